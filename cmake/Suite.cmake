@@ -1,0 +1,74 @@
+# Shared build settings and helpers of the suite.
+
+add_compile_options(-Wall -Wextra)
+
+if(SUITE_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(SUITE_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(SUITE_SANITIZE)
+  message(FATAL_ERROR "SUITE_SANITIZE must be empty, address or thread")
+endif()
+
+# Shared libraries export only what their header marks.
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+set(CMAKE_BUILD_RPATH "$ORIGIN/../lib")
+
+# The reference tools that differential tests run. They are installed by
+# scripts/setup; a missing one fails the configuration rather than silently
+# skipping the tests that need it.
+function(suite_find_reference_tools)
+  foreach(tool as31 sdas8051 sdld s51 srec_cat srec_cmp socat)
+    string(TOUPPER ${tool} var)
+    find_program(SUITE_TOOL_${var} ${tool})
+    if(NOT SUITE_TOOL_${var})
+      message(FATAL_ERROR "${tool} is missing: run scripts/setup")
+    endif()
+  endforeach()
+endfunction()
+
+# suite_add_gtest(<name> SOURCES ... LIBS ... [LABELS ...])
+# One test program; every test in it becomes a CTest test.
+function(suite_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    SUITE_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    SUITE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    SUITE_TOOL_AS31="${SUITE_TOOL_AS31}"
+    SUITE_TOOL_SDAS8051="${SUITE_TOOL_SDAS8051}"
+    SUITE_TOOL_SDLD="${SUITE_TOOL_SDLD}"
+    SUITE_TOOL_S51="${SUITE_TOOL_S51}"
+    SUITE_TOOL_SREC_CAT="${SUITE_TOOL_SREC_CAT}"
+    SUITE_TOOL_SREC_CMP="${SUITE_TOOL_SREC_CMP}"
+    SUITE_TOOL_SOCAT="${SUITE_TOOL_SOCAT}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(labels ${ARG_LABELS})
+  if(NOT labels)
+    set(labels unit)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# suite_add_benchmark(<name> SOURCES ... LIBS ...)
+function(suite_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE
+    SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    SUITE_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    SUITE_TOOL_AS31="${SUITE_TOOL_AS31}"
+    SUITE_TOOL_SDAS8051="${SUITE_TOOL_SDAS8051}"
+    SUITE_TOOL_SDLD="${SUITE_TOOL_SDLD}"
+    SUITE_TOOL_S51="${SUITE_TOOL_S51}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

@@ -1,0 +1,126 @@
+#include "platform/textfile.h"
+
+#include <cstdarg>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+
+TextModeWriter::~TextModeWriter()
+{
+    if (file_ != nullptr)
+        std::fclose(file_);
+}
+
+bool TextModeWriter::open(const std::string &path)
+{
+    if (file_ != nullptr)
+        std::fclose(file_);
+    failed_ = false;
+    file_ = std::fopen(path.c_str(), "wb");
+    return file_ != nullptr;
+}
+
+void TextModeWriter::put(char c)
+{
+    if (file_ == nullptr)
+        return;
+    if (c == '\n' && std::fputc('\r', file_) == EOF)
+        failed_ = true;
+    if (std::fputc(c, file_) == EOF)
+        failed_ = true;
+}
+
+void TextModeWriter::write(std::string_view text)
+{
+    if (file_ == nullptr)
+        return;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t nl = text.find('\n', start);
+        std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+        if (end > start && std::fwrite(text.data() + start, 1, end - start, file_) != end - start)
+            failed_ = true;
+        if (nl == std::string_view::npos)
+            break;
+        if (std::fwrite("\r\n", 1, 2, file_) != 2)
+            failed_ = true;
+        start = nl + 1;
+    }
+}
+
+void TextModeWriter::print(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length > 0) {
+        std::string text(static_cast<std::size_t>(length), '\0');
+        std::vsnprintf(text.data(), text.size() + 1, format, args);
+        write(text);
+    }
+    va_end(args);
+}
+
+bool TextModeWriter::close()
+{
+    if (file_ == nullptr)
+        return !failed_;
+    if (std::fclose(file_) != 0)
+        failed_ = true;
+    file_ = nullptr;
+    return !failed_;
+}
+
+std::optional<std::string_view> LineReader::next()
+{
+    if (pos_ >= text_.size())
+        return std::nullopt;
+    std::size_t end = text_.find_first_of("\r\n", pos_);
+    if (end == std::string_view::npos) {
+        std::string_view line = text_.substr(pos_);
+        pos_ = text_.size();
+        lastEnded_ = false;
+        return line;
+    }
+    std::string_view line = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    if (text_[end] == '\r' && pos_ < text_.size() && text_[pos_] == '\n')
+        ++pos_;
+    lastEnded_ = true;
+    return line;
+}
+
+std::optional<std::string> readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return std::move(buffer).str();
+}
+
+std::vector<std::string> splitLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    LineReader reader(text);
+    while (auto line = reader.next())
+        lines.emplace_back(*line);
+    return lines;
+}
+
+std::optional<std::vector<std::string>> readLines(const std::string &path)
+{
+    auto text = readFile(path);
+    if (!text)
+        return std::nullopt;
+    return splitLines(*text);
+}
+
+}  // namespace platform

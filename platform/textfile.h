@@ -1,0 +1,63 @@
+#pragma once
+// Text files as the suite's Windows ancestors wrote and read them.
+//
+// Output: a file opened "in text mode" turns every line feed into CR LF, so
+// a CR written before it shows as CR CR LF, which some file forms depend on.
+// Input: every reader accepts CR LF, LF and a lone CR as a line end.
+
+#include "platform/export.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Writes like a Windows text-mode stream: '\n' goes out as "\r\n".
+class PLATFORM_API TextModeWriter {
+public:
+    TextModeWriter() = default;
+    ~TextModeWriter();
+    TextModeWriter(const TextModeWriter &) = delete;
+    TextModeWriter &operator=(const TextModeWriter &) = delete;
+
+    // Creates (truncates) the file; false when it cannot be created.
+    bool open(const std::string &path);
+    bool isOpen() const { return file_ != nullptr; }
+    void write(std::string_view text);
+    void put(char c);
+    // printf-style; the result is written like write().
+    void print(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    // Flushes and closes; false when any write failed.
+    bool close();
+
+private:
+    std::FILE *file_ = nullptr;
+    bool failed_ = false;
+};
+
+// Reads lines, accepting CR LF, LF and a lone CR as line ends. A last line
+// without an end is a line too; a file ending in a line end has no empty
+// line after it.
+class PLATFORM_API LineReader {
+public:
+    explicit LineReader(std::string_view text) : text_(text) {}
+    // The next line without its end, or nothing at the end of the text.
+    std::optional<std::string_view> next();
+    // Whether the line last returned ended with a line end.
+    bool lastLineEnded() const { return lastEnded_; }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    bool lastEnded_ = false;
+};
+
+// Whole-file helpers. readFile gives nothing when the file cannot be read.
+PLATFORM_API std::optional<std::string> readFile(const std::string &path);
+PLATFORM_API std::vector<std::string> splitLines(std::string_view text);
+PLATFORM_API std::optional<std::vector<std::string>> readLines(const std::string &path);
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#include "platform/textfile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace platform;
+
+namespace {
+std::string tempPath(const char *name)
+{
+    return (std::filesystem::temp_directory_path() / (std::string("platform_") + name)).string();
+}
+}  // namespace
+
+TEST(TextModeWriter, LineFeedsBecomeCrLfAndCrLfBecomesCrCrLf)
+{
+    std::string path = tempPath("textmode.txt");
+    TextModeWriter out;
+    ASSERT_TRUE(out.open(path));
+    out.write("a\nb");
+    out.put('\n');
+    out.print("%d\r\n", 5);
+    ASSERT_TRUE(out.close());
+    EXPECT_EQ(readFile(path), std::optional<std::string>("a\r\nb\r\n5\r\r\n"));
+    std::filesystem::remove(path);
+}
+
+TEST(TextModeWriter, MissingFolderCannotBeOpened)
+{
+    TextModeWriter out;
+    EXPECT_FALSE(out.open("/nonexistent-folder/x.txt"));
+    out.write("ignored");
+    EXPECT_TRUE(out.close());
+}
+
+TEST(LineReader, AcceptsEveryLineEnd)
+{
+    struct Case {
+        const char *text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"\n\n", {"", ""}},
+        {"x\r\n\ry\n", {"x", "", "y"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(splitLines(c.text), c.lines) << c.text;
+}
+
+TEST(LineReader, TellsWhetherTheLastLineEnded)
+{
+    LineReader reader("a\nb");
+    ASSERT_TRUE(reader.next());
+    EXPECT_TRUE(reader.lastLineEnded());
+    ASSERT_TRUE(reader.next());
+    EXPECT_FALSE(reader.lastLineEnded());
+    EXPECT_FALSE(reader.next());
+}
+
+TEST(ReadFile, MissingFileGivesNothing)
+{
+    EXPECT_FALSE(readFile("/nonexistent-folder/x.txt"));
+    EXPECT_FALSE(readLines("/nonexistent-folder/x.txt"));
+}
