@@ -236,4 +236,18 @@ std::optional<ScopeFields> parseScopeDefinition(ByteView body);
 std::optional<DebugItemsFields> parseDebugItems(ByteView body);
 std::optional<std::uint16_t> parseLibraryHeader(ByteView body);
 
+// --- Files of several modules ------------------------------------------------
+
+// A file cut into modules: each module runs from its header record up to the
+// next header record or the end of the walk. Records before the first header
+// (a library's own records) belong to no module. The walk stops at a record
+// of an unknown type or one whose length runs past the end: damageAt is then
+// the position where it stopped, and the module open there ends at it.
+struct ModuleSplit {
+    std::vector<ByteView> modules;
+    std::optional<std::size_t> damageAt;
+};
+
+ModuleSplit splitModules(ByteView file);
+
 }  // namespace omf51

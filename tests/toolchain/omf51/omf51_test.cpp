@@ -203,3 +203,71 @@ TEST(OmfRecords, KnownRecordTypes)
     EXPECT_FALSE(isKnownRecordType(0x03));
     EXPECT_FALSE(isKnownRecordType(0x20));
 }
+
+namespace {
+Bytes module(const char *name)
+{
+    Bytes out;
+    appendModuleHeader(out, name);
+    appendSegmentDefinitions(out, {});
+    appendModuleEnd(out, name);
+    return out;
+}
+}  // namespace
+
+TEST(OmfModules, SplitCutsAtEveryHeader)
+{
+    const Bytes a = module("A"), b = module("BB");
+    Bytes object = a;
+    object.insert(object.end(), b.begin(), b.end());
+    Bytes library;
+    appendLibraryHeader(library, 2);
+    const std::size_t libraryRecord = library.size();
+    library.insert(library.end(), object.begin(), object.end());
+
+    for (const Bytes *file : {&object, &library}) {
+        auto split = splitModules(*file);
+        ASSERT_EQ(split.modules.size(), 2u);
+        EXPECT_FALSE(split.damageAt);
+        EXPECT_EQ(Bytes(split.modules[0].begin(), split.modules[0].end()), a);
+        EXPECT_EQ(Bytes(split.modules[1].begin(), split.modules[1].end()), b);
+    }
+    // A library header alone holds no module.
+    auto empty = splitModules(ByteView(library).first(libraryRecord));
+    EXPECT_TRUE(empty.modules.empty());
+    EXPECT_FALSE(empty.damageAt);
+}
+
+TEST(OmfModules, DamageEndsTheWalkAndCutsTheOpenModule)
+{
+    const Bytes a = module("A"), b = module("B");
+    struct Case {
+        const char *what;
+        Bytes file;
+        std::size_t modules;
+        std::size_t lastSize;
+        std::optional<std::size_t> damageAt;
+    };
+    Bytes unknownInB = a;
+    unknownInB.insert(unknownInB.end(), b.begin(), b.begin() + 8);  // header record
+    const std::size_t cut = unknownInB.size();
+    unknownInB.push_back(0x03);
+    unknownInB.insert(unknownInB.end(), b.begin() + 8, b.end());
+    Bytes truncated = a;
+    truncated.insert(truncated.end(), b.begin(), b.end() - 1);
+    Bytes garbageFirst{0x20, 0x00, 0x01, 0xDF};
+    garbageFirst.insert(garbageFirst.end(), a.begin(), a.end());
+    const Case cases[] = {
+        {"unknown type inside the second module", unknownInB, 2, 8, cut},
+        {"end record cut short", truncated, 2, b.size() - 10, a.size() + b.size() - 10},
+        {"unknown record before any header", garbageFirst, 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        auto split = splitModules(c.file);
+        ASSERT_EQ(split.modules.size(), c.modules) << c.what;
+        if (c.modules) {
+            EXPECT_EQ(split.modules.back().size(), c.lastSize) << c.what;
+        }
+        EXPECT_EQ(split.damageAt, c.damageAt) << c.what;
+    }
+}

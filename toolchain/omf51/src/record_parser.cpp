@@ -200,3 +200,31 @@ std::optional<std::uint16_t> parseLibraryHeader(ByteView body)
 }
 
 }  // namespace omf51
+
+namespace omf51 {
+
+ModuleSplit splitModules(ByteView file)
+{
+    ModuleSplit split;
+    std::optional<std::size_t> open;
+    std::size_t pos = 0;
+    while (pos < file.size()) {
+        const std::uint8_t type = file[pos];
+        auto record = isKnownRecordType(type) ? recordAt(file, pos) : std::nullopt;
+        if (!record) {
+            split.damageAt = pos;
+            break;
+        }
+        if (type == ModuleHeader) {
+            if (open)
+                split.modules.push_back(file.subspan(*open, pos - *open));
+            open = pos;
+        }
+        pos += record->size();
+    }
+    if (open)
+        split.modules.push_back(file.subspan(*open, pos - *open));
+    return split;
+}
+
+}  // namespace omf51
