@@ -241,8 +241,9 @@ std::optional<std::uint16_t> parseLibraryHeader(ByteView body);
 // A file cut into modules: each module runs from its header record up to the
 // next header record or the end of the walk. Records before the first header
 // (a library's own records) belong to no module. The walk stops at a record
-// of an unknown type or one whose length runs past the end: damageAt is then
-// the position where it stopped, and the module open there ends at it.
+// of an unknown type, which ends the module open there, or at one whose
+// length runs past the end, which stays in its module; damageAt is then the
+// position of that record.
 struct ModuleSplit {
     std::vector<ByteView> modules;
     std::optional<std::size_t> damageAt;

@@ -259,7 +259,7 @@ TEST(OmfModules, DamageEndsTheWalkAndCutsTheOpenModule)
     garbageFirst.insert(garbageFirst.end(), a.begin(), a.end());
     const Case cases[] = {
         {"unknown type inside the second module", unknownInB, 2, 8, cut},
-        {"end record cut short", truncated, 2, b.size() - 10, a.size() + b.size() - 10},
+        {"end record cut short", truncated, 2, b.size() - 1, a.size() + b.size() - 10},
         {"unknown record before any header", garbageFirst, 0, 0, 0},
     };
     for (const auto &c : cases) {

@@ -210,9 +210,16 @@ ModuleSplit splitModules(ByteView file)
     std::size_t pos = 0;
     while (pos < file.size()) {
         const std::uint8_t type = file[pos];
-        auto record = isKnownRecordType(type) ? recordAt(file, pos) : std::nullopt;
-        if (!record) {
+        if (!isKnownRecordType(type)) {
             split.damageAt = pos;
+            break;
+        }
+        auto record = recordAt(file, pos);
+        if (!record) {
+            // A record cut short stays with its module, whose reader then
+            // finds it broken where it expected it.
+            split.damageAt = pos;
+            pos = file.size();
             break;
         }
         if (type == ModuleHeader) {

@@ -1,0 +1,67 @@
+#pragma once
+// Hand-built object modules for the linker's tests: records come out in the
+// order they are added, between a header and an end record.
+
+#include "toolchain/omf51/omf51.h"
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace trellis::testing {
+
+using omf51::Bytes;
+
+class OmfBuilder {
+public:
+    explicit OmfBuilder(std::string name) : name_(name), endName_(std::move(name)) {}
+
+    OmfBuilder &segments(std::vector<omf51::SegmentDefinition> entries);
+    OmfBuilder &publics(std::vector<omf51::PublicDefinition> entries);
+    OmfBuilder &externals(std::vector<omf51::ExternalDefinition> entries);
+    OmfBuilder &content(std::uint8_t segmentId, std::uint16_t offset, Bytes data);
+    OmfBuilder &fixups(std::vector<omf51::FixupEntry> entries);
+    OmfBuilder &scope(std::string file);  // begins a module block
+    OmfBuilder &lines(std::vector<omf51::DebugLineItem> items);
+    OmfBuilder &raw(const Bytes &bytes);
+    OmfBuilder &endName(std::string name);
+
+    Bytes bytes() const;
+
+private:
+    std::string name_;
+    std::string endName_;
+    Bytes records_;
+};
+
+// One segment definition entry.
+omf51::SegmentDefinition seg(std::uint8_t id, std::uint8_t type, std::uint8_t relocation, std::uint16_t size,
+                             std::string name);
+// A code public / an external (numbered by the caller).
+omf51::PublicDefinition pub(std::string name, std::uint8_t segmentId, std::uint16_t offset,
+                            std::uint8_t info = omf51::Code);
+omf51::ExternalDefinition ext(std::uint8_t number, std::string name, std::uint8_t info = omf51::Code);
+
+Bytes concat(std::initializer_list<Bytes> parts);
+// A library: its header record, then the modules.
+Bytes library(std::initializer_list<Bytes> modules);
+
+// A fresh folder for one test, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    std::string path(const std::string &name) const { return (dir_ / name).string(); }
+    std::string write(const std::string &name, const Bytes &bytes) const;
+
+private:
+    std::filesystem::path dir_;
+};
+
+std::string readText(const std::string &path);
+
+}  // namespace trellis::testing

@@ -1,0 +1,50 @@
+#include "trellis51.h"
+
+#include "link.h"
+#include "output_msg_queue.h"
+
+namespace {
+
+// The library's state between calls.
+struct State {
+    trellis::LinkSettings settings;
+    toolchain::OutputMsgQueue queue{toolchain::OutputMsgPolicy::Linker};
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+int Melk51SetNotifyOutputMsg(platform::WindowHandle window, unsigned int message)
+{
+    return state().queue.setNotify(window, message);
+}
+
+int Melk51SetStartAddresses(const std::vector<std::uint32_t> &addresses)
+{
+    if (addresses.size() < 5)
+        return 0;
+    for (std::size_t i = 0; i < 5; ++i)
+        state().settings.starts[i] = addresses[i];
+    return 1;
+}
+
+void Melk51GenerateDebugInfo(int generate) { state().settings.debugInfo = generate != 0; }
+
+void Melk51OutputMsgLevel(int level) { state().settings.messageLevel = level; }
+
+int Melk51Link(std::string hexFile, const std::vector<std::string> &inputs)
+{
+    State &s = state();
+    const trellis::LinkOutcome outcome =
+        trellis::link(hexFile, inputs, s.settings, [&s](std::string text) { s.queue.queue(std::move(text)); });
+    if (outcome.reachedOutputs)
+        s.settings.messageLevel = 1;
+    return int(outcome.errors.size());
+}
+
+int Melk51GetOutputMsg(char *buffer, unsigned int size, int &more) { return state().queue.get(buffer, size, more); }

@@ -1,0 +1,127 @@
+#include "output.h"
+
+#include "texts.h"
+
+#include "dorsel.h"
+#include "error_codes.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace trellis {
+
+std::string withoutExtension(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path;
+    return path.substr(0, dot);
+}
+
+std::string mapPathFor(const std::string &hexPath) { return withoutExtension(hexPath) + ".map"; }
+std::string errorPathFor(const std::string &hexPath) { return withoutExtension(hexPath) + ".err"; }
+
+bool writeHexFile(const Modules &modules, const std::string &hexPath, Errors &errors)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    HEXLIST_Create();
+    std::string data;
+    for (const auto &module : modules) {
+        if (!module.linked)
+            continue;
+        for (const auto &content : module.contents) {
+            if (content.data.empty())
+                continue;
+            std::uint32_t address = 0;
+            locate(module, content.segmentId, content.offset, address);
+            std::string addressText = format("%04X", unsigned(address));
+            data.clear();
+            for (std::uint8_t b : content.data) {
+                data.push_back(digits[b >> 4]);
+                data.push_back(digits[b & 15]);
+            }
+            if (HEXLIST_Insert(addressText.data(), data.data()) == toolchain::ERR_RANGE_OVERLAP)
+                errors.push_back(text::overlappingCode(module.path, address));
+        }
+    }
+    const int saved = HEXLIST_Save(const_cast<char *>(hexPath.c_str()), 32);
+    HEXLIST_Delete();
+    if (saved != 0) {
+        errors.push_back(text::cannotCreateFile(hexPath));
+        return false;
+    }
+    return true;
+}
+
+std::string mapText(const Modules &modules)
+{
+    std::string out;
+    for (const auto &module : modules) {
+        if (!module.linked)
+            continue;
+        const std::string *remembered = nullptr;
+        for (const auto &item : module.debugLines) {
+            const std::string &scope = module.scopes[item.scope];
+            if (remembered ? *remembered != scope : !scope.empty()) {
+                out += "#\"" + scope + "\"\n";
+                remembered = &scope;
+            }
+            std::uint32_t address = 0;
+            locate(module, item.segmentId, item.offset, address);
+            out += format("%04X   %10d\n", unsigned(address), int(item.line));
+        }
+    }
+    return out;
+}
+
+bool writeMapFile(const Modules &modules, const std::string &mapPath, Errors &errors)
+{
+    if (!saveTextFile(mapPath, mapText(modules))) {
+        errors.push_back(text::cannotCreateFile(mapPath));
+        return false;
+    }
+    return true;
+}
+
+std::string errorFileText(const std::string &hexPath, const Errors &errors)
+{
+    std::string out = format("Error Count = %d\n", int(errors.size()));
+    const std::string base = withoutExtension(hexPath);
+    for (const auto &error : errors)
+        out += "\"" + base + "\" 0, " + error + "\n";
+    return out;
+}
+
+bool writeErrorFile(const std::string &hexPath, const Errors &errors)
+{
+    return saveTextFile(errorPathFor(hexPath), errorFileText(hexPath, errors));
+}
+
+bool saveTextFile(const std::string &path, const std::string &text)
+{
+    std::string bytes;
+    bytes.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n')
+            bytes.push_back('\r');
+        bytes.push_back(c);
+    }
+    const std::string temporary = path + ".tmp~";
+    std::FILE *file = std::fopen(temporary.c_str(), "wb");
+    if (!file)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fclose(file) == 0 && ok;
+    std::error_code error;
+    if (ok)
+        std::filesystem::rename(temporary, path, error);
+    if (!ok || error) {
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace trellis

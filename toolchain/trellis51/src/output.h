@@ -1,0 +1,34 @@
+#pragma once
+// The files a link writes: the Intel-hex image (through the hex list), the
+// address-to-line map and the error file.
+
+#include "module.h"
+
+#include <string>
+
+namespace trellis {
+
+// Paths derived from the hex path: its extension replaced.
+std::string withoutExtension(const std::string &path);
+std::string mapPathFor(const std::string &hexPath);
+std::string errorPathFor(const std::string &hexPath);
+
+// Every content record of the linked modules at its located address; false
+// (with a text) when the file cannot be written. Overlapping code adds a
+// text too, but the file is still written.
+bool writeHexFile(const Modules &modules, const std::string &hexPath, Errors &errors);
+
+// The map text, with "\n" line ends: per linked module, a file line at each
+// change of source file and one line per debug item.
+std::string mapText(const Modules &modules);
+bool writeMapFile(const Modules &modules, const std::string &mapPath, Errors &errors);
+
+// The error file: the count, then one quoted line per error.
+std::string errorFileText(const std::string &hexPath, const Errors &errors);
+bool writeErrorFile(const std::string &hexPath, const Errors &errors);
+
+// Writes text with CR LF line ends; the old file is replaced only once the
+// new one is complete.
+bool saveTextFile(const std::string &path, const std::string &text);
+
+}  // namespace trellis
