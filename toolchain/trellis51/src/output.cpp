@@ -5,6 +5,7 @@
 #include "dorsel.h"
 #include "error_codes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -25,26 +26,38 @@ std::string errorPathFor(const std::string &hexPath) { return withoutExtension(h
 
 bool writeHexFile(const Modules &modules, const std::string &hexPath, Errors &errors)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    HEXLIST_Create();
-    std::string data;
+    // In ascending address order, so that readers of the file see its
+    // records sorted and every overlap shows.
+    struct Piece {
+        std::uint32_t address;
+        const Module *module;
+        const Content *content;
+    };
+    std::vector<Piece> pieces;
     for (const auto &module : modules) {
         if (!module.linked)
             continue;
         for (const auto &content : module.contents) {
-            if (content.data.empty())
-                continue;
             std::uint32_t address = 0;
-            locate(module, content.segmentId, content.offset, address);
-            std::string addressText = format("%04X", unsigned(address));
-            data.clear();
-            for (std::uint8_t b : content.data) {
-                data.push_back(digits[b >> 4]);
-                data.push_back(digits[b & 15]);
-            }
-            if (HEXLIST_Insert(addressText.data(), data.data()) == toolchain::ERR_RANGE_OVERLAP)
-                errors.push_back(text::overlappingCode(module.path, address));
+            if (!content.data.empty() && locate(module, content.segmentId, content.offset, address))
+                pieces.push_back({address, &module, &content});
         }
+    }
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Piece &a, const Piece &b) { return a.address < b.address; });
+
+    static const char digits[] = "0123456789ABCDEF";
+    HEXLIST_Create();
+    std::string data;
+    for (const auto &piece : pieces) {
+        std::string addressText = format("%04X", unsigned(piece.address));
+        data.clear();
+        for (std::uint8_t b : piece.content->data) {
+            data.push_back(digits[b >> 4]);
+            data.push_back(digits[b & 15]);
+        }
+        if (HEXLIST_Insert(addressText.data(), data.data()) == toolchain::ERR_RANGE_OVERLAP)
+            errors.push_back(text::overlappingCode(piece.module->path, piece.address));
     }
     const int saved = HEXLIST_Save(const_cast<char *>(hexPath.c_str()), 32);
     HEXLIST_Delete();

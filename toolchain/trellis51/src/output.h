@@ -13,9 +13,9 @@ std::string withoutExtension(const std::string &path);
 std::string mapPathFor(const std::string &hexPath);
 std::string errorPathFor(const std::string &hexPath);
 
-// Every content record of the linked modules at its located address; false
-// (with a text) when the file cannot be written. Overlapping code adds a
-// text too, but the file is still written.
+// Every content record of the linked modules at its located address, in
+// ascending address order; false (with a text) when the file cannot be
+// written. Overlapping code adds a text too, but the file is still written.
 bool writeHexFile(const Modules &modules, const std::string &hexPath, Errors &errors);
 
 // The map text, with "\n" line ends: per linked module, a file line at each
