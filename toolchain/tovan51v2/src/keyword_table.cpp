@@ -1,0 +1,82 @@
+#include "keyword_table.h"
+
+#include "terminals.h"
+
+namespace tovan51v2 {
+
+namespace {
+
+constexpr char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+// Compares text (any case) with a lower-case keyword, byte by byte.
+constexpr int compareNoCase(std::string_view text, std::string_view keyword)
+{
+    const std::size_t n = text.size() < keyword.size() ? text.size() : keyword.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char a = static_cast<unsigned char>(lower(text[i]));
+        const unsigned char b = static_cast<unsigned char>(keyword[i]);
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    if (text.size() == keyword.size())
+        return 0;
+    return text.size() < keyword.size() ? -1 : 1;
+}
+
+constexpr std::array<Keyword, KeywordCount> makeTable()
+{
+    return {{
+        {"a", T_A}, {"ab", T_AB}, {"abs", T_ABS}, {"acall", T_ACALL}, {"add", T_ADD},
+        {"addc", T_ADDC}, {"ajmp", T_AJMP}, {"anl", T_ANL}, {"at", T_AT}, {"bit", T_BIT},
+        {"bitaddressable", T_BITADDRESSABLE}, {"bseg", T_BSEG}, {"c", T_C}, {"cjne", T_CJNE},
+        {"clr", T_CLR}, {"code", T_CODE}, {"cpl", T_CPL}, {"cseg", T_CSEG}, {"da", T_DA},
+        {"data", T_DATA}, {"db", T_DB}, {"dbit", T_DBIT}, {"dec", T_DEC}, {"div", T_DIV},
+        {"djnz", T_DJNZ}, {"dptr", T_DPTR}, {"ds", T_DS}, {"dseg", T_DSEG}, {"dw", T_DW},
+        {"end", T_ENDWORD}, {"equ", T_EQU}, {"export", T_PUBLIC}, {"extern", T_EXTRN},
+        {"extrn", T_EXTRN}, {"high", T_HIGH}, {"idata", T_IDATA}, {"import", T_EXTRN},
+        {"inblock", T_INBLOCK}, {"inc", T_INC}, {"inpage", T_INPAGE}, {"iseg", T_ISEG},
+        {"jb", T_JB}, {"jbc", T_JBC}, {"jc", T_JC}, {"jmp", T_JMP}, {"jnb", T_JNB},
+        {"jnc", T_JNC}, {"jnz", T_JNZ}, {"jz", T_JZ}, {"lcall", T_LCALL}, {"ljmp", T_LJMP},
+        {"low", T_LOW}, {"mov", T_MOV}, {"movc", T_MOVC}, {"movx", T_MOVX}, {"mul", T_MUL},
+        {"nop", T_NOP}, {"number", T_NUMBERWORD}, {"org", T_ORG}, {"orl", T_ORL},
+        {"page", T_PAGE}, {"pc", T_PC}, {"pop", T_POP}, {"public", T_PUBLIC}, {"push", T_PUSH},
+        {"ret", T_RET}, {"reti", T_RETI}, {"rl", T_RL}, {"rlc", T_RLC}, {"rr", T_RR},
+        {"rrc", T_RRC}, {"rseg", T_RSEG}, {"segment", T_SEGMENT}, {"set", T_SET},
+        {"setb", T_SETB}, {"shl", T_SHL}, {"shr", T_SHR}, {"sjmp", T_SJMP}, {"subb", T_SUBB},
+        {"swap", T_SWAP}, {"unit", T_UNIT}, {"xch", T_XCH}, {"xchd", T_XCHD}, {"xdata", T_XDATA},
+        {"xrl", T_XRL}, {"xseg", T_XSEG},
+    }};
+}
+
+constexpr bool sorted(const std::array<Keyword, KeywordCount> &table)
+{
+    for (std::size_t i = 1; i < table.size(); ++i)
+        if (compareNoCase(table[i - 1].text, table[i].text) >= 0)
+            return false;
+    return true;
+}
+
+static_assert(sorted(makeTable()), "the halving search needs the keywords in order");
+
+}  // namespace
+
+const std::array<Keyword, KeywordCount> KeywordTable = makeTable();
+
+int LookupKeyword(std::string_view text)
+{
+    int low = 0;
+    int high = static_cast<int>(KeywordCount) - 1;
+    while (low <= high) {
+        const int mid = (low + high) / 2;
+        const int c = compareNoCase(text, KeywordTable[mid].text);
+        if (c == 0)
+            return KeywordTable[mid].terminal;
+        if (c < 0)
+            high = mid - 1;
+        else
+            low = mid + 1;
+    }
+    return T_NAME;
+}
+
+}  // namespace tovan51v2

@@ -1,0 +1,67 @@
+#pragma once
+// The parser of the assembler's language: recursive descent with one
+// terminal of look-ahead, pulling terminals from the scanner and acting on
+// the assembly as each construct is complete.
+
+#include "assembly.h"
+#include "scanner.h"
+
+#include <optional>
+#include <string>
+
+namespace tovan51v2 {
+
+class Parser {
+public:
+    // Entries of the parser stack (grammar symbols waiting for their
+    // construct to complete); deeper nesting gives up the parse.
+    static constexpr int StackLimit = 200;
+
+    Parser(Scanner &scanner, Assembly &assembly) : scanner_(scanner), asm_(assembly) {}
+
+    // One expression that must make up the whole input; nothing after a
+    // syntax error.
+    std::optional<Operand> parseWholeExpression();
+
+private:
+    struct SyntaxError {};
+    struct StackOverflow {};
+
+    // Holds n more stack entries while a nested construct is parsed.
+    class StackGuard {
+    public:
+        StackGuard(Parser &parser, int n);
+        ~StackGuard() { parser_.depth_ -= n_; }
+        StackGuard(const StackGuard &) = delete;
+        StackGuard &operator=(const StackGuard &) = delete;
+
+    private:
+        Parser &parser_;
+        int n_;
+    };
+
+    int la();
+    const TokenValue &laValue();
+    TokenValue shift();
+    bool accept(int terminal);
+    TokenValue expect(int terminal);
+    [[noreturn]] void error() { throw SyntaxError{}; }
+
+    Operand parseExpr();
+    Operand parseTerm();
+    Operand parseFactor();
+    Operand parseParenthesised();
+
+    Scanner &scanner_;
+    Assembly &asm_;
+    int la_ = -1;  // -1: no look-ahead read yet
+    TokenValue laValue_;
+    int depth_ = 0;
+    int shiftedInStatement_ = 0;
+    int lastShiftedLine_ = 0;
+};
+
+// Scans and evaluates an expression text against the assembly's tables.
+std::optional<Operand> evaluateExpression(Assembly &assembly, const std::string &text);
+
+}  // namespace tovan51v2
