@@ -1,0 +1,132 @@
+#include "output_files.h"
+
+#include "error_bits.h"
+
+#include <cstdio>
+
+namespace tovan51 {
+namespace {
+
+constexpr std::size_t kBytesPerRecord = 16;
+
+void appendHexByte(std::string &out, std::uint8_t byte)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    out.push_back(digits[byte >> 4]);
+    out.push_back(digits[byte & 0x0F]);
+}
+
+// Collects bytes into data records; a record never crosses the end of the
+// 64 KB code space (the address wraps to 0 as the location counter does).
+class HexRecords {
+public:
+    explicit HexRecords(std::string &out) : out_(out) {}
+
+    void add(std::uint16_t address, std::span<const std::uint8_t> bytes)
+    {
+        if (!active_ || address != next_) {
+            flush();
+            start_ = address;
+            next_ = address;
+            active_ = true;
+        }
+        for (std::uint8_t byte : bytes) {
+            pending_[count_++] = byte;
+            next_ = static_cast<std::uint16_t>(next_ + 1);
+            if (count_ == kBytesPerRecord || next_ == 0)
+                flush();
+        }
+    }
+
+    void flush()
+    {
+        if (count_ == 0)
+            return;
+        out_.push_back(':');
+        std::uint8_t sum = static_cast<std::uint8_t>(count_ + (start_ >> 8) + (start_ & 0xFF));
+        appendHexByte(out_, static_cast<std::uint8_t>(count_));
+        appendHexByte(out_, static_cast<std::uint8_t>(start_ >> 8));
+        appendHexByte(out_, static_cast<std::uint8_t>(start_));
+        out_ += "00";
+        for (std::size_t i = 0; i < count_; ++i) {
+            appendHexByte(out_, pending_[i]);
+            sum = static_cast<std::uint8_t>(sum + pending_[i]);
+        }
+        appendHexByte(out_, static_cast<std::uint8_t>(-sum));
+        out_.push_back('\n');
+        start_ = next_;
+        count_ = 0;
+    }
+
+private:
+    std::string &out_;
+    bool active_ = false;
+    std::uint16_t start_ = 0;
+    std::uint16_t next_ = 0;
+    std::uint8_t pending_[kBytesPerRecord] = {};
+    std::size_t count_ = 0;
+};
+
+}  // namespace
+
+std::string formatErrorFile(const AssembledProgram &program, int errorCount, const RunStop *stop)
+{
+    std::string out = std::to_string(errorCount) + " error(s) encountered\n\n";
+    for (const LineRecord &record : program.records) {
+        if (record.errors == 0)
+            continue;
+        out += program.filePaths[record.file];
+        out += '\t';
+        out += std::to_string(record.line);
+        out += '\t';
+        for (int bit = 0; bit < kErrorBitCount; ++bit) {
+            if (record.errors & (1u << bit)) {
+                out += errorBitText(bit);
+                out += '\n';
+            }
+        }
+    }
+    if (stop != nullptr)
+        out += program.filePaths[stop->file] + '\t' + std::to_string(stop->line) + '\t' + stop->text + '\n';
+    return out;
+}
+
+std::string formatMapFile(const AssembledProgram &program)
+{
+    std::string out;
+    const std::string *named = nullptr;
+    char line[32];
+    for (const LineRecord &record : program.records) {
+        if (!record.isInstruction())
+            continue;
+        const std::string &path = program.filePaths[record.file];
+        if (named == nullptr || *named != path) {
+            out += '#';
+            out += path;
+            out += '\n';
+            named = &path;
+        }
+        std::snprintf(line, sizeof line, "%04X  %06u\n", record.address, static_cast<unsigned>(record.line));
+        out += line;
+    }
+    return out;
+}
+
+std::string formatHexFile(const AssembledProgram &program)
+{
+    std::string out;
+    if (program.records.empty())
+        return out;
+    HexRecords hex(out);
+    for (const LineRecord &record : program.records) {
+        if (record.isInstruction())
+            hex.add(record.address, std::span(record.code).first(record.kind));
+        else if (record.kind == KindData)
+            hex.add(record.address, program.data.subspan(record.dataOffset, record.dataCount));
+    }
+    hex.flush();
+    out += ":00000001FF\n";
+    return out;
+}
+
+}  // namespace tovan51

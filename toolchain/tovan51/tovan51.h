@@ -1,0 +1,53 @@
+#pragma once
+// The absolute assembler of the older tool chain: one call assembles one
+// 8051 source (with the files it includes) into <base>.hex, <base>.err and
+// <base>.map beside the source.
+
+#ifdef TOVAN51_BUILDING
+#define TOVAN51_API __attribute__((visibility("default")))
+#else
+#define TOVAN51_API
+#endif
+
+// The chip code the IDE passes to the assembler, derived from the
+// "Processor" option. It picks the predefined SFR, bit and vector names:
+// Processor515 the 80C515/80C535 table, Processor537 the 80C517/80C537
+// table, every other code the 8052 table.
+enum ProcessorCode : int {
+    ProcessorOther = 0,
+    Processor52 = 1,
+    Processor515 = 2,
+    Processor537 = 3,
+    Processor320 = 4,
+};
+
+// The code for a "Processor" option value: 32 or 52 give Processor52, 320
+// Processor320, 515 or 535 Processor515, 537 Processor537, anything else
+// ProcessorOther.
+constexpr ProcessorCode processorCodeFor(int processorOption)
+{
+    switch (processorOption) {
+    case 32:
+    case 52:
+        return Processor52;
+    case 320:
+        return Processor320;
+    case 515:
+    case 535:
+        return Processor515;
+    case 537:
+        return Processor537;
+    default:
+        return ProcessorOther;
+    }
+}
+
+extern "C" {
+
+// Assembles the source at path. A path without a dot in its last component
+// names <path>.asm. Every progress and error text goes to callback (which
+// may be null). Result: the number of errors (0 = success), or -2 when the
+// source or an output file cannot be opened or written.
+TOVAN51_API int Tovan51v1Assemble(int processorCode, const char *path, int (*callback)(const char *));
+
+}
