@@ -20,8 +20,9 @@ inline QApplication &application()
 }
 
 // Runs action on the next modal dialog to come up (one other than the modal
-// dialog of the moment), from the event loop of its exec().
-inline void onNextModal(std::function<void(QWidget *)> action)
+// dialog of the moment), from the event loop of its exec(). Deleting the
+// returned watcher calls it off.
+inline QPointer<QTimer> onNextModal(std::function<void(QWidget *)> action)
 {
     QPointer<QWidget> before = QApplication::activeModalWidget();
     auto *timer = new QTimer;
@@ -35,6 +36,7 @@ inline void onNextModal(std::function<void(QWidget *)> action)
         action(modal);
     });
     timer->start();
+    return timer;
 }
 
 }  // namespace guitest

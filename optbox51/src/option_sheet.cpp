@@ -1,0 +1,102 @@
+#include "option_sheet.h"
+
+#include "interfaces/optboxutil/optboxutil.h"
+#include "options.h"
+#include "platform/prompter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+
+namespace optbox51 {
+
+void showFieldError(QLineEdit *field, const char *text)
+{
+    platform::beep(platform::IconKind::Error);
+    platform::showMessageBox("Error", text, platform::IconKind::Error, platform::Buttons::Ok);
+    field->setFocus();
+    field->selectAll();
+}
+
+ToolPage::ToolPage(ToolPageSpec spec, OptionSheet &sheet)
+    : PropertyPage(spec.caption), spec_(std::move(spec)), sheet_(sheet),
+      processor_(new QComboBox), folder_(new QLineEdit)
+{
+    auto *layout = new QVBoxLayout(this);
+    processor_->setObjectName(QStringLiteral("1004"));
+    processor_->addItems({QStringLiteral("8051"), QStringLiteral("8052"), QStringLiteral("80515")});
+    if (spec_.processorGroup != nullptr) {
+        auto *group = new QGroupBox(spec_.processorGroup);
+        (new QVBoxLayout(group))->addWidget(processor_);
+        layout->addWidget(group);
+    } else {
+        layout->addWidget(processor_);
+    }
+    for (const ToolPageSpec::Switch &s : spec_.switches) {
+        auto *box = new QCheckBox(s.label);
+        box->setObjectName(s.id);
+        switches_.push_back(box);
+        layout->addWidget(box);
+    }
+    auto *group = new QGroupBox(spec_.folderGroup);
+    auto *row = new QHBoxLayout(group);
+    folder_->setObjectName(spec_.folderEditId);
+    auto *change = new QPushButton(QStringLiteral("Change"));
+    change->setObjectName(spec_.changeButtonId);
+    row->addWidget(folder_);
+    row->addWidget(change);
+    layout->addWidget(group);
+    layout->addStretch();
+    connect(change, &QPushButton::clicked, this, [this] { changeFolder(); });
+}
+
+void ToolPage::onInitDialog()
+{
+    processor_->setCurrentIndex(processorItem(*spec_.processor));
+    for (std::size_t i = 0; i < switches_.size(); ++i)
+        switches_[i]->setChecked(*spec_.switches[i].value != 0);
+    folder_->setText(QString::fromStdString(*spec_.folder));
+}
+
+void ToolPage::changeFolder()
+{
+    SetDlgSelDirTitle(spec_.selectTitle);
+    char path[1024];
+    if (!GetDlgSelDirPath(path, sizeof path))
+        return;
+    *spec_.folder = path;
+    folder_->setText(QString::fromStdString(*spec_.folder));
+}
+
+bool ToolPage::onKillActive()
+{
+    *spec_.folder = folder_->text().toStdString();
+    if (!validIncludeFolder(*spec_.folder)) {
+        showFieldError(folder_, spec_.invalidFolderText);
+        return false;
+    }
+    *spec_.processor = processorAfterSelection(*spec_.processor, processor_->currentIndex());
+    for (std::size_t i = 0; i < switches_.size(); ++i)
+        *spec_.switches[i].value = switches_[i]->isChecked() ? 1 : 0;
+
+    const std::string &text = sheet_.text();
+    bool modified = intDiffers(text, "Processor", *spec_.processor) ||
+                    strDiffersIgnoringCase(text, spec_.folderKey, *spec_.folder);
+    for (const ToolPageSpec::Switch &s : spec_.switches)
+        modified = intDiffers(text, s.key, *s.value) || modified;
+    setModified(modified);
+    return true;
+}
+
+bool ToolPage::onApply()
+{
+    sheet_.writeBack();
+    return true;
+}
+
+}  // namespace optbox51

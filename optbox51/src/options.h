@@ -1,0 +1,67 @@
+#pragma once
+// The values the option sheets edit, taken out of an option string and
+// written back into it, and the checks of their fields. No Qt.
+
+#include <string>
+#include <string_view>
+
+namespace optbox51 {
+
+// Processor: the sheets offer 8051, 8052 and 80515 (items 0, 1, 2). Other
+// values that the absolute assembler tells apart (32, 320, 535, 537) are
+// kept as long as the user leaves the selection alone; any other value
+// reads as 51.
+int processorFromText(std::string_view text);
+int processorItem(int processor);
+int processorAfterSelection(int processor, int item);
+
+// The assembler with its link step.
+struct AsmOptions {
+    int processor = 51;
+    int listFile = 0;
+    int symbolList = 0;
+    std::string includeFolder;
+    int code = 0x100;
+    int xdata = 0x7000;
+    int data = 0x20;
+    int idata = 0x80;
+    int bit = 0;
+    int entry = 0;
+    int debugInfo = 0;
+};
+
+// Missing keys keep the defaults above; a missing include folder gives
+// initialFolder.
+AsmOptions readAsmOptions(std::string_view text, const std::string &initialFolder);
+// Every key, changed or not. False when the text cannot take them all.
+bool writeAsmOptions(const AsmOptions &options, std::string &text);
+
+// The C compiler.
+constexpr int DefaultStackBase = 0x4000;
+
+struct COptions {
+    int processor = 51;
+    int srcFile = 0;
+    std::string includeFolder;
+    int useXdata = 1;
+    int stackBase = DefaultStackBase;
+};
+
+COptions readCOptions(std::string_view text);
+bool writeCOptions(const COptions &options, std::string &text);
+
+// Whether the text's value of the key differs (a missing key differs).
+bool intDiffers(std::string_view text, const char *key, int value);
+bool hexDiffers(std::string_view text, const char *key, int value);
+bool strDiffersIgnoringCase(std::string_view text, const char *key, const std::string &value);
+
+// An include folder must exist; a double quote or a line break in its name
+// would break the option string's lines.
+bool validIncludeFolder(const std::string &folder);
+
+// A hexadecimal field: its first 255 characters, with or without 0x.
+bool readHexField(std::string_view text, int *value);
+enum class FieldCheck { Valid, NotANumber, OutOfRange };
+FieldCheck checkHexField(std::string_view text, int low, int high, int *value);
+
+}  // namespace optbox51
