@@ -1,0 +1,237 @@
+// The execution step, register writes, reset and the stack check.
+#include "core51/core51.h"
+
+#include <cstdio>
+
+namespace core51 {
+
+namespace {
+
+constexpr std::uint8_t kReti = 0x32;
+
+std::string format(const char* pattern, long a, unsigned long b = 0) {
+    char text[96];
+    std::snprintf(text, sizeof text, pattern, a, b);
+    return text;
+}
+
+}  // namespace
+
+Core::Core(Memory memory, Host& host) : memory_(memory), host_(host) { ResetCpu(); }
+
+void Core::ResetCpu() {
+    for (std::uint8_t sfr : {ACC, B, PSW, DPL, DPH, IP, IE, TMOD, TCON, T2CON, TH0, TL0, TH1, TL1,
+                             RCAP2L, RCAP2H, TL2, TH2, SCON, SBUF, PCON})
+        s_.direct[sfr] = 0;
+    s_.direct[SP] = 0x07;
+    for (std::uint8_t port : {P0, P1, P2, P3})
+        s_.direct[port] = 0xFF;
+    s_.pc = 0;
+    s_.highestStackPointer = 0;
+    s_.lowPriorityInService = s_.highPriorityInService = 0;
+    s_.transmitPending = 0;
+    s_.interruptHold = 0;
+    SelectRegisterBank();
+}
+
+void Core::message(MessageKind kind, const std::string& text) { host_.ShowMessage(kind, text); }
+
+void Core::UpdateParity() {
+    std::uint8_t psw = static_cast<std::uint8_t>(s_.direct[PSW] & ~1);
+    s_.direct[PSW] = static_cast<std::uint8_t>(psw | __builtin_parity(s_.direct[ACC]));
+}
+
+void Core::WriteDirect(int address, std::uint8_t value) {
+    if (address < 0 || address > 0xFF)
+        return;
+    s_.direct[address] = value;
+    switch (address) {
+    case SBUF:
+        s_.transmitPending = 1;
+        s_.transmitByte = value;
+        break;
+    case PSW: SelectRegisterBank(); break;
+    case ACC: UpdateParity(); break;
+    case IE: case IP: s_.interruptHold = 1; break;
+    case P0: host_.PortWritten(0, value); break;
+    case P1: host_.PortWritten(1, value); break;
+    case P2: host_.PortWritten(2, value); break;
+    case P3: host_.PortWritten(3, value); break;
+    default: break;
+    }
+}
+
+void Core::WriteIndirect(int address, std::uint8_t value) {
+    if (address >= 0 && address < 0x80)
+        WriteDirect(address, value);
+    else if (address >= 0x80 && address <= 0xFF)
+        s_.upperRam[address - 0x80] = value;
+}
+
+std::uint8_t Core::ReadIndirect(int address) const {
+    if (address >= 0 && address < 0x80)
+        return s_.direct[address];
+    if (address >= 0x80 && address <= 0xFF)
+        return s_.upperRam[address - 0x80];
+    return 0;
+}
+
+bool Core::ReceiveByte(std::uint8_t byte) {
+    std::uint8_t scon = s_.direct[SCON];
+    if (!(scon & 0x10) || (scon & 0x01))
+        return false;
+    s_.direct[SBUF] = byte;
+    s_.direct[SCON] = static_cast<std::uint8_t>(scon | 0x01);
+    return true;
+}
+
+std::int32_t Core::RelativeTarget(std::int32_t pc, int offsetPosition, int length) const {
+    std::int32_t target = pc + length + static_cast<std::int8_t>(code(pc + offsetPosition));
+    return target < 0 ? target + kMemorySize : target;
+}
+
+void Core::CheckStackPush(int n) {
+    int next = s_.direct[SP] + n;
+    if (next > s_.highestStackPointer)
+        s_.highestStackPointer = next;
+    if (next >= host_.GetStackLimit())
+        message(MessageKind::StackOverflow,
+                format("PUSH accessed unavialable memory (%d) at addr: %u.", next,
+                       static_cast<unsigned long>(s_.pc)));
+}
+
+void Core::Push(std::uint8_t value) {
+    std::uint8_t sp = static_cast<std::uint8_t>(s_.direct[SP] + 1);
+    s_.direct[SP] = sp;
+    WriteIndirect(sp, value);
+}
+
+// External interrupt requests are TCON's IE0 (bit 1) and IE1 (bit 3): in
+// level mode they follow the pin, in edge mode a falling edge since the
+// previous sampling sets them until the interrupt is entered or the program
+// clears them.
+void Core::SampleExternalInterrupts() {
+    std::uint8_t p3 = s_.direct[P3];
+    std::uint8_t tcon = s_.direct[TCON];
+    for (int n = 0; n < 2; ++n) {
+        std::uint8_t pin = static_cast<std::uint8_t>(0x04 << n);      // P3.2, P3.3
+        std::uint8_t edgeMode = static_cast<std::uint8_t>(0x01 << (2 * n));  // IT0, IT1
+        std::uint8_t request = static_cast<std::uint8_t>(0x02 << (2 * n));   // IE0, IE1
+        bool low = !(p3 & pin);
+        if (!(tcon & edgeMode))
+            tcon = low ? (tcon | request) : (tcon & ~request);
+        else if (low && (s_.sampledP3 & pin))
+            tcon |= request;
+    }
+    s_.direct[TCON] = tcon;
+    s_.sampledP3 = p3;
+}
+
+// The transmitter finishes a byte once its countdown has run below zero.
+void Core::UpdateTransmitter() {
+    if (s_.transmitPending && s_.transmitCountdown < 0) {
+        s_.transmitPending = 0;
+        s_.direct[SCON] |= 0x02;
+        host_.SerialTransmitted(s_.transmitByte);
+    }
+    if (!s_.transmitPending)
+        s_.transmitCountdown = 10;
+}
+
+namespace {
+
+// The sources in the chip's polling order.
+struct Source {
+    std::uint8_t bit;      // in IE and IP
+    std::uint8_t vector;
+};
+constexpr Source kSources[] = {
+    {0x01, 0x03},  // IE0
+    {0x02, 0x0B},  // TF0
+    {0x04, 0x13},  // IE1
+    {0x08, 0x1B},  // TF1
+    {0x10, 0x23},  // RI / TI
+    {0x20, 0x2B},  // TF2 / EXF2
+};
+
+}  // namespace
+
+bool Core::CheckInterrupts() {
+    const std::uint8_t tcon = s_.direct[TCON];
+    const std::uint8_t requests = static_cast<std::uint8_t>(
+        ((tcon & 0x02) ? 0x01 : 0) | ((tcon & 0x20) ? 0x02 : 0) | ((tcon & 0x08) ? 0x04 : 0) |
+        ((tcon & 0x80) ? 0x08 : 0) | ((s_.direct[SCON] & 0x03) ? 0x10 : 0) |
+        ((s_.direct[T2CON] & 0xC0) ? 0x20 : 0));
+    const std::uint8_t live = requests & s_.direct[IE];
+    if (!live)
+        return false;
+    const std::uint8_t high = live & s_.direct[IP];
+    const std::uint8_t low = s_.lowPriorityInService ? 0 : (live & ~s_.direct[IP]);
+    const std::uint8_t pick = high ? high : low;
+    if (!pick)
+        return false;
+    for (int i = 0; i < 6; ++i) {
+        if (pick & kSources[i].bit) {
+            EnterInterrupt(i, high != 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Core::EnterInterrupt(int source, bool highPriority) {
+    std::uint8_t& tcon = s_.direct[TCON];
+    switch (source) {
+    case 0: if (tcon & 0x01) tcon &= ~0x02; break;  // IE0, edge mode
+    case 1: tcon &= ~0x20; break;                   // TF0
+    case 2: if (tcon & 0x04) tcon &= ~0x08; break;  // IE1, edge mode
+    case 3: tcon &= ~0x80; break;                   // TF1
+    default: break;
+    }
+    (highPriority ? s_.highPriorityInService : s_.lowPriorityInService) = 1;
+    CheckStackPush(2);
+    Push(static_cast<std::uint8_t>(s_.pc));
+    Push(static_cast<std::uint8_t>(s_.pc >> 8));
+    ++s_.callDepth;
+    s_.cycles += 2;
+    AdvanceTimers(2);
+    s_.pc = kSources[source].vector;
+}
+
+void Core::ExecuteInstruction() {
+    SampleExternalInterrupts();
+    if (s_.pc > 0xFFFF) {
+        message(MessageKind::ProgramCounterWrap, "Program counter wrapped around from 0xFFFF to 0x0000");
+        s_.pc &= 0xFFFF;
+    }
+    const std::uint8_t opcode = code(s_.pc);
+    UpdateTransmitter();
+    if (s_.interruptHold) {
+        s_.interruptHold = 0;
+    } else if ((s_.direct[IE] & 0x80) && !s_.highPriorityInService && opcode != kReti && CheckInterrupts()) {
+        s_.interruptTaken = 1;
+        return;
+    }
+    if (memory_.executionCounts)
+        ++memory_.executionCounts[s_.pc];
+    const int cycles = ExecuteOpcode(opcode);
+    s_.cycles += static_cast<std::uint32_t>(cycles);
+    AdvanceTimers(cycles);
+    SelectRegisterBank();
+}
+
+void Core::StepInstruction() {
+    s_.cycles = 0;
+    ExecuteInstruction();
+}
+
+int Core::Run(int maxSteps) {
+    for (int n = 1; n <= maxSteps; ++n) {
+        ExecuteInstruction();
+        if (IsBreakpoint(s_.pc))
+            return n;
+    }
+    return maxSteps < 0 ? 0 : maxSteps;
+}
+
+}  // namespace core51
