@@ -116,6 +116,10 @@ struct DebugLineItem {
     bool operator==(const DebugLineItem &) const = default;
 };
 
+// Module, segment and symbol names compare without regard to (ASCII) case.
+std::string foldCase(std::string_view name);
+bool sameName(std::string_view a, std::string_view b);
+
 // The byte that makes the given bytes add up to 0 modulo 256.
 std::uint8_t checksum(ByteView bytes);
 
@@ -250,5 +254,12 @@ struct ModuleSplit {
 };
 
 ModuleSplit splitModules(ByteView file);
+
+// --- Files ------------------------------------------------------------------
+
+// Writes the bytes through a temporary file in the same folder, so that an
+// older file is replaced only by a complete new one; false (and the older
+// file untouched) when that fails.
+bool saveFile(const std::string &path, ByteView bytes);
 
 }  // namespace omf51

@@ -1,14 +1,13 @@
 #include "output.h"
 
 #include "texts.h"
+#include "toolchain/omf51/omf51.h"
 
 #include "dorsel.h"
 #include "error_codes.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace trellis {
 
@@ -121,20 +120,7 @@ bool saveTextFile(const std::string &path, const std::string &text)
             bytes.push_back('\r');
         bytes.push_back(c);
     }
-    const std::string temporary = path + ".tmp~";
-    std::FILE *file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fclose(file) == 0 && ok;
-    std::error_code error;
-    if (ok)
-        std::filesystem::rename(temporary, path, error);
-    if (!ok || error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    return omf51::saveFile(path, {reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size()});
 }
 
 }  // namespace trellis

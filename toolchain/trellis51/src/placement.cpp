@@ -1,6 +1,5 @@
 #include "placement.h"
 
-#include "names.h"
 #include "texts.h"
 #include "toolchain/omf51/omf51.h"
 
@@ -59,7 +58,7 @@ public:
             if (!modules[m].linked)
                 continue;
             for (std::size_t s = 0; s < modules[m].segments.size(); ++s) {
-                byName_[foldCase(modules[m].segments[s].name)].push_back(table_.size());
+                byName_[omf51::foldCase(modules[m].segments[s].name)].push_back(table_.size());
                 table_.push_back({m, s});
             }
         }
@@ -75,7 +74,7 @@ public:
                 continue;
             const std::uint32_t groupBase = s.base;
             s.groupBase = groupBase;
-            for (std::size_t other : byName_[foldCase(s.name)])
+            for (std::size_t other : byName_[omf51::foldCase(s.name)])
                 if (other != i && !segment(other).located)
                     locate(other, groupBase, i);
         }

@@ -1,6 +1,5 @@
 #include "reader.h"
 
-#include "names.h"
 #include "texts.h"
 
 #include "platform/paths.h"
@@ -184,7 +183,7 @@ bool readModule(ByteView bytes, const std::string &path, bool library, const Rea
     std::optional<std::string> endName;
     if (end && end->type == omf51::ModuleEnd)
         endName = omf51::parseModuleEnd(end->body);
-    if (!endName || !equalIgnoringCase(*endName, m.name)) {
+    if (!endName || !omf51::sameName(*endName, m.name)) {
         errors.push_back(text::badModuleEnd(path));
         return false;
     }

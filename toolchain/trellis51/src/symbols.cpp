@@ -1,7 +1,7 @@
 #include "symbols.h"
 
-#include "names.h"
 #include "texts.h"
+#include "toolchain/omf51/omf51.h"
 
 namespace trellis {
 
@@ -9,13 +9,13 @@ PublicIndex::PublicIndex(const Modules &modules)
 {
     for (std::size_t m = 0; m < modules.size(); ++m)
         for (std::size_t p = 0; p < modules[m].publics.size(); ++p)
-            byName_[foldCase(modules[m].publics[p].name)].push_back({m, p});
+            byName_[omf51::foldCase(modules[m].publics[p].name)].push_back({m, p});
 }
 
 const std::vector<PublicIndex::Entry> &PublicIndex::find(const std::string &name) const
 {
     static const std::vector<Entry> none;
-    auto it = byName_.find(foldCase(name));
+    auto it = byName_.find(omf51::foldCase(name));
     return it == byName_.end() ? none : it->second;
 }
 
