@@ -1,0 +1,100 @@
+// drive-core51 [--steps N] [--trace] [--dump] HEXFILE
+// Loads the hex file into code memory, resets the core and runs N steps
+// (default 1000); prints the registers after each step with --trace and the
+// internal RAM and SFRs at the end with --dump. Core messages go to stderr.
+#include "core51/core51.h"
+#include "intel_hex.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PrintingHost : core51::Host {
+    void ShowMessage(core51::MessageKind, const std::string& text) override { std::cerr << text << '\n'; }
+};
+
+int usage() {
+    std::cerr << "usage: drive-core51 [--steps N] [--trace] [--dump] HEXFILE\n";
+    return 2;
+}
+
+void printRow(const char* what, int address, const std::uint8_t* bytes) {
+    std::printf("%s %02X:", what, address);
+    for (int k = 0; k < 16; ++k)
+        std::printf(" %02X", bytes[k]);
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long steps = 1000;
+    bool trace = false, dump = false;
+    std::string path;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--trace") {
+            trace = true;
+        } else if (arg == "--dump") {
+            dump = true;
+        } else if (arg == "--steps" && i + 1 < argc) {
+            char* end = nullptr;
+            steps = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || steps < 0 || argv[i][0] == '\0')
+                return usage();
+        } else if (!arg.empty() && arg[0] != '-' && path.empty()) {
+            path = arg;
+        } else {
+            return usage();
+        }
+    }
+    if (path.empty())
+        return usage();
+
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::cerr << "drive-core51: cannot open " << path << '\n';
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::uint8_t> code(core51::kMemorySize), xram(core51::kMemorySize);
+    if (std::string error = drive::loadIntelHex(text.str(), code); !error.empty()) {
+        std::cerr << "drive-core51: " << path << ": " << error << '\n';
+        return 1;
+    }
+
+    PrintingHost host;
+    core51::Core cpu({code.data(), xram.data(), nullptr}, host);
+    cpu.ResetCpu();
+    const auto& s = cpu.state();
+    for (long n = 0; n < steps; ++n) {
+        cpu.ExecuteInstruction();
+        if (trace) {
+            const std::uint8_t* r = s.direct.data() + s.registerBankBase;
+            std::printf("PC=%04X A=%02X B=%02X PSW=%02X SP=%02X DPTR=%04X R0=%02X R1=%02X R2=%02X R3=%02X "
+                        "R4=%02X R5=%02X R6=%02X R7=%02X\n",
+                        static_cast<unsigned>(s.pc), s.direct[core51::ACC], s.direct[core51::B],
+                        s.direct[core51::PSW], s.direct[core51::SP],
+                        (s.direct[core51::DPH] << 8) | s.direct[core51::DPL], r[0], r[1], r[2], r[3], r[4], r[5],
+                        r[6], r[7]);
+        }
+    }
+    if (dump) {
+        for (int a = 0; a < 0x100; a += 16) {
+            std::uint8_t row[16];
+            for (int k = 0; k < 16; ++k)
+                row[k] = cpu.ReadIndirect(a + k);
+            printRow("IRAM", a, row);
+        }
+        for (int a = 0x80; a < 0x100; a += 16)
+            printRow("SFR", a, s.direct.data() + a);
+    }
+    return 0;
+}
