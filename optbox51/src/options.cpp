@@ -2,7 +2,7 @@
 
 #include "interfaces/optboxutil/property_string.h"
 
-#include <cctype>
+#include <strings.h>
 
 namespace optbox51 {
 
@@ -126,13 +126,8 @@ bool hexDiffers(std::string_view text, const char *key, int value)
 bool strDiffersIgnoringCase(std::string_view text, const char *key, const std::string &value)
 {
     std::string written;
-    if (!_GetStrProperty(text, key, &written) || written.size() != value.size())
-        return true;
-    for (std::size_t i = 0; i < value.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(written[i])) !=
-            std::tolower(static_cast<unsigned char>(value[i])))
-            return true;
-    return false;
+    return !_GetStrProperty(text, key, &written) || written.size() != value.size() ||
+           strcasecmp(written.c_str(), value.c_str()) != 0;
 }
 
 bool validIncludeFolder(const std::string &folder)

@@ -33,6 +33,10 @@ PropertySheet::PropertySheet(const QString &caption, QWidget *parent)
     apply_->setObjectName(QStringLiteral("ID_APPLY_NOW"));
     apply_->setEnabled(false);
     ok_->setDefault(true);
+    // A click on the buttons leaves the focus where it is, so a field is
+    // checked once, by the button's own path, not again for losing the focus.
+    for (QPushButton *button : {ok_, cancel_, apply_})
+        button->setFocusPolicy(Qt::TabFocus);
     connect(ok_, &QPushButton::clicked, this, [this] { pressOk(); });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(apply_, &QPushButton::clicked, this, [this] { pressApply(); });

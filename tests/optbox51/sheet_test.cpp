@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <memory>
 
@@ -298,6 +299,27 @@ TEST_F(SheetTest, LeavingTheStackBaseChecksItAndKeepsTheLastGoodValue)
     EXPECT_TRUE(prompter_.asked().empty());
     EXPECT_EQ(options.stackBase, 0x100);
     EXPECT_TRUE(apply->isEnabled());
+}
+
+TEST_F(SheetTest, ClickingOkChecksTheStackBaseOnceAndCancelNotAtAll)
+{
+    for (const char *button : {"IDOK", "IDCANCEL"}) {
+        prompter_.clear();
+        auto sheet = open(true);
+        ASSERT_TRUE(sheet->setCurrentPage(1));
+        QApplication::setActiveWindow(sheet.get());
+        auto *edit = control<QLineEdit>(sheet.get(), "2009");
+        edit->setFocus();
+        edit->setText("xyz");
+        QTest::mouseClick(control<QPushButton>(sheet.get(), button), Qt::LeftButton);
+        if (std::string(button) == "IDOK") {
+            expectOneError("Invalid C Stack Base Address");
+            EXPECT_TRUE(edit->hasFocus());
+        } else {
+            EXPECT_TRUE(prompter_.asked().empty());
+            EXPECT_EQ(sheet->result(), QDialog::Rejected);
+        }
+    }
 }
 
 TEST_F(SheetTest, PagesNeverShownStillWriteTheirLines)
