@@ -1,0 +1,174 @@
+#include "download.h"
+
+#include "hex_records.h"
+#include "link.h"
+#include "report.h"
+#include "waits.h"
+
+#include <cstdio>
+#include <fstream>
+#include <new>
+#include <vector>
+
+namespace lunet {
+
+namespace {
+
+constexpr std::size_t kBurstCharacters = 512;
+constexpr unsigned kSettleMs = 50;
+
+// An end-of-file record, ':' whatever the mode: takes the monitor out of
+// download mode after a failure.
+void sendEndBytes()
+{
+    const std::uint8_t end[] = {':', 0x00, 0x00, 0x00, 0x01, 0xFF};
+    writePort(end, sizeof end);
+}
+
+bool sendRecord(const BinaryRecord &record)
+{
+    std::uint8_t wire[1 + kMaxRecordBytes];
+    wire[0] = link().binaryMode ? ':' : '=';
+    std::copy(record.bytes.begin(), record.bytes.end(), wire + 1);
+    return writePort(wire, 1 + record.bytes.size()) == 1;
+}
+
+std::string format(const char *pattern, auto... args)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, pattern, args...);
+    return text;
+}
+
+void reportFailure(const char *text)
+{
+    report(text, Beep::Yes);
+    sendEndBytes();
+}
+
+enum class Burst { Characters512, OneRecord };
+
+// Sends the records in bursts and waits for one '.' per record of each
+// burst. Every record must be acknowledged, those of the last burst too: a
+// board that answers nothing never gets a download reported as done.
+bool sendRecords(const std::string &text, const char *path, Burst burst)
+{
+    const HexRecordScan scan = scanHexRecords(text);
+    if (!scan.error.empty()) {
+        reportFailure(format("%s at character %zu of %s", scan.error.c_str(), scan.errorAt + 1, path)
+                          .c_str());
+        return false;
+    }
+    const std::vector<BinaryRecord> &records = scan.records;
+    const unsigned timeout = link().waitTimeoutMs;
+    std::size_t position = 0;
+    std::size_t next = 0;
+    while (position + 1 < text.size() && next < records.size()) {
+        const std::size_t first = next;
+        const std::size_t burstStart = position;
+        do {
+            if (!sendRecord(records[next])) {
+                reportFailure("Cannot send to the board. RESET and try again");
+                return false;
+            }
+            position = records[next++].end;
+        } while (burst == Burst::Characters512 && next < records.size() &&
+                 position - burstStart < kBurstCharacters);
+        report(format("Downloading :  (%2d %% completed)",
+                      static_cast<int>(position * 100 / text.size())));
+        for (std::size_t k = first; k < next; ++k) {
+            if (waitForChar('.', 0, timeout) != 0) {
+                reportFailure("Timeout: Acknowledge not received! RESET and try again");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void emptyRawRingIf(bool wasOff)
+{
+    if (!wasOff)
+        return;
+    Link &l = link();
+    TimedLock ring(l.ringMutex);
+    if (ring)
+        l.ring.clear();
+}
+
+}  // namespace
+
+std::optional<std::string> loadDownloadFile(const char *path)
+{
+    std::ifstream in(path ? path : "", std::ios::binary);
+    if (!in) {
+        report(format("Cannot open file %s", path ? path : ""), Beep::Yes);
+        return std::nullopt;
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0) {
+        report("Cannot read file!", Beep::Yes);
+        return std::nullopt;
+    }
+    std::string text;
+    try {
+        text.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc &) {
+        report("Cannot allocate memory for file download", Beep::Yes);
+        return std::nullopt;
+    } catch (const std::length_error &) {
+        report("Cannot allocate memory for file download", Beep::Yes);
+        return std::nullopt;
+    }
+    if (!in.read(text.data(), size)) {
+        report("Cannot read file!", Beep::Yes);
+        return std::nullopt;
+    }
+    return text;
+}
+
+int downloadFile(const char *path)
+{
+    Link &l = link();
+    NotedSwitch notify(l.notifySwitch, false);
+    NotedSwitch syncWait(l.syncWait, true);
+    sleepPumping(kSettleMs);
+    writePort("D\r", 2);
+    int result = 0;
+    if (std::optional<std::string> text = loadDownloadFile(path)) {
+        sleepPumping(kSettleMs);
+        if (text->size() < 2 || sendRecords(*text, path, Burst::Characters512)) {
+            writePort("\r", 1);
+            sleepPumping(kSettleMs);
+            report("File downloaded successfully", Beep::Yes);
+            result = 1;
+        }
+    }
+    emptyRawRingIf(!syncWait.noted());
+    return result;
+}
+
+int downloadHexRecords(const char *path)
+{
+    Link &l = link();
+    l.binaryMode = true;
+    int result = 0;
+    {
+        // The acknowledges stay in RawRing from the moment a record goes out.
+        NotedSwitch syncWait(l.syncWait, true);
+        if (std::optional<std::string> text = loadDownloadFile(path)) {
+            sleepPumping(kSettleMs);
+            if (text->size() < 2 || sendRecords(*text, path, Burst::OneRecord)) {
+                report("File downloaded successfully", Beep::Yes);
+                result = 1;
+            }
+        }
+        emptyRawRingIf(!syncWait.noted());
+    }
+    l.binaryMode = false;
+    return result;
+}
+
+}  // namespace lunet
