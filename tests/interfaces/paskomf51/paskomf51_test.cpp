@@ -18,16 +18,6 @@ namespace {
 constexpr platform::WindowHandle Window = 9;
 constexpr unsigned Queued = 1328;
 
-Bytes codeModule(const std::string &name, std::uint8_t fill, std::vector<omf51::ExternalDefinition> externals = {})
-{
-    return OmfBuilder(name + ".xsf")
-        .segments({seg(1, omf51::Code, omf51::Unit, 2, "?PR?" + name)})
-        .publics({pub(name, 1, 0)})
-        .externals(std::move(externals))
-        .content(1, 0, {fill, 0x22})
-        .bytes();
-}
-
 std::vector<std::string> drain()
 {
     std::vector<std::string> lines;

@@ -26,15 +26,6 @@ Bytes mainModule()
         .bytes();
 }
 
-Bytes libraryModule(const std::string &name, std::uint8_t fill)
-{
-    return OmfBuilder(name + ".xsf")
-        .segments({seg(1, omf51::Code, omf51::Unit, 2, "?PR?" + name)})
-        .publics({pub(name, 1, 0)})
-        .content(1, 0, {fill, 0x22})
-        .bytes();
-}
-
 struct Linked {
     LinkOutcome outcome;
     std::vector<std::string> progress;
@@ -53,7 +44,7 @@ TEST(Link, PullsOnlyTheNeededLibraryModule)
 {
     TempDir dir;
     const std::string obj = dir.write("main.obj", mainModule());
-    const std::string lib = dir.write("util.lib", library({libraryModule("spare", 0xEE), libraryModule("func", 0xF1)}));
+    const std::string lib = dir.write("util.lib", library({codeModule("spare", 0xEE), codeModule("func", 0xF1)}));
     LinkSettings settings;
     settings.starts = {0x100, 0x7000, 0x20, 0x80, 0};
     Linked l = runLink(dir.path("p.hex"), {obj, lib}, settings);
@@ -72,8 +63,8 @@ TEST(Link, ListEdgeCases)
 {
     TempDir dir;
     const std::string a = dir.write("a.obj", mainModule());
-    const std::string f = dir.write("f.obj", libraryModule("func", 0xF1));
-    const std::string g = dir.write("g.obj", libraryModule("other", 0x01));
+    const std::string f = dir.write("f.obj", codeModule("func", 0xF1));
+    const std::string g = dir.write("g.obj", codeModule("other", 0x01));
     struct Case {
         const char *what;
         std::vector<std::string> inputs;
@@ -97,7 +88,7 @@ TEST(Link, ListEdgeCases)
 TEST(Link, EmptyHexNameWritesNothing)
 {
     TempDir dir;
-    Linked l = runLink("", {dir.write("f.obj", libraryModule("func", 1))});
+    Linked l = runLink("", {dir.write("f.obj", codeModule("func", 1))});
     EXPECT_EQ(l.outcome.errors, std::vector<std::string>{"Bad HEX file name"});
     EXPECT_TRUE(l.progress.empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path("")), {}), 1);
@@ -106,7 +97,7 @@ TEST(Link, EmptyHexNameWritesNothing)
 TEST(Link, ErrorFileOnlyForAFailedLink)
 {
     TempDir dir;
-    const std::string f = dir.write("f.obj", libraryModule("func", 1));
+    const std::string f = dir.write("f.obj", codeModule("func", 1));
     Linked failed = runLink(dir.path("p.hex"), {f, dir.path("missing.obj")});
     EXPECT_EQ(failed.outcome.errors.size(), 1u);
     EXPECT_EQ(readText(dir.path("p.err")), "Error Count = 1\r\n\"" + dir.path("p") + "\" 0, Cannot open file \"" +
@@ -123,7 +114,7 @@ TEST(Link, ErrorFileOnlyForAFailedLink)
 TEST(Link, ProgressByMessageLevel)
 {
     TempDir dir;
-    const std::string f = dir.write("f.obj", libraryModule("func", 0xF1));
+    const std::string f = dir.write("f.obj", codeModule("func", 0xF1));
     struct Case {
         int level;
         std::vector<std::string> progress;
@@ -153,8 +144,8 @@ TEST(Link, ProgressByMessageLevel)
 TEST(Link, EarlyEndCarriesTheTerminationNote)
 {
     TempDir dir;
-    const std::string f1 = dir.write("f1.obj", libraryModule("func", 1));
-    const std::string f2 = dir.write("f2.obj", libraryModule("FUNC", 2));
+    const std::string f1 = dir.write("f1.obj", codeModule("func", 1));
+    const std::string f2 = dir.write("f2.obj", codeModule("FUNC", 2));
     Linked l = runLink(dir.path("p.hex"), {f1, f2});
     const std::string duplicate = "Public \"func\" defined in module \"" + f1 + "\" is duplicated in module \"" + f2 + "\"";
     ASSERT_EQ(l.progress.size(), 2u);
@@ -178,7 +169,7 @@ TEST(Link, DebugInfoWritesTheMap)
 {
     TempDir dir;
     const std::string obj = dir.write("main.obj", mainModule());
-    const std::string f = dir.write("f.obj", libraryModule("func", 0xF1));
+    const std::string f = dir.write("f.obj", codeModule("func", 0xF1));
     LinkSettings settings;
     settings.debugInfo = true;
     settings.messageLevel = 2;
@@ -192,8 +183,28 @@ TEST(Link, DebugInfoWritesTheMap)
 TEST(Link, FailedHexWriteIsAnError)
 {
     TempDir dir;
-    const std::string f = dir.write("f.obj", libraryModule("func", 1));
+    const std::string f = dir.write("f.obj", codeModule("func", 1));
     Linked l = runLink(dir.path("none/p.hex"), {f});
     EXPECT_EQ(l.outcome.errors, std::vector<std::string>{"Cannot create file \"" + dir.path("none/p.hex") + "\""});
     EXPECT_TRUE(l.outcome.reachedOutputs);
+}
+
+TEST(Link, StartAddressesNeverSetPlaceFromTheDefaults)
+{
+    TempDir dir;
+    const Bytes spaces = OmfBuilder("s")
+                             .segments({seg(1, omf51::Code, omf51::Unit, 1, "C"), seg(2, omf51::Xdata, omf51::Unit, 1, "X"),
+                                        seg(3, omf51::Data, omf51::Unit, 1, "D"), seg(4, omf51::Idata, omf51::Unit, 1, "I")})
+                             .bytes();
+    LinkSettings settings;
+    settings.messageLevel = 2;
+    Linked l = runLink(dir.path("p.hex"), {dir.write("s.obj", spaces)}, settings);
+    EXPECT_TRUE(l.outcome.errors.empty());
+    std::vector<std::string> bases;
+    for (const auto &line : l.progress)
+        if (auto at = line.find("SegBase="); at != std::string::npos)
+            bases.push_back(line.substr(0, 12) + line.substr(at + 8, 6));
+    const std::vector<std::string> expected{"Segment  : C0x0000", "Segment  : X0x0000", "Segment  : D0x0020",
+                                            "Segment  : I0x0080"};
+    EXPECT_EQ(bases, expected);
 }

@@ -86,6 +86,19 @@ omf51::ExternalDefinition ext(std::uint8_t number, std::string name, std::uint8_
     return {omf51::IdExternal, number, info, std::move(name)};
 }
 
+Bytes codeModule(const std::string &name, std::uint8_t fill, std::vector<omf51::ExternalDefinition> externals,
+                 bool lines)
+{
+    OmfBuilder builder(name + ".xsf");
+    builder.segments({seg(1, omf51::Code, omf51::Unit, 2, "?PR?" + name)})
+        .publics({pub(name, 1, 0)})
+        .externals(std::move(externals))
+        .content(1, 0, {fill, 0x22});
+    if (lines)
+        builder.scope(name + ".asm").lines({{1, 0, 5}});
+    return builder.bytes();
+}
+
 Bytes concat(std::initializer_list<Bytes> parts)
 {
     Bytes out;

@@ -43,6 +43,12 @@ omf51::PublicDefinition pub(std::string name, std::uint8_t segmentId, std::uint1
                             std::uint8_t info = omf51::Code);
 omf51::ExternalDefinition ext(std::uint8_t number, std::string name, std::uint8_t info = omf51::Code);
 
+// A module "<name>.xsf" with a 2-byte CODE segment "?PR?<name>" holding
+// fill and a return, public <name> at its start, and the externals; with
+// lines, the debug line 5 of "<name>.asm" at its start.
+Bytes codeModule(const std::string &name, std::uint8_t fill, std::vector<omf51::ExternalDefinition> externals = {},
+                 bool lines = false);
+
 Bytes concat(std::initializer_list<Bytes> parts);
 // A library: its header record, then the modules.
 Bytes library(std::initializer_list<Bytes> modules);

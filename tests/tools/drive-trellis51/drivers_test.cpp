@@ -7,32 +7,16 @@
 
 using namespace trellis::testing;
 
-namespace {
-
-Bytes codeModule(const std::string &name, std::uint8_t fill, std::vector<omf51::ExternalDefinition> externals = {})
-{
-    return OmfBuilder(name + ".xsf")
-        .segments({seg(1, omf51::Code, omf51::Unit, 2, "?PR?" + name)})
-        .publics({pub(name, 1, 0)})
-        .externals(std::move(externals))
-        .content(1, 0, {fill, 0x22})
-        .scope(name + ".asm")
-        .lines({{1, 0, 5}})
-        .bytes();
-}
-
-}  // namespace
-
 TEST(Drivers, LibraryThenLink)
 {
     TempDir dir;
     const std::string lib = dir.path("x.lib");
-    ProgramResult made = runProgram({DRIVE_PASK51, lib, dir.write("a.obj", codeModule("a", 0xA1)),
-                                     dir.write("b.obj", codeModule("b", 0xB1))});
+    ProgramResult made = runProgram({DRIVE_PASK51, lib, dir.write("a.obj", codeModule("a", 0xA1, {}, true)),
+                                     dir.write("b.obj", codeModule("b", 0xB1, {}, true))});
     EXPECT_EQ(made.exitCode, 0) << made.output;
     EXPECT_NE(made.output.find("Library written: 2 module(s)\n"), std::string::npos) << made.output;
 
-    const std::string main = dir.write("main.obj", codeModule("main", 0x12, {ext(0, "b")}));
+    const std::string main = dir.write("main.obj", codeModule("main", 0x12, {ext(0, "b")}, true));
     ProgramResult linked = runProgram({DRIVE_TRELLIS51, "-g", "-m", "200,7000,20,80,0", dir.path("p.hex"), main, lib});
     EXPECT_EQ(linked.exitCode, 0);
     EXPECT_EQ(linked.output, "Linking 2 module(s)...\nLinker errors: No error found\n\n");
@@ -46,7 +30,7 @@ TEST(Drivers, LibraryThenLink)
 TEST(Drivers, DefaultMapAndFailures)
 {
     TempDir dir;
-    const std::string obj = dir.write("a.obj", codeModule("a", 0xA1));
+    const std::string obj = dir.write("a.obj", codeModule("a", 0xA1, {}, true));
     ProgramResult linked = runProgram({DRIVE_TRELLIS51, dir.path("p.hex"), obj});
     EXPECT_EQ(linked.exitCode, 0);
     // The default memory map puts CODE at 0x100; no map without -g.
