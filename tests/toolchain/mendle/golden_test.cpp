@@ -1,0 +1,119 @@
+// Golden runs: each file under data/cases gives the source files, the
+// arguments and the three files a run must write, byte for byte.
+//
+// Case file: header lines "key: value" (source, language, include, keep,
+// result; "language: (null)" passes no language), then sections, each up to
+// the next "=== " line:
+//   === in <path> [noeol] [crlf]   a file written before the run
+//   === out <name> [noeol]         a file the run writes (LF stands for CR LF)
+//   === none <name>                a file the run must not write
+
+#include "mendle.h"
+#include "scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Section {
+    std::string kind;  // in, out, none
+    std::string name;
+    std::vector<std::string> flags;
+    std::string text;
+};
+
+struct GoldenCase {
+    std::map<std::string, std::string> header;
+    std::vector<Section> sections;
+};
+
+GoldenCase readCase(const fs::path &file)
+{
+    GoldenCase golden;
+    std::string bytes = bytesOf(file).value_or("");
+    std::istringstream in(bytes);
+    std::string line;
+    Section *current = nullptr;
+    while (std::getline(in, line)) {
+        if (line.rfind("=== ", 0) == 0) {
+            std::istringstream words(line.substr(4));
+            Section section;
+            words >> section.kind >> section.name;
+            for (std::string flag; words >> flag;)
+                section.flags.push_back(flag);
+            golden.sections.push_back(section);
+            current = &golden.sections.back();
+        }
+        else if (current) {
+            current->text += line + "\n";
+        }
+        else if (auto colon = line.find(": "); colon != std::string::npos && line[0] != '#') {
+            golden.header[line.substr(0, colon)] = line.substr(colon + 2);
+        }
+    }
+    return golden;
+}
+
+bool has(const Section &section, const std::string &flag)
+{
+    return std::find(section.flags.begin(), section.flags.end(), flag) != section.flags.end();
+}
+
+// The section's lines; "noeol" drops the last line end.
+std::string linesOf(const Section &section)
+{
+    std::string text = section.text;
+    if (has(section, "noeol") && !text.empty())
+        text.pop_back();
+    return text;
+}
+
+std::vector<std::string> caseNames()
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(fs::path(SUITE_TEST_DATA_DIR) / "cases"))
+        if (entry.path().extension() == ".case")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class Golden : public testing::TestWithParam<std::string> {};
+
+TEST_P(Golden, WritesTheThreeFiles)
+{
+    GoldenCase golden = readCase(fs::path(SUITE_TEST_DATA_DIR) / "cases" / (GetParam() + ".case"));
+    ScratchDir dir;
+    for (const Section &section : golden.sections)
+        if (section.kind == "in")
+            dir.put(section.name, has(section, "crlf") ? crlf(linesOf(section)) : linesOf(section));
+
+    std::string source = golden.header["source"];
+    std::string language = golden.header.count("language") ? golden.header["language"] : "ASM";
+    std::string include = golden.header["include"];
+    int keep = golden.header.count("keep") ? std::stoi(golden.header["keep"]) : 1;
+    int result = mendle(source.data(), language == "(null)" ? nullptr : language.data(),
+                        include.empty() ? nullptr : include.data(), keep);
+
+    EXPECT_EQ(result, std::stoi(golden.header["result"]));
+    for (const Section &section : golden.sections) {
+        if (section.kind == "out") {
+            EXPECT_EQ(bytesOf(dir.path() / section.name), crlf(linesOf(section))) << section.name;
+        }
+        else if (section.kind == "none") {
+            EXPECT_FALSE(fs::exists(dir.path() / section.name)) << section.name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Golden, testing::ValuesIn(caseNames()),
+                         [](const testing::TestParamInfo<std::string> &info) { return info.param; });
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The pure parts of the preprocessor, each with its table of cases.
+
+#include "scanner.h"
+#include "source_text.h"
+#include "token_node.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace mendle_core {
+namespace {
+
+TEST(SourceText, LineEndsAndTheLastLine)
+{
+    const struct {
+        const char *raw;
+        const char *text;
+    } cases[] = {
+        {"", ""},
+        {"a", "a\n"},
+        {"a\n", "a\n"},
+        {"a\r\nb", "a\nb\n"},
+        {"a\rb\r", "a\nb\n"},
+        {"\r\r\n", "\n\n"},
+        {"a\n\n", "a\n\n"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(normaliseSource(c.raw), c.text) << c.raw;
+}
+
+NodeList leaves(std::initializer_list<const char *> texts)
+{
+    NodeList list;
+    for (const char *text : texts)
+        list.push_back(TokenNode::leaf(text));
+    return list;
+}
+
+TEST(TokenNode, RenderJoinsWordsWithOneBlank)
+{
+    const struct {
+        NodeList list;
+        const char *text;
+    } cases[] = {
+        {leaves({"a", "+", "b"}), "a+b"},
+        {leaves({"mov", "a", ",", "b"}), "mov a,b"},
+        {leaves({"x", "y"}), "x y"},
+        {leaves({"_1", "2_"}), "_1 2_"},
+        {leaves({"x", "", "y"}), "x y"},
+        {leaves({" ", "x", " "}), " x "},
+        {leaves({}), ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(render(c.list), c.text);
+
+    TokenNode call = TokenNode::call("f");
+    call.arguments.push_back(TokenNode::group());
+    call.arguments.back().arguments = leaves({"a", "b"});
+    call.arguments.push_back(TokenNode::group());
+    call.arguments.push_back(TokenNode::group());
+    call.arguments.back().arguments = leaves({" ", "c"});
+    NodeList list = leaves({"g"});
+    list.push_back(call);
+    EXPECT_EQ(render(list), "g f(a b,, c)");
+}
+
+class NoMacros : public ScannerHost {
+public:
+    int macroParameters(std::string_view) const override { return -1; }
+    void scanError(const Scanner &, int, std::optional<std::string_view>, std::string_view) override {}
+    void continuationInDefinition(int) override {}
+};
+
+struct Scanned {
+    TokenKind kind;
+    std::string text;
+    bool operator==(const Scanned &) const = default;
+};
+
+std::vector<Scanned> scan(std::string_view text)
+{
+    NoMacros host;
+    ScanSettings settings;
+    settings.assemblyComments = true;
+    ScanShared shared;
+    Scanner scanner(text, "t", settings, shared, host);
+    std::vector<Scanned> tokens;
+    for (Token token = scanner.next(); token.kind != TokenKind::EndOfFile; token = scanner.next())
+        tokens.push_back({token.kind, std::string(token.text)});
+    return tokens;
+}
+
+// Directive lines: the token each gives and its text, which error lines
+// show.
+TEST(Scanner, DirectiveTokens)
+{
+    using K = TokenKind;
+    const struct {
+        const char *line;
+        std::vector<Scanned> tokens;
+    } cases[] = {
+        {"#ifdef A\n", {{K::Ifdef, "A\n"}}},
+        {"\t #ifndef  B1 x\n", {{K::Ifndef, "B1"}, {K::Name, "x"}, {K::Newline, "\n"}}},
+        {"#elseif C\t\n", {{K::Elseif, "C"}, {K::Newline, "\n"}}},
+        {"#undefine D\n", {{K::Undefine, "D\n"}}},
+        {"#define E\n", {{K::DefineEmpty, "E\n"}}},
+        {"#define E 1\n", {{K::Define, "E"}, {K::Name, "1"}, {K::EndOfDefinition, "\n"}}},
+        {" #define F(a,b) a\n", {{K::DefineWithParameters, " #define F(a,b) "}, {K::Name, "a"},
+                                 {K::EndOfDefinition, "\n"}}},
+        {"#else\n", {{K::Else, "#else\n"}}},
+        {" #endif ;x\n", {{K::Endif, " #endif "}, {K::Comment, ";x\n"}}},
+        {"#include \"a b\" x\n", {{K::Include, "\"a b\""}, {K::Blank, " "}, {K::Name, "x"}, {K::Newline, "\n"}}},
+        {"#include\t<c:\\d>\n", {{K::Include, "<c:\\d>"}, {K::Newline, "\n"}}},
+        {"#include <a\n", {{K::Char, "#"}, {K::Name, "include"}, {K::Blank, " "}, {K::Char, "<"},
+                           {K::Name, "a"}, {K::Newline, "\n"}}},
+        {"x #ifdef A\n", {{K::Name, "x"}, {K::Blank, " "}, {K::Char, "#"}, {K::Name, "ifdef"},
+                          {K::Blank, " "}, {K::Name, "A"}, {K::Newline, "\n"}}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(scan(c.line), c.tokens) << c.line;
+}
+
+}  // namespace
+}  // namespace mendle_core

@@ -1,0 +1,40 @@
+#pragma once
+// Expands the macro references and calls in a list of token nodes: the
+// arguments first, then the macro, whose replacement is scanned again.
+
+#include "macro_table.h"
+
+#include <string>
+#include <vector>
+
+namespace mendle_core {
+
+struct Expansion {
+    int code = 0;       // 0, or -2003, -2005 (reported, the run goes on), -2001
+    std::string macro;  // the macro an error concerns
+};
+
+class Expander {
+public:
+    explicit Expander(const MacroTable &table) : table_(table) {}
+
+    // Expands in place. On an error the list stays as far as it was expanded.
+    Expansion expand(NodeList &list);
+
+    // Bounds that a hostile source could otherwise push past the memory and
+    // the stack: nodes made by one expansion, and the nesting of its lists.
+    static constexpr std::size_t kMaxNodes = std::size_t{1} << 18;
+    static constexpr int kMaxDepth = 1000;
+
+private:
+    int expandList(NodeList &list, int depth);
+    bool copyBody(NodeList &out, const NodeList &from, const MacroRecord &macro,
+                  const std::vector<const NodeList *> &arguments, const Chain &chain);
+    bool copyArgument(NodeList &out, const NodeList &from, const Chain &chain);
+
+    const MacroTable &table_;
+    std::size_t made_ = 0;
+    std::string macro_;
+};
+
+}  // namespace mendle_core

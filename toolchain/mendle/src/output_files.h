@@ -1,0 +1,43 @@
+#pragma once
+// The three files of a run: the expanded source, the line-information file
+// that maps its lines back to the source files, and the error file.
+
+#include "platform/textfile.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mendle_core {
+
+class OutputFiles {
+public:
+    // Creates the three files in the current directory and writes the
+    // error file's banner naming the source; false when one cannot be created.
+    bool open(std::string_view source);
+
+    // Text for the expanded source. Every newline in it completes an output
+    // line, which gets its pair in the line-information file.
+    void write(std::string_view text, int sourceLine);
+    // The line that stands for an included file's text; it takes an output
+    // line without a pair.
+    void includeMarker(std::string_view path, bool cForm);
+    // Names the file whose lines the following pairs count.
+    void fileLine(std::string_view path);
+    void errorLine(std::string_view file, int line, std::optional<std::string_view> token,
+                   std::string_view message);
+
+    // False when any write failed.
+    bool close();
+
+private:
+    platform::TextModeWriter expanded_;
+    platform::TextModeWriter lineInfo_;
+    platform::TextModeWriter errors_;
+    int outputLine_ = 1;
+};
+
+// The error file of a source that cannot be read: one line naming it.
+void writeSourceNotFound(std::string_view source, std::string_view message);
+
+}  // namespace mendle_core

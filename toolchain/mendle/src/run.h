@@ -1,0 +1,56 @@
+#pragma once
+// One preprocessor run: the state the main file and its includes share,
+// and the run from the source to the three files.
+
+#include "macro_table.h"
+#include "output_files.h"
+#include "pending_comments.h"
+#include "scanner.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mendle_core {
+
+class Run : public ScannerHost {
+public:
+    Run(std::string language, std::string includeDirectory, bool keepComments, OutputFiles &out);
+
+    // Scans and parses one file (the main source or an include) under the
+    // name it was opened by, then reports what it left open. 0, or the
+    // result that ends the whole run.
+    int processFile(const std::string &name, std::string_view text);
+
+    // Writes an error line for the file a scanner reads; counted unless it
+    // is a syntax error, which the file's parser counts itself.
+    void report(const Scanner &scanner, int line, std::optional<std::string_view> token,
+                std::string_view message, bool counted = true);
+
+    // ScannerHost
+    int macroParameters(std::string_view name) const override;
+    void scanError(const Scanner &scanner, int line, std::optional<std::string_view> token,
+                   std::string_view message) override;
+    void continuationInDefinition(int line) override;
+
+    const std::string &includeDirectory() const { return includeDirectory_; }
+    bool cIncludeMarkers() const { return language_ == "C"; }
+
+    OutputFiles &out;
+    MacroTable macros;
+    PendingComments pending;
+    int errorCount = 0;
+    int includeDepth = 0;
+
+private:
+    std::string language_;
+    std::string includeDirectory_;
+    ScanSettings settings_;
+    ScanShared shared_;
+};
+
+// The whole run behind the export: the result of mendle().
+int preprocess(const char *source, const char *language, const char *includeDirectory,
+               int keepComments);
+
+}  // namespace mendle_core

@@ -1,0 +1,101 @@
+#pragma once
+// Cuts one file into tokens: directive lines, both comment styles, strings,
+// names, the parentheses and commas of macro calls, continuations and the
+// newlines that reach the expanded source.
+
+#include "token.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mendle_core {
+
+struct ScanSettings {
+    bool keepComments = true;
+    bool cComments = false;         // "/* */" and "//"
+    bool assemblyComments = false;  // ";"
+};
+
+// Flags shared by the scanners of one run (the main file and its includes).
+struct ScanShared {
+    bool inDefinition = false;  // a #define line is being read
+    bool callExpected = false;  // a '(' now opens a macro call
+    bool midLine = true;        // the last comment began after other text
+};
+
+class Scanner;
+
+// What a scanner asks of its run.
+class ScannerHost {
+public:
+    virtual ~ScannerHost() = default;
+    // The parameter count of the macro of that name, or -1 when none is defined.
+    virtual int macroParameters(std::string_view name) const = 0;
+    // Writes and counts an error line for the file being scanned.
+    virtual void scanError(const Scanner &scanner, int line, std::optional<std::string_view> token,
+                           std::string_view message) = 0;
+    // A line continuation inside a definition on this line.
+    virtual void continuationInDefinition(int line) = 0;
+};
+
+class Scanner {
+public:
+    // The text must end with a newline unless empty (normaliseSource) and
+    // outlive the scanner.
+    Scanner(std::string_view text, std::string fileName, const ScanSettings &settings,
+            ScanShared &shared, ScannerHost &host);
+
+    Token next();
+
+    const std::string &fileName() const { return fileName_; }
+    // The number of the line being scanned.
+    int line() const { return line_; }
+    // The text of the token returned last; empty at the end of the file.
+    std::string_view currentText() const { return current_; }
+    // 0, or the code with which the scan ended the run.
+    int status() const { return status_; }
+
+    // A token of this length or more ends the run.
+    static constexpr std::size_t kLongestToken = 255;
+    // Open macro-call levels; opening one more ends the run.
+    static constexpr std::size_t kCallLevels = 199;
+
+private:
+    enum class State { Normal, LineComment, BlockComment };
+
+    struct Directive {
+        TokenKind kind = TokenKind::EndOfFile;
+        std::size_t length = 0;  // 0: no directive here
+        std::string_view text;
+        bool tookNewline = false;
+    };
+
+    Token scanNormal(bool &produced);
+    Token scanLineComment(bool &produced);
+    Token scanBlockComment(bool &produced);
+    Directive matchDirective(std::size_t start) const;
+    std::size_t wordEnd(std::size_t from) const;
+    Token make(TokenKind kind, std::size_t start, std::size_t length, int line);
+    Token fail(int code, std::string_view message, std::optional<std::string_view> token);
+    bool tooLong(std::size_t length) const { return length > kLongestToken; }
+
+    std::string_view text_;
+    std::string fileName_;
+    const ScanSettings &settings_;
+    ScanShared &shared_;
+    ScannerHost &host_;
+
+    State state_ = State::Normal;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+    std::string_view current_;
+    int status_ = 0;
+
+    std::size_t commentStart_ = 0;  // where "//", ";" or "/*" began
+    bool firstPiece_ = false;       // the next block-comment piece is the first
+    std::vector<int> callLevels_;   // plain parentheses open per call level
+};
+
+}  // namespace mendle_core

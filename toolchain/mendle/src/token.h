@@ -1,0 +1,41 @@
+#pragma once
+// The tokens the scanner hands to the parser.
+
+#include <string_view>
+
+namespace mendle_core {
+
+enum class TokenKind {
+    EndOfFile,
+    Fatal,  // the scan ended the run; the scanner holds the code
+    Newline,
+    EndOfDefinition,
+    Comment,
+    CommentEndOfDefinition,
+    Include,
+    DefineWithParameters,
+    Define,
+    DefineEmpty,
+    Undefine,
+    Ifdef,
+    Ifndef,
+    Elseif,
+    Else,
+    Endif,
+    Name,
+    Char,
+    Blank,
+    OpenCall,   // '(' opening a macro call
+    CloseCall,  // ')' closing one
+    Comma,      // ',' inside a macro call
+};
+
+struct Token {
+    TokenKind kind = TokenKind::EndOfFile;
+    std::string_view text;  // a view into the scanned file's text
+    int line = 0;           // line the token begins on
+    bool isMacro = false;   // names: defined when scanned
+    bool opensCall = false; // names: a following '(' opens a call
+};
+
+}  // namespace mendle_core
