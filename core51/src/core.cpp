@@ -218,6 +218,8 @@ void Core::ExecuteInstruction() {
     s_.cycles += static_cast<std::uint32_t>(cycles);
     AdvanceTimers(cycles);
     SelectRegisterBank();
+    // The pins the instruction drove raise their requests at once, as on the chip.
+    SampleExternalInterrupts();
 }
 
 void Core::StepInstruction() {

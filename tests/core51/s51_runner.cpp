@@ -1,0 +1,109 @@
+#include "s51_runner.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace core51::testing {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeHex(const fs::path& path, const std::vector<std::uint8_t>& code) {
+    std::ofstream out(path);
+    char line[64];
+    for (std::size_t at = 0; at < code.size(); at += 16) {
+        const std::size_t n = std::min<std::size_t>(16, code.size() - at);
+        unsigned sum = static_cast<unsigned>(n + (at >> 8) + (at & 0xFF));
+        std::snprintf(line, sizeof line, ":%02zX%04zX00", n, at);
+        out << line;
+        for (std::size_t k = 0; k < n; ++k) {
+            std::snprintf(line, sizeof line, "%02X", code[at + k]);
+            out << line;
+            sum += code[at + k];
+        }
+        std::snprintf(line, sizeof line, "%02X\n", (0x100 - (sum & 0xFF)) & 0xFF);
+        out << line;
+    }
+    out << ":00000001FF\n";
+}
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+bool runS51(const std::vector<S51Program>& programs, std::vector<S51Run>& runs, std::string& error) {
+    static int serial = 0;
+    fs::path dir = fs::temp_directory_path() /
+                   ("core51-s51-" + std::to_string(::getpid()) + "-" + std::to_string(__atomic_fetch_add(&serial, 1, __ATOMIC_RELAXED)));
+    fs::create_directories(dir);
+    std::ostringstream cmds;
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        const std::string hex = "p" + std::to_string(p) + ".hex";
+        writeHex(dir / hex, programs[p].code);
+        cmds << "fill rom 0 0xffff 0\nload \"" << hex << "\"\nreset\nfill iram 0 0xff 0\nfill xram 0 0xffff 0\n";
+        if (programs[p].origin)
+            cmds << "pc " << programs[p].origin << "\n";
+        for (int s = 0; s < programs[p].steps; ++s)
+            cmds << "step\ndump /b iram 0 0xff >>state.bin\ndump /b sfr 0x80 0xff >>state.bin\n";
+        for (std::uint16_t a : programs[p].xramProbes)
+            cmds << "dump /b xram " << a << " " << a << " >>xram.bin\n";
+    }
+    cmds << "quit\n";
+    std::ofstream(dir / "cmds.txt") << cmds.str();
+    const std::string command = "cd '" + dir.string() + "' && '" SUITE_TOOL_S51 "' -t 8052 -q -C cmds.txt </dev/null >out.txt 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string out = readAll(dir / "out.txt");
+    const std::string state = readAll(dir / "state.bin");
+    const std::string xram = readAll(dir / "xram.bin");
+    fs::remove_all(dir);
+    if (status != 0) {
+        error = "s51 failed: " + out.substr(0, 500);
+        return false;
+    }
+
+    static const std::regex stop(R"(Stop at 0x([0-9a-fA-F]+): \(\d+\) stepped (\d+) ticks)");
+    std::vector<std::pair<int, int>> stops;
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), stop); it != std::sregex_iterator(); ++it)
+        stops.emplace_back(std::stoi((*it)[1].str(), nullptr, 16), std::stoi((*it)[2].str()) / 12);
+
+    std::size_t total = 0, probes = 0;
+    for (const S51Program& p : programs) {
+        total += p.steps;
+        probes += p.xramProbes.size();
+    }
+    if (stops.size() != total || state.size() != total * 384 || xram.size() != probes) {
+        error = "s51 output not understood: " + std::to_string(stops.size()) + " steps of " + std::to_string(total) +
+                ", " + std::to_string(state.size()) + " state bytes\n" + out.substr(0, 2000);
+        return false;
+    }
+    runs.assign(programs.size(), {});
+    std::size_t step = 0, probe = 0;
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        for (int s = 0; s < programs[p].steps; ++s, ++step) {
+            S51Step st;
+            st.pc = stops[step].first;
+            st.cycles = stops[step].second;
+            std::copy_n(state.data() + step * 384, 256, st.iram.begin());
+            std::copy_n(state.data() + step * 384 + 256, 128, st.sfr.begin());
+            runs[p].steps.push_back(st);
+        }
+        for (std::size_t k = 0; k < programs[p].xramProbes.size(); ++k)
+            runs[p].xram.push_back(static_cast<std::uint8_t>(xram[probe++]));
+    }
+    return true;
+}
+
+}  // namespace core51::testing
