@@ -32,6 +32,8 @@ TokenValue Parser::shift()
 {
     la();
     la_ = -1;
+    if (errStatus_ > 0)
+        --errStatus_;
     ++shiftedInStatement_;
     lastShiftedLine_ = laValue_.line;
     return laValue_;

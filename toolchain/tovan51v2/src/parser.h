@@ -4,6 +4,7 @@
 // the assembly as each construct is complete.
 
 #include "assembly.h"
+#include "instruction_forms.h"
 #include "scanner.h"
 
 #include <optional>
@@ -18,6 +19,14 @@ public:
     static constexpr int StackLimit = 200;
 
     Parser(Scanner &scanner, Assembly &assembly) : scanner_(scanner), asm_(assembly) {}
+
+    // Parses the source to its end: 0 when the input was accepted (also
+    // after errors it got past), 1 when it had to give up.
+    int ParseSource();
+
+    // Once per line: a syntax-error record at the current line and the
+    // text in the status text.
+    void ReportSyntaxError(const std::string &text);
 
     // One expression that must make up the whole input; nothing after a
     // syntax error.
@@ -47,6 +56,31 @@ private:
     TokenValue expect(int terminal);
     [[noreturn]] void error() { throw SyntaxError{}; }
 
+    // Error recovery after a syntax error; false when the parse ends.
+    bool recover();
+    int errorLine() const;
+
+    void parseStatement();
+    void parseNameStatement();
+    void parseBitSelectorStatement();
+    void parseDefinition(Definition definition, const std::string &name, int line);
+    void parseSegmentDeclaration(const std::string &name);
+    void parseAbsoluteSegment(SegmentType space);
+    void parseLinkage(bool external);
+    void parseData(bool words);
+    void parseReserve();
+    void parseBitReserve();
+    void parseOrg();
+    void parseInstruction();
+
+    struct WrittenOperand {
+        Written written = Written::Expr;
+        int reg = 0;
+        Operand value;
+    };
+    WrittenOperand parseOperand(const std::vector<std::uint8_t> &candidates, int position);
+    Operand parseBitOperand();
+
     Operand parseExpr();
     Operand parseTerm();
     Operand parseFactor();
@@ -57,6 +91,7 @@ private:
     int la_ = -1;  // -1: no look-ahead read yet
     TokenValue laValue_;
     int depth_ = 0;
+    int errStatus_ = 0;  // terminals still to shift before a new error is reported
     int shiftedInStatement_ = 0;
     int lastShiftedLine_ = 0;
 };
