@@ -30,40 +30,42 @@ bool OutputFiles::open(std::string_view source)
 
 void OutputFiles::write(std::string_view text, int sourceLine)
 {
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t nl = text.find('\n', start);
-        if (nl == std::string_view::npos) {
-            if (start < text.size())
-                expanded_.write(text.substr(start));
-            return;
-        }
-        expanded_.write(text.substr(start, nl + 1 - start));
-        std::string pair;
-        appendNumber(pair, outputLine_++);
-        pair.append("     ");
-        appendNumber(pair, sourceLine);
-        pair.push_back('\n');
-        lineInfo_.write(pair);
-        start = nl + 1;
+    expandedText_.append(text);
+    for (std::size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', nl + 1)) {
+        appendNumber(lineInfoText_, outputLine_++);
+        lineInfoText_.append("     ");
+        appendNumber(lineInfoText_, sourceLine);
+        lineInfoText_.push_back('\n');
     }
+    flush(false);
 }
 
 void OutputFiles::includeMarker(std::string_view path, bool cForm)
 {
-    std::string marker = cForm ? "/*\"#" : ";\"#";
-    marker.append(path);
-    marker.append(cForm ? "\"*/\n" : "\"\n");
-    expanded_.write(marker);
+    expandedText_.append(cForm ? "/*\"#" : ";\"#");
+    expandedText_.append(path);
+    expandedText_.append(cForm ? "\"*/\n" : "\"\n");
     ++outputLine_;
 }
 
 void OutputFiles::fileLine(std::string_view path)
 {
-    std::string line = "\"#";
-    line.append(path);
-    line.append("\"\n");
-    lineInfo_.write(line);
+    lineInfoText_.append("\"#");
+    lineInfoText_.append(path);
+    lineInfoText_.append("\"\n");
+}
+
+void OutputFiles::flush(bool always)
+{
+    constexpr std::size_t kPiece = 1 << 16;
+    if (always || expandedText_.size() >= kPiece) {
+        expanded_.write(expandedText_);
+        expandedText_.clear();
+    }
+    if (always || lineInfoText_.size() >= kPiece) {
+        lineInfo_.write(lineInfoText_);
+        lineInfoText_.clear();
+    }
 }
 
 void OutputFiles::errorLine(std::string_view file, int line, std::optional<std::string_view> token,
@@ -88,6 +90,7 @@ void OutputFiles::errorLine(std::string_view file, int line, std::optional<std::
 
 bool OutputFiles::close()
 {
+    flush(true);
     bool expanded = expanded_.close();
     bool lineInfo = lineInfo_.close();
     bool errors = errors_.close();

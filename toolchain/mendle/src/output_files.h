@@ -31,6 +31,12 @@ public:
     bool close();
 
 private:
+    void flush(bool always);
+
+    // Written out in large pieces: the expanded source and its pairs grow a
+    // little with every token.
+    std::string expandedText_;
+    std::string lineInfoText_;
     platform::TextModeWriter expanded_;
     platform::TextModeWriter lineInfo_;
     platform::TextModeWriter errors_;

@@ -9,7 +9,7 @@ namespace mendle_core {
 
 // CR LF and a lone CR become LF. A text that does not end with a line end
 // gets one, wherever its length falls, so the last line scans like any other.
-std::string normaliseSource(std::string_view raw);
+std::string normaliseSource(std::string raw);
 
 // The normalised text of a regular file; nothing when it cannot be read.
 std::optional<std::string> readSourceFile(const std::string &path);

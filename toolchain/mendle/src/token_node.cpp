@@ -46,7 +46,17 @@ void renderInto(std::string &out, const NodeList &list)
 }
 }  // namespace
 
-String makeString(std::string_view text) { return String(std::string(text).c_str()); }
+String makeString(std::string_view text)
+{
+    // Token texts are short: most need no heap copy on the way.
+    char shortText[256];
+    if (text.size() < sizeof shortText) {
+        text.copy(shortText, text.size());
+        shortText[text.size()] = '\0';
+        return String(shortText);
+    }
+    return String(std::string(text).c_str());
+}
 
 bool chainHolds(const Chain &chain, const String &name)
 {
