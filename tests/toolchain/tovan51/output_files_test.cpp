@@ -1,0 +1,96 @@
+// The hex, map and error files: record layout, line ends and golden files.
+
+#include "assemble_fixture.h"
+#include "child_process.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tovan51::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(HexFile, SixteenBytesARecordAndABreakWhereAddressesJump)
+{
+    std::string source;
+    for (int i = 0; i < 20; ++i)
+        source += "\tinc a\n";
+    Assembly run = assemble(source + "\torg 100h\n\tdb 1,2\n");
+    EXPECT_EQ(run.hex, ":1000000004040404040404040404040404040404B0\r\n"
+                       ":0400100004040404DC\r\n"
+                       ":020100000102FA\r\n"
+                       ":00000001FF\r\n");
+}
+
+TEST(HexFile, BeginsAtTheFirstByte)
+{
+    Assembly run = assemble("x equ 5\n\torg 10h\nstart:\n\tmov a,#x\n");
+    EXPECT_EQ(run.hex, ":02001000740575\r\n:00000001FF\r\n");
+}
+
+TEST(HexFile, ARecordNeverCrossesTheEndOfCodeSpace)
+{
+    Assembly run = assemble("\torg 0FFFEh\n\tlcall 1234h\n");
+    EXPECT_TRUE(run.hexValid);
+    EXPECT_EQ(run.hex, ":02FFFE001212DD\r\n:0100000034CB\r\n:00000001FF\r\n");
+}
+
+TEST(HexFile, LinesEndInCrLfAndTheReferenceToolReadsThem)
+{
+    ScratchDir dir;
+    Assembly run = assemble(dir, "\tljmp 1234h\n\tdb \"text\"\n");
+    EXPECT_EQ(run.hex.find("\r\r\n"), std::string::npos);
+    EXPECT_EQ(run.hex, ":0700000002123474657874EC\r\n:00000001FF\r\n");
+    ChildResult check = runChild({SUITE_TOOL_SREC_CAT, dir.file("prog.hex"), "-intel", "-o", "-", "-intel"});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    EXPECT_NE(check.output.find(":0700000002123474657874EC"), std::string::npos);
+}
+
+TEST(ErrorFile, SecondErrorOfALineHasNeitherPathNorLine)
+{
+    ScratchDir dir;
+    Assembly run = assemble(dir, "1x: nop\n1x: nop\n");
+    const std::string path = dir.file("prog.asm");
+    EXPECT_EQ(run.err, "3 error(s) encountered\r\n\r\n" + path + "\t1\tIllegal Label\r\n" + path +
+                           "\t2\tDuplicate Label\r\nIllegal Label\r\n");
+}
+
+class GoldenFiles : public ::testing::Test {
+protected:
+    GoldenFiles() : previous_(fs::current_path())
+    {
+        for (const char *name : {"golden.asm", "golden.inc", "errors.asm"})
+            fs::copy_file(fs::path(SUITE_TEST_DATA_DIR) / name, dir.path() / name);
+        fs::current_path(dir.path());
+    }
+    ~GoldenFiles() override { fs::current_path(previous_); }
+
+    static std::string expected(const char *name) { return readText(std::string(SUITE_TEST_DATA_DIR) + "/" + name); }
+
+    ScratchDir dir;
+
+private:
+    fs::path previous_;
+};
+
+TEST_F(GoldenFiles, CleanProgram)
+{
+    Assembly run = assemblePath("golden");
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.hex, expected("golden.hex"));
+    EXPECT_EQ(run.map, expected("golden.map"));
+    EXPECT_EQ(run.err, expected("golden.err"));
+}
+
+TEST_F(GoldenFiles, EveryErrorBit)
+{
+    Assembly run = assemblePath("errors");
+    EXPECT_EQ(run.result, 11);
+    EXPECT_EQ(run.err, expected("errors.err"));
+    EXPECT_EQ(run.map, expected("errors.map"));
+}
+
+}  // namespace
+}  // namespace tovan51::testing
