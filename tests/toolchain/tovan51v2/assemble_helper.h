@@ -36,6 +36,26 @@ struct Assembled {
     }
 };
 
+inline Operand operand(int value, int type, int segment = 0)
+{
+    Operand o;
+    o.value = value;
+    o.type = type;
+    o.segment = segment;
+    return o;
+}
+
+// An assembly in pass 1 with one relocatable CODE segment (index 1).
+inline Assembly withCodeSegment()
+{
+    Assembly a;
+    a.StartPass(1);
+    SegmentRecord s;
+    s.name = "cs";
+    a.segments.AddSegment(s);
+    return a;
+}
+
 inline Assembled assembleText(const std::string &source)
 {
     Assembled result;

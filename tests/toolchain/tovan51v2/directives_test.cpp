@@ -45,6 +45,7 @@ TEST(Directives, RecordsOfEachStatement)
         {"RSEG nope\nNOP\nEND", {{132, E_UNDEFINED_SEGMENT, 0}, {1, 0, 0}, {133, 0, 1}}},
         {"CSEG AT 100h\nNOP\nDSEG\nCSEG\nNOP\nEND", {{132, 0, 0x100}, {1, 0, 0x100}, {132, 0, 0}, {132, 0, 0x101}, {1, 0, 0x101}, {133, 0, 0x102}}},
         {"ORG 200h\nNOP\nEND", {{132, 0, 0x200}, {1, 0, 0x200}, {133, 0, 0x201}}},
+        {"XSEG AT nowhere\nNOP\nEND", {{132, E_UNRESOLVED, 0}, {1, E_SEGMENT, 0}, {133, 0, 1}}},
         // ORG that does not fit reports instead of being ignored.
         {"NOP\nORG 0FFFFh + 2\nNOP\nEND", {{1, 0, 0}, {132, E_RANGE, 1}, {1, 0, 1}, {133, 0, 2}}},
         {"NOP\nORG 99999\nNOP\nEND", {{1, 0, 0}, {132, E_CONSTANT, 1}, {1, 0, 1}, {133, 0, 2}}},

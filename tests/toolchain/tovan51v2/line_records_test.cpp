@@ -1,8 +1,10 @@
-#include "assembly.h"
+#include "assemble_helper.h"
 
 #include <gtest/gtest.h>
 
 using namespace tovan51v2;
+using tovan51v2::test::operand;
+using tovan51v2::test::withCodeSegment;
 
 namespace {
 
@@ -51,11 +53,7 @@ TEST(LineRecords, RecordsTakeTheCurrentSegmentAndLocation)
     EXPECT_EQ(r.line, 4);
     EXPECT_EQ(r.codeBytes(), (std::vector<std::uint8_t>{0x12, 0, 0}));
 
-    Operand ext;
-    ext.value = 0;
-    ext.type = VT_CODE | VT_EXTERNAL;
-    ext.segment = 1;
-    const LineRecord &rel = a.AddRelocation(REL_WORD, 0x101, 4, ext);
+    const LineRecord &rel = a.AddRelocation(REL_WORD, 0x101, 4, operand(0, VT_CODE | VT_EXTERNAL, 1));
     EXPECT_EQ(rel.kind, KIND_RELOCATION + REL_WORD);
     EXPECT_EQ(rel.address, 0x101);
     EXPECT_EQ(rel.bytes, (std::array<std::uint8_t, 5>{0x00, 0x00, 0x01, 0x08, 0x40}));
@@ -91,11 +89,7 @@ TEST(LineRecords, RelocationOperandMustLieInItsOwnSpace)
     };
     int errors = 0;
     for (const auto &c : cases) {
-        Operand o;
-        o.value = c.value;
-        o.type = c.type;
-        o.segment = c.segment;
-        EXPECT_EQ(a.AddRelocation(REL_LOW, 1, 0, o).errorMask, c.mask) << std::hex << c.type << " in " << c.segment;
+        EXPECT_EQ(a.AddRelocation(REL_LOW, 1, 0, operand(c.value, c.type, c.segment)).errorMask, c.mask) << std::hex << c.type << " in " << c.segment;
         errors += c.mask ? 1 : 0;
     }
     EXPECT_EQ(a.errorCount, errors);
@@ -141,15 +135,10 @@ TEST(LineRecords, AbsoluteLists)
     EXPECT_TRUE(IsAbsolute(a.lines));
     a.AddLine(1, 0, nop, 0);
     EXPECT_TRUE(IsAbsolute(a.lines));
-    Operand n;
-    a.AddRelocation(REL_LOW, 0, 0, n);
+    a.AddRelocation(REL_LOW, 0, 0, operand(0, VT_NUMBER));
     EXPECT_FALSE(IsAbsolute(a.lines));
 
-    Assembly b;
-    b.StartPass(1);
-    SegmentRecord s;
-    s.name = "c";
-    b.segments.AddSegment(s);
+    Assembly b = withCodeSegment();
     b.switchToRelocatable(1);
     b.AddLine(KIND_LABEL, 0, nullptr, 0);
     EXPECT_FALSE(IsAbsolute(b.lines));
@@ -157,11 +146,7 @@ TEST(LineRecords, AbsoluteLists)
 
 TEST(PassState, SegmentSwitchesKeepTheirCounters)
 {
-    Assembly a;
-    a.StartPass(1);
-    SegmentRecord s;
-    s.name = "c";
-    a.segments.AddSegment(s);
+    Assembly a = withCodeSegment();
     a.switchToAbsoluteAt(SegmentType::Code, 0x100);
     a.advance(3);
     a.switchToAbsolute(SegmentType::Data);
@@ -224,21 +209,10 @@ TEST(PassState, ResolveNameOrder)
 
 TEST(Definitions, SymbolTakesTheSegmentOfItsExpression)
 {
-    Assembly a;
-    a.StartPass(1);
-    SegmentRecord s;
-    s.name = "c";
-    a.segments.AddSegment(s);
+    Assembly a = withCodeSegment();
     a.switchToRelocatable(1);
     a.symbols.Insert({"lab", 0x20, VT_CODE, 1});
     a.externals.Insert({"ext", 0, VT_DATA | VT_EXTERNAL, 0});
-    const auto operand = [](int value, int type, int segment) {
-        Operand o;
-        o.value = value;
-        o.type = type;
-        o.segment = segment;
-        return o;
-    };
     EXPECT_EQ(a.Define(Definition::Equ, "N", operand(5, VT_NUMBER, 0)), 0u);
     EXPECT_EQ(a.Define(Definition::Equ, "L", operand(0x22, VT_CODE, 1)), 0u);
     EXPECT_EQ(a.Define(Definition::Data, "D", operand(3, VT_DATA | VT_EXTERNAL, 0)), 0u);
@@ -253,12 +227,6 @@ TEST(Definitions, AdmittedTypesAndRedefinition)
 {
     Assembly a;
     a.StartPass(1);
-    const auto operand = [](int value, int type) {
-        Operand o;
-        o.value = value;
-        o.type = type;
-        return o;
-    };
     const struct {
         Definition d;
         const char *name;

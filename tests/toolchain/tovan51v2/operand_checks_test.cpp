@@ -1,3 +1,4 @@
+#include "assemble_helper.h"
 #include "operand_checks.h"
 
 #include <gtest/gtest.h>
@@ -6,14 +7,7 @@ using namespace tovan51v2;
 
 namespace {
 
-Operand op(int value, int type, int segment = 0)
-{
-    Operand o;
-    o.value = value;
-    o.type = type;
-    o.segment = segment;
-    return o;
-}
+Operand op(int value, int type, int segment = 0) { return tovan51v2::test::operand(value, type, segment); }
 
 }  // namespace
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 using namespace tovan51v2;
 using tovan51v2::test::assembleText;
 
@@ -100,4 +103,29 @@ TEST(Recovery, ProgramNeedsOneStatement)
         EXPECT_EQ(syntaxErrors(r).size(), 1u) << source;
         EXPECT_EQ(r.outcome.errorCount, 1) << source;
     }
+}
+
+TEST(Recovery, FatalScannerConditionFailsTheRun)
+{
+    testing::internal::CaptureStderr();
+    const auto r = assembleText("NOP\n" + std::string(600, 'n') + "\nNOP\nEND\n");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(r.outcome.fatal);
+    EXPECT_EQ(r.outcome.errorCount, 1);
+    EXPECT_EQ(r.outcome.passes, 1);
+    EXPECT_NE(r.assembly->statusText.find("L0029"), std::string::npos);
+    EXPECT_NE(err.find("L0029"), std::string::npos);
+
+    // A source that cannot be read.
+    std::FILE *folder = std::fopen(std::filesystem::temp_directory_path().c_str(), "r");
+    ASSERT_NE(folder, nullptr);
+    FileInput input(folder);
+    Assembly a;
+    testing::internal::CaptureStderr();
+    const PassOutcome unread = RunPasses(a, input, [](const std::string &) {});
+    testing::internal::GetCapturedStderr();
+    std::fclose(folder);
+    EXPECT_TRUE(unread.fatal);
+    EXPECT_EQ(unread.errorCount, 1);
+    EXPECT_NE(a.statusText.find("L0048"), std::string::npos);
 }

@@ -141,8 +141,11 @@ void Parser::parseAbsoluteSegment(SegmentType space)
         StackGuard guard(*this, 2);
         const Operand at = parseExpr();
         mask = checkOperand(at, AnyType);
+        // A bad address still enters the segment, at its own counter.
         if (mask == 0)
             asm_.switchToAbsoluteAt(space, at.value);
+        else
+            asm_.switchToAbsolute(space);
     } else {
         asm_.switchToAbsolute(space);
     }
