@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -12,33 +13,44 @@ namespace {
 TEST(Lock, RunsNeverOverlap)
 {
     ScratchDir dir;
-    std::string big;
-    for (int i = 0; i < 20000; ++i)
-        big += "#define M" + std::to_string(i % 50) + " " + std::to_string(i) + "\nM" + std::to_string(i % 50) + " ; line\n";
-    dir.put("big.asm", big);
-    dir.put("small.asm", "nop\n#ifdef X\n");
+    // Two sources of about the same size, so that unguarded runs would
+    // truncate and write each other's files while both are under way.
+    std::string first, second;
+    for (int i = 0; i < 20000; ++i) {
+        first += "#define M" + std::to_string(i % 50) + " " + std::to_string(i) + "\nM" + std::to_string(i % 50) + " ; line\n";
+        second += "        mov a,#" + std::to_string(i) + "   ; a longer line of the second source\n";
+    }
+    second += "#ifdef X\n";
+    dir.put("first.asm", first);
+    dir.put("second.asm", second);
 
-    Outcome alone[2] = {runMendle(dir, "big.asm"), runMendle(dir, "small.asm")};
+    Outcome alone[2] = {runMendle(dir, "first.asm"), runMendle(dir, "second.asm")};
     ASSERT_NE(alone[0].result, alone[1].result);
 
-    auto worker = [](char *source) {
-        for (int i = 0; i < 5; ++i)
-            mendle(source, const_cast<char *>("ASM"), nullptr, 1);
-    };
-    std::string bigName = "big.asm", smallName = "small.asm";
-    std::thread first(worker, bigName.data());
-    std::thread second(worker, smallName.data());
-    first.join();
-    second.join();
+    // Both runs start together, again and again; each time the files left
+    // must be wholly those of one of them.
+    for (int round = 0; round < 6; ++round) {
+        std::atomic<int> waiting{2};
+        auto worker = [&waiting](std::string source) {
+            --waiting;
+            while (waiting.load() > 0)
+                std::this_thread::yield();
+            mendle(source.data(), const_cast<char *>("ASM"), nullptr, 1);
+        };
+        std::thread one(worker, "first.asm");
+        std::thread two(worker, "second.asm");
+        one.join();
+        two.join();
 
-    Outcome last;
-    last.expanded = lf(bytesOf(dir.path() / mendle_files::kExpandedSource).value_or(""));
-    last.lineInfo = lf(bytesOf(dir.path() / mendle_files::kLineInfo).value_or(""));
-    last.errors = lf(bytesOf(dir.path() / mendle_files::kErrors).value_or(""));
-    bool matches = false;
-    for (const Outcome &one : alone)
-        matches = matches || (last.expanded == one.expanded && last.lineInfo == one.lineInfo && last.errors == one.errors);
-    EXPECT_TRUE(matches);
+        Outcome last;
+        last.expanded = lf(bytesOf(dir.path() / mendle_files::kExpandedSource).value_or(""));
+        last.lineInfo = lf(bytesOf(dir.path() / mendle_files::kLineInfo).value_or(""));
+        last.errors = lf(bytesOf(dir.path() / mendle_files::kErrors).value_or(""));
+        bool whole = false;
+        for (const Outcome &one : alone)
+            whole = whole || (last.expanded == one.expanded && last.lineInfo == one.lineInfo && last.errors == one.errors);
+        ASSERT_TRUE(whole) << "round " << round;
+    }
 }
 
 }  // namespace
