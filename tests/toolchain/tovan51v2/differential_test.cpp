@@ -109,7 +109,7 @@ std::map<int, int> as31Image(const std::filesystem::path &dir, const std::vector
 
 }  // namespace
 
-TEST(Differential, GeneratedProgramsMatchAs31)
+TEST(RasmDifferential, GeneratedProgramsMatchAs31)
 {
     const auto dir = std::filesystem::temp_directory_path() / ("tovan51v2-diff-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -135,7 +135,7 @@ TEST(Differential, GeneratedProgramsMatchAs31)
 }
 
 // Garbage never stops the assembler: every input ends with a result.
-TEST(Differential, RandomInputNeverBreaksTheRun)
+TEST(RasmDifferential, RandomInputNeverBreaksTheRun)
 {
     const std::vector<std::string> words = {
         "MOV", "A", ",", "#", "@", "R0", "R7", "(", ")", "+", "-", "*", "/", "DPTR", "20h.3", "x", ":", "EQU", "SET",

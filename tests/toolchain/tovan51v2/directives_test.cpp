@@ -33,7 +33,7 @@ std::vector<Rec> recordsOf(const tovan51v2::test::Assembled &r)
 
 }  // namespace
 
-TEST(Directives, RecordsOfEachStatement)
+TEST(RasmDirectives, RecordsOfEachStatement)
 {
     const struct {
         const char *source;
@@ -76,7 +76,7 @@ TEST(Directives, RecordsOfEachStatement)
     }
 }
 
-TEST(Directives, SegmentTableAndSymbols)
+TEST(RasmDirectives, SegmentTableAndSymbols)
 {
     const auto r = assembleText(
         "cs SEGMENT CODE\nd SEGMENT DATA BITADDRESSABLE\n"
@@ -98,7 +98,7 @@ TEST(Directives, SegmentTableAndSymbols)
     EXPECT_EQ(*s.Lookup("far"), (SymbolRecord{"far", 4, VT_CODE, 1}));
 }
 
-TEST(Directives, TooManySegments)
+TEST(RasmDirectives, TooManySegments)
 {
     std::string source;
     for (int i = 0; i < 256; ++i)
@@ -112,7 +112,7 @@ TEST(Directives, TooManySegments)
     EXPECT_EQ(r.assembly->segments.count(), 255);
 }
 
-TEST(Directives, ExternalsAndPublics)
+TEST(RasmDirectives, ExternalsAndPublics)
 {
     const auto r = assembleText(
         "EXTRN CODE ea\nEXTRN DATA eb, ea\nEXTERN NUMBER en\nIMPORT BIT ec, ec\n"
@@ -142,14 +142,14 @@ TEST(Directives, ExternalsAndPublics)
     EXPECT_EQ(relocations[1].operandType(), VT_NUMBER | VT_EXTERNAL);
 }
 
-TEST(Directives, PublicOfAnUndefinedName)
+TEST(RasmDirectives, PublicOfAnUndefinedName)
 {
     const auto r = assembleText("PUBLIC nothing\nEND");
     EXPECT_EQ(r.records(KIND_DECLARATION)[0].errorMask, E_UNRESOLVED);
     EXPECT_TRUE(r.assembly->publics.empty());
 }
 
-TEST(Directives, DataItems)
+TEST(RasmDirectives, DataItems)
 {
     const auto db = assembleText("DB 'A', \"BC\", 1+1\nDW \"AB\", 1234h\nDB \"\"\nEND");
     const auto data = db.records(KIND_DATA);
@@ -177,7 +177,7 @@ TEST(Directives, DataItems)
     EXPECT_EQ(exactly.records(KIND_DATA)[0].data.size(), 256u);
 }
 
-TEST(Directives, LabelsAgainInPassTwo)
+TEST(RasmDirectives, LabelsAgainInPassTwo)
 {
     // The forward reference forces pass 2, which defines x again at the same place.
     const auto same = assembleText("LJMP x\nx: NOP\nEND");

@@ -19,7 +19,7 @@ struct Expected {
 
 // Two relocatable CODE segments, a DATA segment, an external and a few
 // absolute symbols.
-class Expressions : public testing::Test {
+class RasmExpressions : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -62,7 +62,7 @@ void check(Assembly &a, const Case &c)
 
 }  // namespace
 
-TEST_F(Expressions, ArithmeticAndPrecedence)
+TEST_F(RasmExpressions, ArithmeticAndPrecedence)
 {
     const Case cases[] = {
         {"1 == 2 + 3", {3, 2, 0, 0}},
@@ -114,7 +114,7 @@ TEST_F(Expressions, ArithmeticAndPrecedence)
         check(a, c);
 }
 
-TEST_F(Expressions, NamesAndLocationCounter)
+TEST_F(RasmExpressions, NamesAndLocationCounter)
 {
     a.locationCounter = 0x123;
     const Case absolute[] = {
@@ -147,7 +147,7 @@ TEST_F(Expressions, NamesAndLocationCounter)
 
 // + and - keep segments and externals where an object module can express
 // the result; every other use of them is an error.
-TEST_F(Expressions, RelocatableOperands)
+TEST_F(RasmExpressions, RelocatableOperands)
 {
     const Case cases[] = {
         {"lab2 - lab1", {20, 2, 0, 0}},
@@ -175,13 +175,13 @@ TEST_F(Expressions, RelocatableOperands)
         check(a, c);
 }
 
-TEST_F(Expressions, SyntaxErrorsGiveNoValue)
+TEST_F(RasmExpressions, SyntaxErrorsGiveNoValue)
 {
     for (const char *text : {"", "1 +", "(1", "LOW 1", "SHL(1)", "1 2", "* 3", "#1", "A", "R0", "1 = 2"})
         EXPECT_FALSE(evaluateExpression(a, text).has_value()) << text;
 }
 
-TEST_F(Expressions, DeepNestingStopsAtTheStackLimit)
+TEST_F(RasmExpressions, DeepNestingStopsAtTheStackLimit)
 {
     const auto nested = [](int depth) { return std::string(depth, '(') + "1" + std::string(depth, ')'); };
     EXPECT_TRUE(evaluateExpression(a, nested(150)).has_value());

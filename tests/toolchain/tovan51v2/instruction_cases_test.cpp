@@ -15,7 +15,7 @@ struct Case {
 
 }  // namespace
 
-TEST(InstructionCases, BytesAndErrors)
+TEST(RasmInstructionCases, BytesAndErrors)
 {
     const Case cases[] = {
         {"SJMP 5\nEND", {0x80, 0x05}, 0},
@@ -54,14 +54,14 @@ TEST(InstructionCases, BytesAndErrors)
     }
 }
 
-TEST(InstructionCases, WrongSegmentStillAdvances)
+TEST(RasmInstructionCases, WrongSegmentStillAdvances)
 {
     const auto r = assembleText("XSEG\nNOP\nx: NOP\nEND");
     EXPECT_EQ(r.records(0)[1].address, 1);
     EXPECT_EQ(r.outcome.errorCount, 2);
 }
 
-TEST(InstructionCases, OneLineHoldsSeveralStatements)
+TEST(RasmInstructionCases, OneLineHoldsSeveralStatements)
 {
     const auto r = assembleText("x: mov a,#1 mov a,#2 END");
     ASSERT_EQ(r.lines().size(), 4u);
@@ -72,7 +72,7 @@ TEST(InstructionCases, OneLineHoldsSeveralStatements)
     EXPECT_EQ(r.outcome.errorCount, 0);
 }
 
-TEST(InstructionCases, ForwardReferenceTakesTwoPasses)
+TEST(RasmInstructionCases, ForwardReferenceTakesTwoPasses)
 {
     const auto once = assembleText("NOP\nEND");
     EXPECT_EQ(once.outcome.passes, 1);
@@ -124,7 +124,7 @@ std::vector<Reloc> relocationsOf(const tovan51v2::test::Assembled &r)
 
 }  // namespace
 
-TEST(InstructionCases, RelocationLines)
+TEST(RasmInstructionCases, RelocationLines)
 {
     const struct {
         const char *source;
@@ -165,7 +165,7 @@ TEST(InstructionCases, RelocationLines)
     }
 }
 
-TEST(InstructionCases, ExternalCallBytesAndRecord)
+TEST(RasmInstructionCases, ExternalCallBytesAndRecord)
 {
     const auto r = assembleText("EXTRN CODE ext\nLCALL ext\nEND");
     ASSERT_GE(r.lines().size(), 2u);

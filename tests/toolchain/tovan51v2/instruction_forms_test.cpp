@@ -154,7 +154,7 @@ int rowAddress(std::size_t i) { return 0x100 + static_cast<int>(i) * 8; }
 
 }  // namespace
 
-TEST(InstructionForms, GoldenTableOfEveryForm)
+TEST(RasmInstructionForms, GoldenTableOfEveryForm)
 {
     ASSERT_EQ(goldenRows().size(), 112u);
     for (std::size_t i = 0; i < goldenRows().size(); ++i) {
@@ -173,7 +173,7 @@ TEST(InstructionForms, GoldenTableOfEveryForm)
 }
 
 // The same rows through as31: an independent opinion on every byte.
-TEST(InstructionForms, GoldenTableAgreesWithAs31)
+TEST(RasmInstructionForms, GoldenTableAgreesWithAs31)
 {
     const auto dir = std::filesystem::temp_directory_path() / ("tovan51v2-as31-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -202,7 +202,7 @@ TEST(InstructionForms, GoldenTableAgreesWithAs31)
     std::filesystem::remove_all(dir);
 }
 
-TEST(InstructionForms, MnemonicTerminalsFollowTheTable)
+TEST(RasmInstructionForms, MnemonicTerminalsFollowTheTable)
 {
     for (const Keyword &k : KeywordTable) {
         if (!isMnemonic(k.terminal))

@@ -12,7 +12,7 @@ const std::uint8_t nop[3] = {0, 0, 0};
 
 }  // namespace
 
-TEST(LineRecords, EveryRecordWithErrorsCountsOnce)
+TEST(RasmLineRecords, EveryRecordWithErrorsCountsOnce)
 {
     Assembly a;
     a.StartPass(1);
@@ -28,7 +28,7 @@ TEST(LineRecords, EveryRecordWithErrorsCountsOnce)
     EXPECT_EQ(errorMessages(0), "");
 }
 
-TEST(LineRecords, SyntaxFlagClearedByOtherKinds)
+TEST(RasmLineRecords, SyntaxFlagClearedByOtherKinds)
 {
     Assembly a;
     a.StartPass(1);
@@ -39,7 +39,7 @@ TEST(LineRecords, SyntaxFlagClearedByOtherKinds)
     EXPECT_FALSE(a.syntaxErrorReported);
 }
 
-TEST(LineRecords, RecordsTakeTheCurrentSegmentAndLocation)
+TEST(RasmLineRecords, RecordsTakeTheCurrentSegmentAndLocation)
 {
     Assembly a;
     a.StartPass(1);
@@ -64,7 +64,7 @@ TEST(LineRecords, RecordsTakeTheCurrentSegmentAndLocation)
     EXPECT_TRUE(rel.codeBytes().empty());
 }
 
-TEST(LineRecords, RelocationOperandMustLieInItsOwnSpace)
+TEST(RasmLineRecords, RelocationOperandMustLieInItsOwnSpace)
 {
     Assembly a;
     a.StartPass(1);
@@ -95,7 +95,7 @@ TEST(LineRecords, RelocationOperandMustLieInItsOwnSpace)
     EXPECT_EQ(a.errorCount, errors);
 }
 
-TEST(LineRecords, MissingEndOnlyWithInstructions)
+TEST(RasmLineRecords, MissingEndOnlyWithInstructions)
 {
     {
         Assembly a;
@@ -128,7 +128,7 @@ TEST(LineRecords, MissingEndOnlyWithInstructions)
     }
 }
 
-TEST(LineRecords, AbsoluteLists)
+TEST(RasmLineRecords, AbsoluteLists)
 {
     Assembly a;
     a.StartPass(1);
@@ -144,7 +144,7 @@ TEST(LineRecords, AbsoluteLists)
     EXPECT_FALSE(IsAbsolute(b.lines));
 }
 
-TEST(PassState, SegmentSwitchesKeepTheirCounters)
+TEST(RasmPassState, SegmentSwitchesKeepTheirCounters)
 {
     Assembly a = withCodeSegment();
     a.switchToAbsoluteAt(SegmentType::Code, 0x100);
@@ -174,7 +174,7 @@ TEST(PassState, SegmentSwitchesKeepTheirCounters)
     EXPECT_EQ(a.CheckSegment(SegmentType::XData), E_SEGMENT);
 }
 
-TEST(PassState, ResolveNameOrder)
+TEST(RasmPassState, ResolveNameOrder)
 {
     Assembly a;
     a.symbols.Insert({"ACC", 0xE0, VT_DATA, 0});
@@ -207,7 +207,7 @@ TEST(PassState, ResolveNameOrder)
     }
 }
 
-TEST(Definitions, SymbolTakesTheSegmentOfItsExpression)
+TEST(RasmDefinitions, SymbolTakesTheSegmentOfItsExpression)
 {
     Assembly a = withCodeSegment();
     a.switchToRelocatable(1);
@@ -223,7 +223,7 @@ TEST(Definitions, SymbolTakesTheSegmentOfItsExpression)
     EXPECT_EQ(*a.symbols.Lookup("C"), (SymbolRecord{"C", 0x1000, VT_CODE, 0}));
 }
 
-TEST(Definitions, AdmittedTypesAndRedefinition)
+TEST(RasmDefinitions, AdmittedTypesAndRedefinition)
 {
     Assembly a;
     a.StartPass(1);

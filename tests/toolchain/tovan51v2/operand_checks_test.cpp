@@ -11,7 +11,7 @@ Operand op(int value, int type, int segment = 0) { return tovan51v2::test::opera
 
 }  // namespace
 
-TEST(OperandChecks, ClassesAdmitTheirTypes)
+TEST(RasmOperandChecks, ClassesAdmitTheirTypes)
 {
     const struct {
         int type;
@@ -50,7 +50,7 @@ TEST(OperandChecks, ClassesAdmitTheirTypes)
         EXPECT_EQ(CheckOperand(c.type, c.mask), c.errors) << std::hex << c.type << " in " << c.mask;
 }
 
-TEST(OperandChecks, ConvertBitSelectors)
+TEST(RasmOperandChecks, ConvertBitSelectors)
 {
     const struct {
         Operand bit;
@@ -78,14 +78,14 @@ TEST(OperandChecks, ConvertBitSelectors)
 
 // The linker makes a bit address of offset + base × 8; the offset must be
 // the bit's distance from the segment start, not byte×256+bit.
-TEST(OperandChecks, BitRelocationCarriesTheBitOffset)
+TEST(RasmOperandChecks, BitRelocationCarriesTheBitOffset)
 {
     EXPECT_EQ(bitRelocationOperand(op(0x0103, VT_DATA | VT_BITSEL, 2)).value, 11);
     EXPECT_EQ(bitRelocationOperand(op(0x0005, VT_DATA | VT_BITSEL | VT_EXTERNAL, 0)).value, 5);
     EXPECT_EQ(bitRelocationOperand(op(0x0012, VT_BIT, 3)).value, 0x12);
 }
 
-TEST(OperandChecks, RelativeDisplacements)
+TEST(RasmOperandChecks, RelativeDisplacements)
 {
     const struct {
         Operand target;
@@ -123,7 +123,7 @@ TEST(OperandChecks, RelativeDisplacements)
     }
 }
 
-TEST(OperandChecks, AbsoluteCallBlocks)
+TEST(RasmOperandChecks, AbsoluteCallBlocks)
 {
     EXPECT_EQ(BlockCheck(op(0x7FE, VT_CODE), 0x800, 0), E_BRANCH);
     EXPECT_EQ(BlockCheck(op(0x800, VT_CODE), 0x800, 0), 0u);

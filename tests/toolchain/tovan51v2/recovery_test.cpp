@@ -34,7 +34,7 @@ constexpr std::uint32_t Bad = E_SYNTAX | E_UNDECODABLE;
 
 }  // namespace
 
-TEST(Recovery, OneErrorPerBadLineAndTheNextLineAssembles)
+TEST(RasmRecovery, OneErrorPerBadLineAndTheNextLineAssembles)
 {
     const struct {
         const char *source;
@@ -69,7 +69,7 @@ TEST(Recovery, OneErrorPerBadLineAndTheNextLineAssembles)
     }
 }
 
-TEST(Recovery, ParseEndsAcceptedAfterErrors)
+TEST(RasmRecovery, ParseEndsAcceptedAfterErrors)
 {
     Assembly a;
     a.StartPass(1);
@@ -81,7 +81,7 @@ TEST(Recovery, ParseEndsAcceptedAfterErrors)
     EXPECT_EQ(a.errorCount, 2);
 }
 
-TEST(Recovery, StackOverflowGivesUp)
+TEST(RasmRecovery, StackOverflowGivesUp)
 {
     const std::string deep = "MOV A,#" + std::string(300, '(') + "1" + std::string(300, ')');
     Assembly a;
@@ -96,7 +96,7 @@ TEST(Recovery, StackOverflowGivesUp)
     EXPECT_EQ(a.lines[2].kind, KIND_SYNTAX);
 }
 
-TEST(Recovery, ProgramNeedsOneStatement)
+TEST(RasmRecovery, ProgramNeedsOneStatement)
 {
     for (const char *source : {"", "; only a comment\n"}) {
         const auto r = assembleText(source);
@@ -105,7 +105,7 @@ TEST(Recovery, ProgramNeedsOneStatement)
     }
 }
 
-TEST(Recovery, FatalScannerConditionFailsTheRun)
+TEST(RasmRecovery, FatalScannerConditionFailsTheRun)
 {
     testing::internal::CaptureStderr();
     const auto r = assembleText("NOP\n" + std::string(600, 'n') + "\nNOP\nEND\n");

@@ -70,7 +70,7 @@ struct Case {
 
 }  // namespace
 
-TEST(Scanner, TerminalsOfTexts)
+TEST(RasmScanner, TerminalsOfTexts)
 {
     const Case cases[] = {
         {"MOV a,#10h", {t(T_MOV), t(T_A), t(','), t('#'), num(16)}},
@@ -106,12 +106,12 @@ TEST(Scanner, TerminalsOfTexts)
         EXPECT_EQ(scan(c.source), c.expected) << c.source;
 }
 
-TEST(Scanner, NulByteIsItsOwnTerminal)
+TEST(RasmScanner, NulByteIsItsOwnTerminal)
 {
     EXPECT_EQ(scan(std::string("nop\0nop", 7)), (std::vector<Tok>{t(T_NOP), t(T_NUL), t(T_NOP)}));
 }
 
-TEST(Scanner, CountsLinesOfEveryLineEnd)
+TEST(RasmScanner, CountsLinesOfEveryLineEnd)
 {
     TextInput input("a\r\nb\rc\nd ; x\n\n e");
     Scanner scanner(&input);
@@ -121,7 +121,7 @@ TEST(Scanner, CountsLinesOfEveryLineEnd)
     EXPECT_EQ(lines, (std::vector<int>{0, 1, 2, 3, 5}));
 }
 
-TEST(Scanner, KeywordTableHoldsEveryWord)
+TEST(RasmScanner, KeywordTableHoldsEveryWord)
 {
     EXPECT_EQ(KeywordTable.size(), 86u);
     for (const Keyword &k : KeywordTable) {
@@ -136,7 +136,7 @@ TEST(Scanner, KeywordTableHoldsEveryWord)
     EXPECT_EQ(LookupKeyword("xseg1"), T_NAME);
 }
 
-TEST(Scanner, LongNamesKeepSixtyThreeCharacters)
+TEST(RasmScanner, LongNamesKeepSixtyThreeCharacters)
 {
     const std::string longName(100, 'q');
     const auto toks = scan(longName + " nop");
@@ -145,7 +145,7 @@ TEST(Scanner, LongNamesKeepSixtyThreeCharacters)
     EXPECT_EQ(toks[1].terminal, T_NOP);
 }
 
-TEST(Scanner, TokenOfTheBufferSizeFitsAndOneMoreIsFatal)
+TEST(RasmScanner, TokenOfTheBufferSizeFitsAndOneMoreIsFatal)
 {
     for (std::size_t length : {509u, 510u}) {
         const std::string token(length, 'n');
@@ -173,13 +173,13 @@ TEST(Scanner, TokenOfTheBufferSizeFitsAndOneMoreIsFatal)
     }
 }
 
-TEST(Scanner, LongCommentsAndBlankRunsAreNoTokens)
+TEST(RasmScanner, LongCommentsAndBlankRunsAreNoTokens)
 {
     const std::string text = "nop ;" + std::string(3000, 'c') + "\n" + std::string(3000, ' ') + "ret";
     EXPECT_EQ(scan(text), (std::vector<Tok>{t(T_NOP), t(T_RET)}));
 }
 
-TEST(Scanner, EndSeenTwiceIsFatal)
+TEST(RasmScanner, EndSeenTwiceIsFatal)
 {
     TextInput input("nop");
     Scanner scanner(&input);
@@ -197,7 +197,7 @@ TEST(Scanner, EndSeenTwiceIsFatal)
     EXPECT_EQ(scanner.fatal(), ScannerFatal::None);
 }
 
-TEST(Scanner, ReadFailureIsFatal)
+TEST(RasmScanner, ReadFailureIsFatal)
 {
     // Reading a folder as a file fails on the first read.
     std::FILE *file = std::fopen(std::filesystem::temp_directory_path().c_str(), "r");
@@ -211,7 +211,7 @@ TEST(Scanner, ReadFailureIsFatal)
     std::fclose(file);
 }
 
-TEST(Scanner, ReadsFilesInBlocksAcrossTokenBoundaries)
+TEST(RasmScanner, ReadsFilesInBlocksAcrossTokenBoundaries)
 {
     // Tokens straddle the 512-byte reads.
     std::string text;

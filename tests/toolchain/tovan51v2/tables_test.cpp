@@ -9,7 +9,7 @@
 
 using namespace tovan51v2;
 
-TEST(SymbolTable, InsertAcrossTwoPasses)
+TEST(RasmSymbolTable, InsertAcrossTwoPasses)
 {
     SymbolTable t;
     EXPECT_EQ(t.Insert({"Loop", 0x10, VT_CODE, 0}), 0u);
@@ -26,7 +26,7 @@ TEST(SymbolTable, InsertAcrossTwoPasses)
     EXPECT_EQ(t.Lookup(""), nullptr);
 }
 
-TEST(SymbolTable, NumbersInDeclarationOrder)
+TEST(RasmSymbolTable, NumbersInDeclarationOrder)
 {
     SymbolTable externals;
     std::vector<std::string> names;
@@ -43,7 +43,7 @@ TEST(SymbolTable, NumbersInDeclarationOrder)
     }
 }
 
-TEST(SymbolTable, MoveAllKeepsOrReplaces)
+TEST(RasmSymbolTable, MoveAllKeepsOrReplaces)
 {
     SymbolTable list, externals, publics;
     externals.Insert({"a", 0, VT_CODE | VT_EXTERNAL, 0});
@@ -64,7 +64,7 @@ TEST(SymbolTable, MoveAllKeepsOrReplaces)
     EXPECT_EQ(publics.records().front().name, "x");  // in its place
 }
 
-TEST(SymbolTable, AllDefinedAndClear)
+TEST(RasmSymbolTable, AllDefinedAndClear)
 {
     SymbolTable symbols, names;
     symbols.Insert({"x", 1, VT_CODE, 0});
@@ -77,7 +77,7 @@ TEST(SymbolTable, AllDefinedAndClear)
     EXPECT_EQ(symbols.Lookup("x"), nullptr);
 }
 
-TEST(SegmentTable, HoldsTwoHundredFiftyFiveSegments)
+TEST(RasmSegmentTable, HoldsTwoHundredFiftyFiveSegments)
 {
     SegmentTable t;
     for (int i = 0; i < 255; ++i) {
@@ -97,7 +97,7 @@ TEST(SegmentTable, HoldsTwoHundredFiftyFiveSegments)
     EXPECT_EQ(t.count(), 0);
 }
 
-TEST(SegmentTable, SizeIsTheHighestLocationReached)
+TEST(RasmSegmentTable, SizeIsTheHighestLocationReached)
 {
     SegmentTable t;
     SegmentRecord s;
