@@ -47,7 +47,8 @@ int Expander::expandList(NodeList &list, int depth)
         for (const TokenNode &group : node.arguments)
             arguments.push_back(&group.arguments);
         NodeList replacement;
-        if (!copyBody(replacement, macro->body, *macro, arguments, chain))
+        Substitution substitution{*macro, arguments};
+        if (!copy(replacement, macro->body, &substitution, chain))
             return toolchain::ERR_MEMORY;
 
         // The replacement takes the node's place and is scanned again.
@@ -61,43 +62,29 @@ int Expander::expandList(NodeList &list, int depth)
     return 0;
 }
 
-// A copy of a body with each node named like a parameter (a call so named
-// with its arguments) replaced by the elements of that argument. What an
-// argument brings in is not matched against the parameters again.
-bool Expander::copyBody(NodeList &out, const NodeList &from, const MacroRecord &macro,
-                        const std::vector<const NodeList *> &arguments, const Chain &chain)
+// A copy of a list, every node carrying the chain. With a substitution
+// (a macro's body and a call's arguments), each node named like a parameter
+// (a call so named with its arguments) gives way to the elements of that
+// argument, which are not matched against the parameters again.
+bool Expander::copy(NodeList &out, const NodeList &from, const Substitution *substitution,
+                    const Chain &chain)
 {
     for (const TokenNode &node : from) {
-        if (node.kind != TokenNode::Kind::Group && node.name.CStr()) {
-            int index = macro.parameterIndex(node.name);
+        if (substitution && node.kind != TokenNode::Kind::Group && node.name.CStr()) {
+            int index = substitution->macro.parameterIndex(node.name);
             if (index >= 0) {
-                if (!copyArgument(out, *arguments[static_cast<std::size_t>(index)], chain))
+                if (!copy(out, *substitution->arguments[static_cast<std::size_t>(index)], nullptr, chain))
                     return false;
                 continue;
             }
         }
         if (++made_ > kMaxNodes)
             return false;
-        TokenNode &copy = out.emplace_back();
-        copy.kind = node.kind;
-        copy.name = node.name;
-        copy.chain = chain;
-        if (!copyBody(copy.arguments, node.arguments, macro, arguments, chain))
-            return false;
-    }
-    return true;
-}
-
-bool Expander::copyArgument(NodeList &out, const NodeList &from, const Chain &chain)
-{
-    for (const TokenNode &node : from) {
-        if (++made_ > kMaxNodes)
-            return false;
-        TokenNode &copy = out.emplace_back();
-        copy.kind = node.kind;
-        copy.name = node.name;
-        copy.chain = chain;
-        if (!copyArgument(copy.arguments, node.arguments, chain))
+        TokenNode &made = out.emplace_back();
+        made.kind = node.kind;
+        made.name = node.name;
+        made.chain = chain;
+        if (!copy(made.arguments, node.arguments, substitution, chain))
             return false;
     }
     return true;

@@ -28,9 +28,11 @@ public:
 
 private:
     int expandList(NodeList &list, int depth);
-    bool copyBody(NodeList &out, const NodeList &from, const MacroRecord &macro,
-                  const std::vector<const NodeList *> &arguments, const Chain &chain);
-    bool copyArgument(NodeList &out, const NodeList &from, const Chain &chain);
+    struct Substitution {
+        const MacroRecord &macro;
+        const std::vector<const NodeList *> &arguments;
+    };
+    bool copy(NodeList &out, const NodeList &from, const Substitution *substitution, const Chain &chain);
 
     const MacroTable &table_;
     std::size_t made_ = 0;

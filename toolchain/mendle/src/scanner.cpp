@@ -35,6 +35,10 @@ Token Scanner::next()
     for (;;) {
         if (status_ != 0)
             return Token{TokenKind::Fatal, {}, line_};
+        if (pos_ >= text_.size()) {
+            current_ = {};
+            return Token{TokenKind::EndOfFile, {}, line_};
+        }
         bool produced = false;
         Token token;
         switch (state_) {
@@ -161,10 +165,6 @@ Scanner::Directive Scanner::matchDirective(std::size_t start) const
 Token Scanner::scanNormal(bool &produced)
 {
     const std::size_t n = text_.size();
-    if (pos_ >= n) {
-        produced = true;
-        return Token{TokenKind::EndOfFile, {}, line_};
-    }
     const std::size_t start = pos_;
     const bool lineStart = start == 0 || text_[start - 1] == '\n';
     const char c = text_[start];
@@ -175,6 +175,17 @@ Token Scanner::scanNormal(bool &produced)
         shared_.callExpected = false;
         pos_ = start + length;
         return make(TokenKind::Char, start, length, line);
+    };
+    // The comment's text is scanned in its own state; the mid-line flag
+    // says whether other text came before it on its line.
+    auto enterComment = [&](State state, std::size_t length) {
+        shared_.midLine = !lineStart;
+        commentStart_ = start;
+        firstPiece_ = true;
+        pos_ = start + length;
+        state_ = state;
+        produced = false;
+        return Token{};
     };
 
     if (c == '\n') {
@@ -277,34 +288,18 @@ Token Scanner::scanNormal(bool &produced)
     case ';':
         if (!settings_.assemblyComments)
             return plain(1);
-        shared_.midLine = !lineStart;
-        commentStart_ = start;
-        pos_ = start + 1;
-        state_ = State::LineComment;
-        produced = false;
-        return {};
+        return enterComment(State::LineComment, 1);
     case '/':
         if (start + 1 < n && text_[start + 1] == '*') {
             if (!settings_.cComments)
                 return plain(2);
             shared_.callExpected = false;
-            shared_.midLine = !lineStart;
-            commentStart_ = start;
-            firstPiece_ = true;
-            pos_ = start + 2;
-            state_ = State::BlockComment;
-            produced = false;
-            return {};
+            return enterComment(State::BlockComment, 2);
         }
         if (start + 1 < n && text_[start + 1] == '/') {
             if (!settings_.cComments)
                 return plain(2);
-            shared_.midLine = !lineStart;
-            commentStart_ = start;
-            pos_ = start + 2;
-            state_ = State::LineComment;
-            produced = false;
-            return {};
+            return enterComment(State::LineComment, 2);
         }
         return plain(1);
     case '(':
@@ -396,10 +391,6 @@ Token Scanner::scanLineComment(bool &produced)
 Token Scanner::scanBlockComment(bool &produced)
 {
     const std::size_t n = text_.size();
-    if (pos_ >= n) {
-        produced = true;
-        return Token{TokenKind::EndOfFile, {}, line_};
-    }
     const std::size_t start = pos_;
     std::size_t p = start;
     bool closes = false;
