@@ -1,5 +1,5 @@
 #pragma once
-// Starts a program with an argument list (no shell) and waits for it.
+// Starts programs with argument lists (no shell) and waits for them.
 
 #include <string>
 #include <vector>
@@ -11,6 +11,14 @@ struct ChildResult {
     std::string output;  // standard output and standard error
 };
 
+struct ChildCommand {
+    std::vector<std::string> argv;
+    std::string folder;  // where it runs (and leaves its output); empty: here
+};
+
 ChildResult runChild(const std::vector<std::string> &argv, const std::string &folder = "");
+
+// Runs the commands, up to `parallel` at a time; results in command order.
+std::vector<ChildResult> runChildren(const std::vector<ChildCommand> &commands, int parallel);
 
 }  // namespace tovan51::testing
