@@ -44,6 +44,7 @@ struct CpuState {
     std::uint8_t previousP1 = 0xFF;             // after the previous instruction
     std::uint8_t previousP3 = 0xFF;
     std::uint8_t sampledP3 = 0xFF;              // at the previous interrupt sampling
+    std::uint8_t sampledTcon = 0xFF;            // TCON as that sampling left it
     std::uint8_t transmitPending = 0;
     std::int32_t transmitCountdown = 10;        // machine cycles
     std::uint8_t transmitByte = 0;              // what the program wrote to SBUF
@@ -101,13 +102,24 @@ public:
     // The instruction of this opcode at the program counter; its cycles.
     int ExecuteOpcode(std::uint8_t opcode);
     void ResetCpu();
-    void AdvanceTimers(int cycles);
+    void AdvanceTimers(int cycles) {
+        if ((s_.direct[TCON] & 0x50) || (s_.direct[T2CON] & 0x04)) {
+            AdvanceRunningTimers(cycles);
+            return;
+        }
+        if (s_.transmitPending)  // no timer runs: the common case
+            s_.transmitCountdown -= cycles;
+        s_.previousP1 = s_.direct[P1];
+        s_.previousP3 = s_.direct[P3];
+    }
 
     void WriteDirect(int address, std::uint8_t value);
     void WriteIndirect(int address, std::uint8_t value);
     std::uint8_t ReadIndirect(int address) const;
     void SelectRegisterBank() { s_.registerBankBase = s_.direct[PSW] & 0x18; }
-    void UpdateParity();
+    void UpdateParity() {
+        s_.direct[PSW] = static_cast<std::uint8_t>((s_.direct[PSW] & ~1) | __builtin_parity(s_.direct[ACC]));
+    }
 
     // A received serial byte: lands in SBUF and sets RI. Refused (false)
     // while the receiver is off (REN clear) or still holds a byte (RI set).
@@ -132,7 +144,10 @@ public:
     }
     // pc + length + the signed offset byte at pc + offsetPosition; a target
     // below 0 wraps into the top of the 64 KB.
-    std::int32_t RelativeTarget(std::int32_t pc, int offsetPosition, int length) const;
+    std::int32_t RelativeTarget(std::int32_t pc, int offsetPosition, int length) const {
+        const std::int32_t target = pc + length + static_cast<std::int8_t>(code(pc + offsetPosition));
+        return target < 0 ? target + kMemorySize : target;
+    }
 
 private:
     friend struct Handlers;
@@ -141,6 +156,7 @@ private:
     }
 
     std::uint8_t code(std::int32_t address) const { return memory_.code[address & 0xFFFF]; }
+    void AdvanceRunningTimers(int cycles);
     void SampleExternalInterrupts();
     void UpdateTransmitter();
     bool CheckInterrupts();

@@ -1,5 +1,6 @@
 // The execution step, register writes, reset and the stack check.
 #include "core51/core51.h"
+#include "opcode_table.h"
 
 #include <cstdio>
 
@@ -36,17 +37,14 @@ void Core::ResetCpu() {
 
 void Core::message(MessageKind kind, const std::string& text) { host_.ShowMessage(kind, text); }
 
-void Core::UpdateParity() {
-    std::uint8_t psw = static_cast<std::uint8_t>(s_.direct[PSW] & ~1);
-    s_.direct[PSW] = static_cast<std::uint8_t>(psw | __builtin_parity(s_.direct[ACC]));
-}
-
 void Core::WriteDirect(int address, std::uint8_t value) {
     if (address < 0 || address > 0xFF)
         return;
     s_.direct[address] = value;
     switch (address) {
     case SBUF:
+        if (!s_.transmitPending)
+            s_.transmitCountdown = 10;
         s_.transmitPending = 1;
         s_.transmitByte = value;
         break;
@@ -85,11 +83,6 @@ bool Core::ReceiveByte(std::uint8_t byte) {
     return true;
 }
 
-std::int32_t Core::RelativeTarget(std::int32_t pc, int offsetPosition, int length) const {
-    std::int32_t target = pc + length + static_cast<std::int8_t>(code(pc + offsetPosition));
-    return target < 0 ? target + kMemorySize : target;
-}
-
 void Core::CheckStackPush(int n) {
     int next = s_.direct[SP] + n;
     if (next > s_.highestStackPointer)
@@ -107,35 +100,28 @@ void Core::Push(std::uint8_t value) {
 }
 
 // External interrupt requests are TCON's IE0 (bit 1) and IE1 (bit 3): in
-// level mode they follow the pin, in edge mode a falling edge since the
-// previous sampling sets them until the interrupt is entered or the program
-// clears them.
+// level mode (IT0/IT1 clear) they follow the pin, in edge mode a falling
+// edge since the previous sampling sets them until the interrupt is entered
+// or the program clears them. P3.2 and P3.3 map onto bits 1 and 3.
 void Core::SampleExternalInterrupts() {
-    std::uint8_t p3 = s_.direct[P3];
-    std::uint8_t tcon = s_.direct[TCON];
-    for (int n = 0; n < 2; ++n) {
-        std::uint8_t pin = static_cast<std::uint8_t>(0x04 << n);      // P3.2, P3.3
-        std::uint8_t edgeMode = static_cast<std::uint8_t>(0x01 << (2 * n));  // IT0, IT1
-        std::uint8_t request = static_cast<std::uint8_t>(0x02 << (2 * n));   // IE0, IE1
-        bool low = !(p3 & pin);
-        if (!(tcon & edgeMode))
-            tcon = low ? (tcon | request) : (tcon & ~request);
-        else if (low && (s_.sampledP3 & pin))
-            tcon |= request;
-    }
-    s_.direct[TCON] = tcon;
+    const std::uint8_t p3 = s_.direct[P3];
+    const std::uint8_t tcon = s_.direct[TCON];
+    const auto requests = [](int pins) { return static_cast<std::uint8_t>(((pins >> 1) & 0x02) | (pins & 0x08)); };
+    const std::uint8_t low = requests(~p3);
+    const std::uint8_t fell = requests(s_.sampledP3 & ~p3);
+    const std::uint8_t level = static_cast<std::uint8_t>(((~tcon & 0x01) << 1) | ((~tcon & 0x04) << 1));
+    s_.direct[TCON] = static_cast<std::uint8_t>((tcon & ~level) | (low & level) | (fell & ~level));
     s_.sampledP3 = p3;
+    s_.sampledTcon = s_.direct[TCON];
 }
 
-// The transmitter finishes a byte once its countdown has run below zero.
+// The transmitter finishes a byte once its countdown has run below zero; an
+// idle transmitter's countdown stands at 10 for the next byte.
 void Core::UpdateTransmitter() {
-    if (s_.transmitPending && s_.transmitCountdown < 0) {
-        s_.transmitPending = 0;
-        s_.direct[SCON] |= 0x02;
-        host_.SerialTransmitted(s_.transmitByte);
-    }
-    if (!s_.transmitPending)
-        s_.transmitCountdown = 10;
+    s_.transmitPending = 0;
+    s_.transmitCountdown = 10;
+    s_.direct[SCON] |= 0x02;
+    host_.SerialTransmitted(s_.transmitByte);
 }
 
 namespace {
@@ -199,13 +185,16 @@ void Core::EnterInterrupt(int source, bool highPriority) {
 }
 
 void Core::ExecuteInstruction() {
-    SampleExternalInterrupts();
+    // Sampling changes nothing while the pins and TCON stand as last sampled.
+    if (s_.direct[P3] != s_.sampledP3 || s_.direct[TCON] != s_.sampledTcon)
+        SampleExternalInterrupts();
     if (s_.pc > 0xFFFF) {
         message(MessageKind::ProgramCounterWrap, "Program counter wrapped around from 0xFFFF to 0x0000");
         s_.pc &= 0xFFFF;
     }
     const std::uint8_t opcode = code(s_.pc);
-    UpdateTransmitter();
+    if (s_.transmitPending && s_.transmitCountdown < 0)
+        UpdateTransmitter();
     if (s_.interruptHold) {
         s_.interruptHold = 0;
     } else if ((s_.direct[IE] & 0x80) && !s_.highPriorityInService && opcode != kReti && CheckInterrupts()) {
@@ -214,13 +203,16 @@ void Core::ExecuteInstruction() {
     }
     if (memory_.executionCounts)
         ++memory_.executionCounts[s_.pc];
-    const int cycles = ExecuteOpcode(opcode);
+    const int cycles = OpcodeTable[opcode](*this, opcode);
     s_.cycles += static_cast<std::uint32_t>(cycles);
     AdvanceTimers(cycles);
     SelectRegisterBank();
     // The pins the instruction drove raise their requests at once, as on the chip.
-    SampleExternalInterrupts();
+    if (s_.direct[P3] != s_.sampledP3)
+        SampleExternalInterrupts();
 }
+
+int Core::ExecuteOpcode(std::uint8_t opcode) { return OpcodeTable[opcode](*this, opcode); }
 
 void Core::StepInstruction() {
     s_.cycles = 0;

@@ -1,7 +1,7 @@
 // The instruction handlers and OpcodeTable. A handler performs one
 // instruction at the program counter, moves the counter and returns its
 // machine cycles; lengths and cycles come from the instruction table.
-#include "core51/core51.h"
+#include "opcode_table.h"
 
 #include "isa51/isa51.h"
 
@@ -31,7 +31,6 @@ enum class L { A, Imm, Dir, Ind, Reg };
 }  // namespace
 
 struct Handlers {
-    using Fn = int (*)(Core&, std::uint8_t);
 
     // ---- small accessors -------------------------------------------------
     static std::uint8_t* d(Core& c) { return c.s_.direct.data(); }
@@ -411,6 +410,7 @@ struct Handlers {
         return next(c, op);
     }
 
+    using Fn = OpcodeHandler;
     static constexpr std::array<Fn, 256> buildTable();
 };
 
@@ -475,10 +475,6 @@ constexpr std::array<Handlers::Fn, 256> Handlers::buildTable() {
     return t;
 }
 
-namespace {
-constexpr std::array<Handlers::Fn, 256> OpcodeTable = Handlers::buildTable();
-}  // namespace
-
-int Core::ExecuteOpcode(std::uint8_t opcode) { return OpcodeTable[opcode](*this, opcode); }
+const std::array<Handlers::Fn, 256> OpcodeTable = Handlers::buildTable();
 
 }  // namespace core51

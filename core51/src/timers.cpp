@@ -43,7 +43,7 @@ bool countMode(int mode, std::uint8_t& tl, std::uint8_t& th, int count) {
 
 }  // namespace
 
-void Core::AdvanceTimers(int cycles) {
+void Core::AdvanceRunningTimers(int cycles) {
     std::uint8_t* d = s_.direct.data();
     const std::uint8_t tmod = d[TMOD];
     const std::uint8_t p3 = d[P3], p1 = d[P1];

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include <unistd.h>
@@ -74,10 +73,17 @@ bool runS51(const std::vector<S51Program>& programs, std::vector<S51Run>& runs, 
         return false;
     }
 
-    static const std::regex stop(R"(Stop at 0x([0-9a-fA-F]+): \(\d+\) stepped (\d+) ticks)");
+    // "Stop at 0x000103: (109) stepped 24 ticks": the PC and 12 clocks a cycle.
     std::vector<std::pair<int, int>> stops;
-    for (auto it = std::sregex_iterator(out.begin(), out.end(), stop); it != std::sregex_iterator(); ++it)
-        stops.emplace_back(std::stoi((*it)[1].str(), nullptr, 16), std::stoi((*it)[2].str()) / 12);
+    for (std::size_t at = 0; (at = out.find("Stop at 0x", at)) != std::string::npos;) {
+        at += 10;
+        const std::size_t eol = out.find('\n', at);
+        const std::string line = out.substr(at, eol == std::string::npos ? std::string::npos : eol - at);
+        const std::size_t stepped = line.find(" stepped ");
+        if (stepped == std::string::npos)
+            continue;
+        stops.emplace_back(std::stoi(line, nullptr, 16), std::stoi(line.substr(stepped + 9)) / 12);
+    }
 
     std::size_t total = 0, probes = 0;
     for (const S51Program& p : programs) {
