@@ -34,13 +34,48 @@ constexpr unsigned kCharNotifyMsg = 1026;
 constexpr unsigned kHexMsgNotifyMsg = 1027;
 constexpr unsigned kWaitTimeoutMs = 1000;
 
-class TimedLock {
+// A lock whose acquisition can give up. (Ours rather than std::timed_mutex,
+// whose timed wait the thread sanitizer of our compiler does not follow.)
+class TimedMutex {
 public:
-    explicit TimedLock(std::timed_mutex &m) : lock_(m, kLockWait) {}
-    explicit operator bool() const { return lock_.owns_lock(); }
+    bool tryLockFor(Clock::duration limit)
+    {
+        std::unique_lock guard(mutex_);
+        if (!released_.wait_for(guard, limit, [this] { return !locked_; }))
+            return false;
+        locked_ = true;
+        return true;
+    }
+    void unlock()
+    {
+        {
+            std::lock_guard guard(mutex_);
+            locked_ = false;
+        }
+        released_.notify_one();
+    }
 
 private:
-    std::unique_lock<std::timed_mutex> lock_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool locked_ = false;
+};
+
+class TimedLock {
+public:
+    explicit TimedLock(TimedMutex &m) : mutex_(m), owned_(m.tryLockFor(kLockWait)) {}
+    ~TimedLock()
+    {
+        if (owned_)
+            mutex_.unlock();
+    }
+    TimedLock(const TimedLock &) = delete;
+    TimedLock &operator=(const TimedLock &) = delete;
+    explicit operator bool() const { return owned_; }
+
+private:
+    TimedMutex &mutex_;
+    bool owned_;
 };
 
 // A switch noted on entry and set for the length of a step; put back by
@@ -83,9 +118,9 @@ struct Link {
     std::atomic<unsigned> waitTimeoutMs{kWaitTimeoutMs};
     std::atomic<bool> connected{false};
 
-    std::timed_mutex ringMutex;
+    TimedMutex ringMutex;
     RawRing ring;
-    std::timed_mutex bufferMutex;
+    TimedMutex bufferMutex;
     ByteBuffer pending;
     ByteBuffer chars;
     ReceiveParser parser;

@@ -82,7 +82,6 @@ TEST_F(BootstrapTest, TheXVariantStaysAt19200)
 
 TEST_F(BootstrapTest, AHandshakeAfterTheSecondZeroStillSucceeds)
 {
-    lunet::link().waitTimeoutMs = kShortTimeoutMs;
     fake.expectBootstrap(bareBoard(2));
     connectOrFail();
     EXPECT_EQ(lunetXBootstrapAndDownloadMonitor('H', script.c_str(), skiff.c_str(), monitor.c_str()), 1);

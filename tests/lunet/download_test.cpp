@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <iterator>
 #include <random>
-#include <regex>
 
 using namespace lunettest;
 
@@ -68,7 +67,9 @@ TEST_F(DownloadTest, TheBoardRebuildsSrecCatsImage)
     EXPECT_EQ(reports().back(), " File downloaded successfully");
     const auto texts = reports();
     ASSERT_GE(texts.size(), 3u);
-    EXPECT_TRUE(std::regex_match(texts[0], std::regex(R"( Downloading :  \( ?\d\d? % completed\))"))) << texts[0];
+    // The first burst of 512 characters is a few percent of the file.
+    EXPECT_EQ(texts[0].substr(0, 18), " Downloading :  ( ");
+    EXPECT_EQ(texts[0].substr(19), " % completed)");
     EXPECT_EQ(texts[texts.size() - 2], " Downloading :  (100 % completed)");
     EXPECT_FALSE(lunet::link().syncWait.load());
     EXPECT_TRUE(lunet::link().notifySwitch.load());

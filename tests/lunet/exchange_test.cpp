@@ -26,6 +26,16 @@ protected:
         platform::postMessage(kCharWindow, kKick);
     }
 
+    // The board sends bytes during the next wait, and they are in RawRing
+    // before the wait looks again, however slow the machine.
+    void arriveDuringWait(std::string bytes)
+    {
+        duringWait([this, bytes] {
+            fake.send(bytes);
+            eventually([&] { return lunetInBufferLevel() >= static_cast<int>(bytes.size()); });
+        });
+    }
+
     std::vector<std::uintptr_t> bytesShownTo(platform::WindowHandle window) const
     {
         std::vector<std::uintptr_t> bytes;
@@ -39,7 +49,7 @@ protected:
 TEST_F(ExchangeTest, WaitForConsumesEveryByteUpToTheCharacter)
 {
     connectOrFail();
-    duringWait([this] { fake.send("ab."); });
+    arriveDuringWait("ab.");
     EXPECT_EQ(lunetWaitFor('.', kCharWindow, 1000), 0);
     EXPECT_EQ(lunetInBufferLevel(), 0);
     EXPECT_EQ(bytesShownTo(kCharWindow), (std::vector<std::uintptr_t>{'a', 'b', '.'}));
@@ -57,7 +67,7 @@ TEST_F(ExchangeTest, WaitForTimesOutAfterItsTime)
 TEST_F(ExchangeTest, TheWindowSeesBytesSignExtended)
 {
     connectOrFail();
-    duringWait([this] { fake.send("\xE9."); });
+    arriveDuringWait("\xE9.");
     EXPECT_EQ(lunetWaitFor('.', kCharWindow, 1000), 0);
     EXPECT_EQ(bytesShownTo(kCharWindow),
               (std::vector<std::uintptr_t>{static_cast<std::uintptr_t>(std::intptr_t{-23}), '.'}));
@@ -66,9 +76,9 @@ TEST_F(ExchangeTest, TheWindowSeesBytesSignExtended)
 TEST_F(ExchangeTest, AStringIsFoundWithBytesBetweenItsCharacters)
 {
     connectOrFail();
-    duringWait([this] { fake.send("1x6"); });
+    arriveDuringWait("1x6");
     EXPECT_EQ(lunet::waitForString("16", 0, 1000), 0);
-    duringWait([this] { fake.send("61"); });
+    arriveDuringWait("61");
     EXPECT_EQ(lunet::waitForString("16", 0, kShortTimeoutMs), 1);
 }
 
@@ -81,14 +91,14 @@ TEST_F(ExchangeTest, GetStrOfSizeTimingOutKeepsWhatCameAndPutsBothSwitchesBack)
         lunet::link().syncWait = before;
         char buf[5];
         std::memset(buf, '-', sizeof buf);
-        duringWait([this] { fake.send("ab"); });
+        arriveDuringWait("ab");
         EXPECT_EQ(lunetGetStrOfSize(buf, 5, 0, kShortTimeoutMs), 1);
         EXPECT_EQ(std::string(buf, 5), "ab---");
         EXPECT_EQ(lunet::link().notifySwitch.load(), before);
         EXPECT_EQ(lunet::link().syncWait.load(), before);
     }
     char buf[3];
-    duringWait([this] { fake.send("xyz"); });
+    arriveDuringWait("xyz");
     EXPECT_EQ(lunetGetStrOfSize(buf, 3, 0, 1000), 0);
     EXPECT_EQ(std::string(buf, 3), "xyz");
 }
@@ -111,6 +121,8 @@ TEST_F(ExchangeTest, SendStrNoEchoLeavesOnlyWhatFollowsTheEcho)
     lunetRegisterCharNotifyWindow(kCharWindow);
     fake.respond("abc", "done");
     connectOrFail();
+    // However slow the machine, the echo is there when the wait looks.
+    duringWait([] { eventually([] { return lunetInBufferLevel() >= 3; }); });
     lunetSendStrNoEcho("abc");
     std::string got;
     ASSERT_TRUE(eventually([&] {

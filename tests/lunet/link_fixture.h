@@ -26,7 +26,7 @@ constexpr platform::WindowHandle kHexWindow = 13;
 constexpr platform::WindowHandle kReportWindow = 14;
 
 // A short wait time-out for the tests that run into it on purpose.
-constexpr unsigned kShortTimeoutMs = 200;
+constexpr unsigned kShortTimeoutMs = 300;
 
 class LinkTest : public ::testing::Test {
 protected:

@@ -56,7 +56,7 @@ void FakeMonitor::intercept(Interceptor interceptor)
 bool FakeMonitor::send(std::string_view bytes)
 {
     std::lock_guard lock(writeMutex_);
-    return peer_->write(bytes);
+    return writeAllTo(pty_.master(), bytes.data(), bytes.size());
 }
 
 void FakeMonitor::enterDownload()

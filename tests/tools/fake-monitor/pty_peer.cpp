@@ -60,11 +60,11 @@ void PtyPeer::run()
     }
 }
 
-bool PtyPeer::write(const void *data, std::size_t n)
+bool writeAllTo(int fd, const void *data, std::size_t n)
 {
     const auto *p = static_cast<const std::uint8_t *>(data);
     while (n > 0) {
-        ssize_t put = ::write(master_, p, n);
+        ssize_t put = ::write(fd, p, n);
         if (put > 0) {
             p += put;
             n -= static_cast<std::size_t>(put);
@@ -74,7 +74,7 @@ bool PtyPeer::write(const void *data, std::size_t n)
             continue;
         if (put < 0 && errno != EAGAIN)
             return false;
-        pollfd out{master_, POLLOUT, 0};
+        pollfd out{fd, POLLOUT, 0};
         if (poll(&out, 1, 1000) <= 0)
             return false;
     }

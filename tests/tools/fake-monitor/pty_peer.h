@@ -11,6 +11,10 @@
 
 namespace testtools {
 
+// Writes everything to a non-blocking descriptor, waiting for room; false
+// when the other side takes nothing for a second or the descriptor fails.
+bool writeAllTo(int fd, const void *data, std::size_t n);
+
 class PtyPeer {
 public:
     using Handler = std::function<void(const std::uint8_t *bytes, std::size_t n)>;
@@ -23,9 +27,7 @@ public:
 
     // Stops the thread (cooperatively); the handler is not called after.
     void stop();
-    // Writes everything, waiting for room; false when the other side takes
-    // nothing for a second or the pair is gone.
-    bool write(const void *data, std::size_t n);
+    bool write(const void *data, std::size_t n) { return writeAllTo(master_, data, n); }
     bool write(std::string_view text) { return write(text.data(), text.size()); }
 
 private:
