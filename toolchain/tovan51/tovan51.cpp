@@ -11,7 +11,7 @@ extern "C" int Tovan51v1Assemble(int processorCode, const char *path, int (*call
         return assembler.run(path != nullptr ? path : "");
     } catch (...) {
         // Nothing may escape into the host; the run failed, so it has an error.
-        tovan51::Messenger(callback).send("\r\n******* Critical Error *******\r\nprogram terminates...\r\n");
+        tovan51::Messenger(callback).sendLiteral("\r\n******* Critical Error *******\r\nprogram terminates...\r\n");
         return 1;
     }
 }

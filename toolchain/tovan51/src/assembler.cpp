@@ -296,7 +296,7 @@ int Assembler::writeOutputs(const std::string &hexPath, const std::string &errPa
         mapText = formatMapFile(program());
         hexText = formatHexFile(program());
     } catch (const std::bad_alloc &) {
-        messenger_.send("\r\n******* Critical Error *******\r\nout of memory\r\nprogram terminates...\r\n");
+        messenger_.sendLiteral("\r\n******* Critical Error *******\r\nout of memory\r\nprogram terminates...\r\n");
         return count + 1;
     }
     if (records_.empty())

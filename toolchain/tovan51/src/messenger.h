@@ -20,6 +20,13 @@ public:
         callback_(copy.c_str());
     }
 
+    // For texts that must reach the caller even when memory has run out.
+    void sendLiteral(const char *text) const noexcept
+    {
+        if (callback_ != nullptr)
+            callback_(text);
+    }
+
 private:
     MessageCallback callback_;
 };

@@ -2,9 +2,40 @@
 
 #include "platform/paths.h"
 
+#include <cstdio>
+#include <optional>
 #include <sys/stat.h>
 
 namespace tovan51 {
+namespace {
+
+// The whole file, or nothing when it cannot be read. Running out of memory
+// throws: a source must never be taken as shorter than it is.
+std::optional<std::string> readWhole(const std::string &path, std::size_t size)
+{
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return std::nullopt;
+    std::string text;
+    try {
+        text.resize(size);
+        std::size_t got = std::fread(text.data(), 1, size, file);
+        text.resize(got);
+        char more[4096];
+        while (std::size_t n = std::fread(more, 1, sizeof more, file))
+            text.append(more, n);
+    } catch (...) {
+        std::fclose(file);
+        throw;
+    }
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return std::nullopt;
+    return text;
+}
+
+}  // namespace
 
 PushResult SourceStack::push(const std::string &path)
 {
@@ -19,7 +50,7 @@ PushResult SourceStack::push(const std::string &path)
     }
     if (frames_.size() == kMaxOpenSources)
         return PushResult::StackFull;
-    auto text = platform::readFile(resolved);
+    auto text = readWhole(resolved, static_cast<std::size_t>(info.st_size));
     if (!text)
         return PushResult::CannotOpen;
     texts_.push_back(std::make_unique<std::string>(std::move(*text)));
