@@ -7,11 +7,6 @@ namespace mendle_core {
 
 namespace {
 
-bool isWordChar(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool startsWith(std::string_view text, std::size_t at, std::string_view word)

@@ -30,6 +30,13 @@ enum class TokenKind {
     Comma,      // ',' inside a macro call
 };
 
+// Letters, digits and '_': the characters of names, and of the texts the
+// joining rule keeps apart.
+inline bool isWordChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 struct Token {
     TokenKind kind = TokenKind::EndOfFile;
     std::string_view text;  // a view into the scanned file's text

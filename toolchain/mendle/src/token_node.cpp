@@ -1,13 +1,10 @@
 #include "token_node.h"
 
+#include "token.h"
+
 namespace mendle_core {
 
 namespace {
-bool isWordChar(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 void renderInto(std::string &out, const NodeList &list);
 
 void renderNode(std::string &out, const TokenNode &node)
