@@ -102,6 +102,8 @@ public:
     // The instruction of this opcode at the program counter; its cycles.
     int ExecuteOpcode(std::uint8_t opcode);
     void ResetCpu();
+    // Timers 0-2 and the transmit countdown by the cycles of an instruction;
+    // then the port values become the previous ones for edge detection.
     void AdvanceTimers(int cycles) {
         if ((s_.direct[TCON] & 0x50) || (s_.direct[T2CON] & 0x04)) {
             AdvanceRunningTimers(cycles);
@@ -158,7 +160,7 @@ private:
     std::uint8_t code(std::int32_t address) const { return memory_.code[address & 0xFFFF]; }
     void AdvanceRunningTimers(int cycles);
     void SampleExternalInterrupts();
-    void UpdateTransmitter();
+    void FinishTransmission();
     bool CheckInterrupts();
     void EnterInterrupt(int source, bool highPriority);
     void Push(std::uint8_t value);

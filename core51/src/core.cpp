@@ -10,12 +10,6 @@ namespace {
 
 constexpr std::uint8_t kReti = 0x32;
 
-std::string format(const char* pattern, long a, unsigned long b = 0) {
-    char text[96];
-    std::snprintf(text, sizeof text, pattern, a, b);
-    return text;
-}
-
 }  // namespace
 
 Core::Core(Memory memory, Host& host) : memory_(memory), host_(host) { ResetCpu(); }
@@ -87,10 +81,12 @@ void Core::CheckStackPush(int n) {
     int next = s_.direct[SP] + n;
     if (next > s_.highestStackPointer)
         s_.highestStackPointer = next;
-    if (next >= host_.GetStackLimit())
-        message(MessageKind::StackOverflow,
-                format("PUSH accessed unavialable memory (%d) at addr: %u.", next,
-                       static_cast<unsigned long>(s_.pc)));
+    if (next >= host_.GetStackLimit()) {
+        char text[80];
+        std::snprintf(text, sizeof text, "PUSH accessed unavialable memory (%d) at addr: %u.", next,
+                      static_cast<unsigned>(s_.pc));
+        message(MessageKind::StackOverflow, text);
+    }
 }
 
 void Core::Push(std::uint8_t value) {
@@ -117,7 +113,7 @@ void Core::SampleExternalInterrupts() {
 
 // The transmitter finishes a byte once its countdown has run below zero; an
 // idle transmitter's countdown stands at 10 for the next byte.
-void Core::UpdateTransmitter() {
+void Core::FinishTransmission() {
     s_.transmitPending = 0;
     s_.transmitCountdown = 10;
     s_.direct[SCON] |= 0x02;
@@ -194,7 +190,7 @@ void Core::ExecuteInstruction() {
     }
     const std::uint8_t opcode = code(s_.pc);
     if (s_.transmitPending && s_.transmitCountdown < 0)
-        UpdateTransmitter();
+        FinishTransmission();
     if (s_.interruptHold) {
         s_.interruptHold = 0;
     } else if ((s_.direct[IE] & 0x80) && !s_.highPriorityInService && opcode != kReti && CheckInterrupts()) {
