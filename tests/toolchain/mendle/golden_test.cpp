@@ -85,9 +85,9 @@ std::vector<std::string> caseNames()
     return names;
 }
 
-class Golden : public testing::TestWithParam<std::string> {};
+class MendleGolden : public testing::TestWithParam<std::string> {};
 
-TEST_P(Golden, WritesTheThreeFiles)
+TEST_P(MendleGolden, WritesTheThreeFiles)
 {
     GoldenCase golden = readCase(fs::path(SUITE_TEST_DATA_DIR) / "cases" / (GetParam() + ".case"));
     ScratchDir dir;
@@ -113,7 +113,7 @@ TEST_P(Golden, WritesTheThreeFiles)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Golden, testing::ValuesIn(caseNames()),
+INSTANTIATE_TEST_SUITE_P(Cases, MendleGolden, testing::ValuesIn(caseNames()),
                          [](const testing::TestParamInfo<std::string> &info) { return info.param; });
 
 }  // namespace

@@ -19,7 +19,7 @@ std::string repeat(const std::string &text, int times)
 
 // Whatever the length of the file against 512-byte blocks, a last line
 // "#endif" without a newline closes its conditional.
-TEST(Limits, LastLineWithoutNewlineIsADirectiveAtAnyLength)
+TEST(MendleLimits, LastLineWithoutNewlineIsADirectiveAtAnyLength)
 {
     for (std::size_t length : {511u, 512u, 513u, 1024u, 1536u}) {
         ScratchDir dir;
@@ -47,7 +47,7 @@ struct TokenCase {
 
 // A token of 256 characters or more ends the run with -2011 and its line;
 // shorter ones, and long lines of short tokens, pass.
-TEST(Limits, TokenLength)
+TEST(MendleLimits, TokenLength)
 {
     const TokenCase cases[] = {
         {"comment of 255 with its newline", ";" + std::string(254, 'c'), 0, 0},
@@ -76,7 +76,7 @@ TEST(Limits, TokenLength)
 
 // Macro-call levels left open by broken definitions: the 200th ends the run
 // with -2010, and the error file says why.
-TEST(Limits, CallLevels)
+TEST(MendleLimits, CallLevels)
 {
     for (int lines : {199, 200}) {
         ScratchDir dir;
@@ -93,7 +93,7 @@ TEST(Limits, CallLevels)
 }
 
 // Calls nested in call arguments fill the parser's stack: 66 levels fit.
-TEST(Limits, NestedCalls)
+TEST(MendleLimits, NestedCalls)
 {
     for (int depth : {66, 67}) {
         ScratchDir dir;
@@ -112,7 +112,7 @@ TEST(Limits, NestedCalls)
 
 // More comment pieces in one definition than the old table of 1000 lines:
 // every one is written, each on the line it came from.
-TEST(Limits, CommentsInALongDefinition)
+TEST(MendleLimits, CommentsInALongDefinition)
 {
     const int pieces = 1500;
     std::string source = "#define BIG 1 \\\n";
@@ -135,7 +135,7 @@ TEST(Limits, CommentsInALongDefinition)
 
 // Macros that double at every level would outgrow the memory: the run
 // ends with -2001 and names the macro.
-TEST(Limits, ExpansionThatOutgrowsMemory)
+TEST(MendleLimits, ExpansionThatOutgrowsMemory)
 {
     std::string source = "#define A0 x x\n";
     for (int i = 1; i <= 30; ++i)
@@ -149,7 +149,7 @@ TEST(Limits, ExpansionThatOutgrowsMemory)
 }
 
 // Names that cannot stand between the double quotes of the files.
-TEST(Limits, UnquotableNamesAreRefused)
+TEST(MendleLimits, UnquotableNamesAreRefused)
 {
     {
         ScratchDir dir;
@@ -173,7 +173,7 @@ TEST(Limits, UnquotableNamesAreRefused)
     }
 }
 
-TEST(Limits, MissingArgumentsAndUnwritableFiles)
+TEST(MendleLimits, MissingArgumentsAndUnwritableFiles)
 {
     ScratchDir dir;
     EXPECT_EQ(mendle(nullptr, nullptr, nullptr, 1), -2002);

@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(Lock, RunsNeverOverlap)
+TEST(MendleLock, RunsNeverOverlap)
 {
     ScratchDir dir;
     // Two sources of about the same size, so that unguarded runs would

@@ -11,7 +11,7 @@
 namespace mendle_core {
 namespace {
 
-TEST(SourceText, LineEndsAndTheLastLine)
+TEST(MendleSourceText, LineEndsAndTheLastLine)
 {
     const struct {
         const char *raw;
@@ -37,7 +37,7 @@ NodeList leaves(std::initializer_list<const char *> texts)
     return list;
 }
 
-TEST(TokenNode, RenderJoinsWordsWithOneBlank)
+TEST(MendleTokenNode, RenderJoinsWordsWithOneBlank)
 {
     const struct {
         NodeList list;
@@ -93,7 +93,7 @@ std::vector<Scanned> scan(std::string_view text)
 
 // Directive lines: the token each gives and its text, which error lines
 // show.
-TEST(Scanner, DirectiveTokens)
+TEST(MendleScanner, DirectiveTokens)
 {
     using K = TokenKind;
     const struct {
