@@ -32,7 +32,8 @@ function(suite_find_reference_tools)
 endfunction()
 
 # suite_add_gtest(<name> SOURCES ... LIBS ... [LABELS ...])
-# One test program; every test in it becomes a CTest test.
+# One test program; every test in it becomes a CTest test. Labels apply to
+# every test of the folder (and of its subfolders).
 function(suite_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -55,7 +56,9 @@ function(suite_add_gtest name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # Labels go on the folder: discovered tests cannot take a list property.
+  set_property(DIRECTORY APPEND PROPERTY LABELS ${labels})
 endfunction()
 
 # suite_add_benchmark(<name> SOURCES ... LIBS ...)
