@@ -88,12 +88,8 @@ bool sendRecords(const std::string &text, const char *path, Burst burst)
 
 void emptyRawRingIf(bool wasOff)
 {
-    if (!wasOff)
-        return;
-    Link &l = link();
-    TimedLock ring(l.ringMutex);
-    if (ring)
-        l.ring.clear();
+    if (wasOff)
+        emptyRawRing();
 }
 
 }  // namespace

@@ -59,18 +59,7 @@ void lunetDisconnect(void) { disconnect(); }
 
 int lunetConnectStatus(void) { return link().connected ? 1 : 0; }
 
-void lunetClearCommError(void)
-{
-    Link &l = link();
-    {
-        TimedLock ring(l.ringMutex);
-        if (ring)
-            l.ring.clear();
-    }
-    TimedLock buffers(l.bufferMutex);
-    if (buffers)
-        l.queue.clear();
-}
+void lunetClearCommError(void) { emptyRawRingAndQueue(); }
 
 void lunetSetRawCharNotifyMsg(unsigned int msg) { link().rawCharNotifyMsg = msg; }
 void lunetSetCharNotifyMsg(unsigned int msg) { link().charNotifyMsg = msg; }
@@ -175,27 +164,29 @@ int lunetPeekNextHexMsgOfType(int type, char *buf, unsigned int size, unsigned i
 // would otherwise have its answer filed (and RawRing emptied) by the reader
 // thread before the wait begins.
 
+namespace {
+// Sends the text and takes the monitor's echo of it.
+void sendTakingEcho(const char *text)
+{
+    NotedSwitch syncWait(link().syncWait, true);
+    lunetSendStr(text);
+    waitForString(text, 0, 10);
+}
+}  // namespace
+
 void lunetSendStrNoEcho(const char *text)
 {
-    Link &l = link();
     {
-        NotedSwitch notify(l.notifySwitch, false);
-        NotedSwitch syncWait(l.syncWait, true);
-        lunetSendStr(text);
-        waitForString(text, 0, 10);
+        NotedSwitch notify(link().notifySwitch, false);
+        sendTakingEcho(text);
     }
     reparsePending();
 }
 
 int lunetHexMsgAndResponse(const char *text, char *buf, unsigned int size, unsigned int timeout)
 {
-    Link &l = link();
-    NotedSwitch notify(l.notifySwitch, false);
-    {
-        NotedSwitch syncWait(l.syncWait, true);
-        lunetSendStr(text);
-        waitForString(text, 0, 10);
-    }
+    NotedSwitch notify(link().notifySwitch, false);
+    sendTakingEcho(text);
     reparsePending();
     return waitForHexMsg(std::nullopt, buf, size, true, timeout);
 }

@@ -1,29 +1,18 @@
 #include "hex_msg_queue.h"
 
+#include "hex_digit.h"
+
 #include <algorithm>
 #include <new>
 
 namespace lunet {
 
-namespace {
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-}  // namespace
-
 int hexMsgType(const std::string &text)
 {
     if (text.size() < 7)
         return -1;
-    int high = hexValue(text[5]);
-    int low = hexValue(text[6]);
+    int high = hexDigitValue(text[5]);
+    int low = hexDigitValue(text[6]);
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 

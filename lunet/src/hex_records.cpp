@@ -1,19 +1,10 @@
 #include "hex_records.h"
 
+#include "hex_digit.h"
+
 namespace lunet {
 
 namespace {
-int nibble(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 bool isSkipped(char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t'; }
 }  // namespace
 
@@ -41,7 +32,7 @@ HexRecordScan scanHexRecords(std::string_view text)
         }
         if (isSkipped(c))
             continue;
-        int value = nibble(c);
+        int value = hexDigitValue(c);
         if (value < 0)
             return fail("Invalid character in hex file", i);
         if (!record)

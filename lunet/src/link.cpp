@@ -160,16 +160,7 @@ bool connect()
     Link &l = link();
     if (l.connected)
         disconnect();
-    {
-        TimedLock ring(l.ringMutex);
-        if (ring)
-            l.ring.clear();
-    }
-    {
-        TimedLock buffers(l.bufferMutex);
-        if (buffers)
-            l.queue.clear();
-    }
+    emptyRawRingAndQueue();
     l.wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (l.wakeFd < 0)
         return false;
@@ -281,14 +272,27 @@ void reparsePending()
         parsePendingLocked(l);
 }
 
-void resetBuffers()
+void emptyRawRing()
 {
     Link &l = link();
-    {
-        TimedLock ring(l.ringMutex);
-        if (ring)
-            l.ring.clear();
-    }
+    TimedLock ring(l.ringMutex);
+    if (ring)
+        l.ring.clear();
+}
+
+void emptyRawRingAndQueue()
+{
+    emptyRawRing();
+    Link &l = link();
+    TimedLock buffers(l.bufferMutex);
+    if (buffers)
+        l.queue.clear();
+}
+
+void resetBuffers()
+{
+    emptyRawRing();
+    Link &l = link();
     TimedLock buffers(l.bufferMutex);
     if (buffers) {
         l.pending.clear();

@@ -161,5 +161,8 @@ void parseReceived(const std::uint8_t *bytes, std::size_t n);
 void reparsePending();
 // Empties RawRing, PendingBuffer, CharBuffer and the frame collected so far.
 void resetBuffers();
+// Both positions of RawRing back to 0.
+void emptyRawRing();
+void emptyRawRingAndQueue();
 
 }  // namespace lunet

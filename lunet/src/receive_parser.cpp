@@ -1,5 +1,7 @@
 #include "receive_parser.h"
 
+#include "hex_digit.h"
+
 #include <string>
 
 namespace lunet {
@@ -16,10 +18,10 @@ long dataCount(const ByteBuffer &frame)
         return -1;
     long n = 0;
     for (std::size_t i = 1; i <= 4; ++i) {
-        const auto c = static_cast<std::uint8_t>(frame.data()[i]);
-        if (!isFrameDigit(c))
+        const char c = frame.data()[i];
+        if (!isFrameDigit(static_cast<std::uint8_t>(c)))
             return -1;
-        n = n * 16 + (c <= '9' ? c - '0' : c - 'A' + 10);
+        n = n * 16 + hexDigitValue(c);
     }
     return n;
 }

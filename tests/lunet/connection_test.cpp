@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <numeric>
-#include <sys/ioctl.h>
+#include <atomic>
+#include <fstream>
+#include <unistd.h>
 #include <thread>
 
 using namespace lunettest;
@@ -192,10 +194,17 @@ TEST_F(LinkTest, AWriteThatFailsWhileWaitingIsAFailure)
     connectOrFail();
     const std::string big(1 << 20, 'w');
     int result = -1;
-    std::thread writer([&] { result = lunet::writePort(big.data(), big.size()); });
+    std::atomic<pid_t> writerTask{0};
+    std::thread writer([&] {
+        writerTask = gettid();
+        result = lunet::writePort(big.data(), big.size());
+    });
+    // Hang up only once the writer waits for room in poll().
     ASSERT_TRUE(eventually([&] {
-        int queued = 0;
-        return ioctl(pair.master(), FIONREAD, &queued) == 0 && queued > 0;
+        std::ifstream call("/proc/self/task/" + std::to_string(writerTask.load()) + "/syscall");
+        std::string number;
+        call >> number;
+        return writerTask != 0 && (number == "7" || number == "271");
     }));
     pair.hangUp();
     writer.join();

@@ -234,7 +234,7 @@ void FakeMonitor::onMonitorByte(std::uint8_t b)
         if (heard_.size() >= trigger.size() &&
             heard_.compare(heard_.size() - trigger.size(), trigger.size(), trigger) == 0)
             reply(answer);
-    if (b < 0x20 && b != '\r') {
+    if ((b < 0x20 || b >= 0x7F) && b != '\r') {
         collected_.clear();  // not part of a command line
         return;
     }
