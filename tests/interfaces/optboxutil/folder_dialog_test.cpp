@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -30,7 +31,8 @@ protected:
     void SetUp() override
     {
         guitest::application();
-        dir_ = fs::temp_directory_path() / "optboxutil_folder_dialog" / "Include";
+        dir_ = fs::temp_directory_path() /
+               ("optboxutil_folder_dialog_" + std::to_string(getpid())) / "Include";
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_.parent_path()); }

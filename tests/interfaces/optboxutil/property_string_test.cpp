@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -246,7 +247,7 @@ TEST(PropertyString, HexStrToInt)
 TEST(PropertyString, DirectoryExists)
 {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "optboxutil_dir_test";
+    fs::path dir = fs::temp_directory_path() / ("optboxutil_dir_test_" + std::to_string(getpid()));
     fs::create_directories(dir / "sub");
     std::FILE *file = std::fopen((dir / "file").c_str(), "w");
     std::fclose(file);

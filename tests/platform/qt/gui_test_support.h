@@ -5,18 +5,30 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <functional>
 
 namespace guitest {
 
+// The application ends with the test program's run, not among the exit
+// handlers, where Qt's own globals may already be gone.
 inline QApplication &application()
 {
+    struct Ending : ::testing::Environment {
+        explicit Ending(QApplication *app) : app_(app) {}
+        void TearDown() override { delete app_; }
+        QApplication *app_;
+    };
     static int argc = 1;
     static char name[] = "gui-test";
     static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication *app = [] {
+        auto *created = new QApplication(argc, argv);
+        ::testing::AddGlobalTestEnvironment(new Ending(created));
+        return created;
+    }();
+    return *app;
 }
 
 // Runs action on the next modal dialog to come up (one other than the modal
