@@ -26,7 +26,7 @@ TEST(MendleSourceText, LineEndsAndTheLastLine)
         {"a\n\n", "a\n\n"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(normaliseSource(c.raw), c.text) << c.raw;
+        EXPECT_EQ(SourceText::fromBytes(c.raw).view(), c.text) << c.raw;
 }
 
 NodeList leaves(std::initializer_list<const char *> texts)

@@ -355,7 +355,7 @@ int Parser::include(const Token &token)
     }
     const std::string name(token.text.substr(1, token.text.size() - 2));
     std::string path;
-    std::optional<std::string> text;
+    std::optional<SourceText> text;
     if (token.text.front() == '<') {
         path = run_.includeDirectory() + name;
         text = openNamedFile(path);
@@ -375,7 +375,7 @@ int Parser::include(const Token &token)
         return 0;
     }
     ++run_.includeDepth;
-    int result = run_.processFile(path, *text);
+    int result = run_.processFile(path, text->view());
     --run_.includeDepth;
     if (result != 0)
         return result;

@@ -69,7 +69,7 @@ int preprocess(const char *source, const char *language, const char *includeDire
         writeSourceNotFound(shown, messages::kUnquotableName);
         return toolchain::ERR_FILE_NOT_FOUND;
     }
-    std::optional<std::string> text = openNamedFile(sourceName);
+    std::optional<SourceText> text = openNamedFile(sourceName);
     if (!text) {
         writeSourceNotFound(sourceName, messages::kSourceNotFound);
         return toolchain::ERR_FILE_NOT_FOUND;
@@ -84,7 +84,7 @@ int preprocess(const char *source, const char *language, const char *includeDire
     Run run(std::move(languageText), includeDirectory ? includeDirectory : "", keepComments != 0, out);
     int result;
     try {
-        result = run.processFile(sourceName, *text);
+        result = run.processFile(sourceName, text->view());
         if (result == 0)
             result = run.errorCount;
     }
