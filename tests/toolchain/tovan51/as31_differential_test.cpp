@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 
 namespace tovan51::testing {
@@ -16,13 +15,20 @@ namespace {
 constexpr int kPrograms = 240;
 constexpr int kParallel = 8;
 
-// The lines as31 rejects a branch on.
+// The lines as31 rejects a branch on: "Warning, line N, <reason>".
 std::set<int> as31RejectedBranches(const std::string &output)
 {
-    static const std::regex warning(R"(Warning, line (\d+), (Relative offset exceeds|Address outside current 2K page))");
     std::set<int> lines;
-    for (std::sregex_iterator it(output.begin(), output.end(), warning), end; it != end; ++it)
-        lines.insert(std::stoi((*it)[1]));
+    const std::string marker = "Warning, line ";
+    for (std::size_t at = output.find(marker); at != std::string::npos; at = output.find(marker, at + 1)) {
+        std::size_t number = at + marker.size();
+        std::size_t comma = output.find(", ", number);
+        if (comma == std::string::npos)
+            break;
+        std::string reason = output.substr(comma + 2, output.find('\n', comma) - comma - 2);
+        if (reason.rfind("Relative offset exceeds", 0) == 0 || reason.rfind("Address outside current 2K page", 0) == 0)
+            lines.insert(std::stoi(output.substr(number, comma - number)));
+    }
     return lines;
 }
 
