@@ -8,15 +8,17 @@ namespace tovan51v2 {
 
 namespace {
 
-// One pass; false when it had to stop on a fatal condition.
-bool runPass(Assembly &assembly, Scanner &scanner, int pass)
+// One pass; false (and the reason in message) when it had to stop on a
+// fatal condition.
+bool runPass(Assembly &assembly, Scanner &scanner, int pass, std::string &message)
 {
     scanner.ResetScanner();
     assembly.StartPass(pass);
     Parser parser(scanner, assembly);
     parser.ParseSource();
     if (scanner.fatal() != ScannerFatal::None) {
-        assembly.statusText += std::string("\nError : ") + scannerFatalMessage(scanner.fatal()) + "\n";
+        message = scannerFatalMessage(scanner.fatal());
+        assembly.statusText += "\nError : " + message + "\n";
         return false;
     }
     assembly.EndOfSourceCheck(scanner.lineCounter());
@@ -37,7 +39,7 @@ PassOutcome RunPasses(Assembly &assembly, InputSource &source,
     };
     try {
         outcome.passes = 1;
-        if (!runPass(assembly, scanner, 1))
+        if (!runPass(assembly, scanner, 1, outcome.fatalMessage))
             return fail();
         queueLine("Pass 1 error count = " + std::to_string(assembly.errorCount));
         if (assembly.errorCount == 0) {
@@ -46,18 +48,20 @@ PassOutcome RunPasses(Assembly &assembly, InputSource &source,
         }
         assembly.statusText = std::to_string(assembly.errorCount) + " forward references or errors in Pass 1\n";
         if (!source.rewind()) {
-            assembly.statusText += "\nError : L0048: reading the source failed\n";
+            outcome.fatalMessage = scannerFatalMessage(ScannerFatal::ReadFailed);
+            assembly.statusText += "\nError : " + outcome.fatalMessage + "\n";
             return fail();
         }
         outcome.passes = 2;
-        if (!runPass(assembly, scanner, 2))
+        if (!runPass(assembly, scanner, 2, outcome.fatalMessage))
             return fail();
         outcome.errorCount = assembly.errorCount;
         assembly.statusText = std::to_string(assembly.errorCount) + " Errors in Pass 2\n";
         queueLine("Pass 2 error count = " + std::to_string(assembly.errorCount));
         return outcome;
     } catch (const std::bad_alloc &) {
-        assembly.statusText += "\nError : out of memory\n";
+        outcome.fatalMessage = "out of memory";
+        assembly.statusText += "\nError : " + outcome.fatalMessage + "\n";
         return fail();
     }
 }

@@ -15,6 +15,7 @@ struct PassOutcome {
     int errorCount = 0;  // of the last pass; at least 1 after a fatal condition
     int passes = 0;
     bool fatal = false;  // the scanner stopped: nothing may be written
+    std::string fatalMessage;
 };
 
 // Leaves the last pass's line list, the tables and the status text in the

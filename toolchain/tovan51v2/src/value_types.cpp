@@ -23,6 +23,7 @@ const char *const AsmErrorTable[ErrorBitCount] = {
     "Undefined segment",
     "Missing END statement",
     "Syntax error",
+    "Code overlaps code placed before",
 };
 
 int typeOfSpace(SegmentType space)

@@ -49,8 +49,11 @@ inline constexpr std::uint32_t E_SEGMENT_REDEFINED = 0x10000;
 inline constexpr std::uint32_t E_UNDEFINED_SEGMENT = 0x20000;
 inline constexpr std::uint32_t E_MISSING_END = 0x40000;
 inline constexpr std::uint32_t E_SYNTAX = 0x80000;
+// Found after the passes: code of a wholly absolute program placed where
+// other code already lies (one hex file cannot hold both).
+inline constexpr std::uint32_t E_OVERLAP = 0x100000;
 
-inline constexpr int ErrorBitCount = 20;
+inline constexpr int ErrorBitCount = 21;
 extern const char *const AsmErrorTable[ErrorBitCount];
 
 // Memory spaces; the numbers are the object module's segment type codes.

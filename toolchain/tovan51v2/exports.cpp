@@ -1,0 +1,77 @@
+// The exported calls over the one assembler of the library.
+
+#include "tovan51v2.h"
+
+#include "run.h"
+
+#include <new>
+
+namespace {
+
+tovan51v2::Assembler &assembler()
+{
+    static tovan51v2::Assembler instance;
+    return instance;
+}
+
+// A run that ran out of memory ends as a failure; the library never ends
+// the process.
+template <typename Call>
+int guarded(Call call)
+{
+    try {
+        return call();
+    } catch (const std::bad_alloc &) {
+        assembler().statusText = "Error : out of memory...\n";
+        return 1;
+    }
+}
+
+}  // namespace
+
+int Tovan51SetNotifyOutputMsg(platform::WindowHandle window, unsigned message)
+{
+    return assembler().queue.setNotify(window, message);
+}
+
+void Tovan51GenerateDebugInfo(int generate)
+{
+    assembler().debugFlag = generate;
+}
+
+void Tovan51GenerateFiles(unsigned flags)
+{
+    assembler().fileFlags = flags;
+}
+
+int Tovan51PreprocessAndAssembleAll(const std::vector<std::string> &sources, std::string includeDirectory, int keep)
+{
+    return guarded([&] { return assembler().PreprocessAndAssembleAll(sources, includeDirectory, keep); });
+}
+
+int Tovan51PreprocessAndAssemble(std::string source, std::string includeDirectory, int keep)
+{
+    return guarded([&] { return assembler().PreprocessAndAssemble(source, includeDirectory, keep); });
+}
+
+int Tovan51Assemble(std::string source)
+{
+    return guarded([&] { return assembler().Assemble(source); });
+}
+
+int Tovan51GetOutputMsg(char *buffer, unsigned size, int &more)
+{
+    return assembler().queue.get(buffer, size, more);
+}
+
+int Tovan51GetMsg(std::string &text)
+{
+    text = assembler().statusText;
+    assembler().statusText.clear();
+    return 0;
+}
+
+void Tovan51FlushGlobalData(void)
+{
+    assembler().FlushGlobalData();
+}

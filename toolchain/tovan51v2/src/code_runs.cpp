@@ -1,0 +1,67 @@
+#include "code_runs.h"
+
+namespace tovan51v2 {
+
+namespace {
+
+bool inRun(const CodeRun &run, int address) { return address >= run.start && address < run.end(); }
+
+}  // namespace
+
+std::vector<CodeRun> CollectCodeRuns(const LineList &lines, int segmentIndex, std::size_t maxBytes)
+{
+    std::vector<CodeRun> runs;
+    for (const LineRecord &r : lines) {
+        if (!r.inCodeSpace() || r.segmentIndex != segmentIndex)
+            continue;
+        if (r.isRelocation()) {
+            for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+                if (inRun(*run, r.address)) {
+                    run->relocations.push_back(&r);
+                    break;
+                }
+            }
+            continue;
+        }
+        if (r.kind > KIND_SYNTAX)
+            continue;
+        const std::vector<std::uint8_t> bytes = r.codeBytes();
+        if (bytes.empty())
+            continue;
+        if (runs.empty() || runs.back().end() != r.address || runs.back().bytes.size() + bytes.size() > maxBytes) {
+            runs.emplace_back();
+            runs.back().start = r.address;
+        }
+        runs.back().bytes.insert(runs.back().bytes.end(), bytes.begin(), bytes.end());
+    }
+    return runs;
+}
+
+int MarkOverlappingCode(LineList &lines)
+{
+    std::vector<bool> placed;
+    int marked = 0;
+    for (LineRecord &r : lines) {
+        if (!r.inCodeSpace() || r.segmentIndex != 0 || r.kind > KIND_SYNTAX)
+            continue;
+        const std::size_t size = r.kind == KIND_DATA ? r.data.size() : r.isInstruction() ? r.codeBytes().size() : 0;
+        if (size == 0)
+            continue;
+        const std::size_t first = static_cast<std::size_t>(r.address);
+        if (placed.size() < first + size)
+            placed.resize(first + size, false);
+        bool overlaps = false;
+        for (std::size_t a = first; a < first + size; ++a) {
+            overlaps = overlaps || placed[a];
+            placed[a] = true;
+        }
+        if (overlaps) {
+            if (r.errorMask == 0)
+                ++marked;
+            r.errorMask |= E_OVERLAP;
+        }
+    }
+    return marked;
+}
+
+}  // namespace tovan51v2

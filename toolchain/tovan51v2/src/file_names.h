@@ -1,0 +1,42 @@
+#pragma once
+// The files of one assembly, named after its source, and the small file
+// operations of the per-source run.
+
+#include <string>
+
+namespace tovan51v2 {
+
+// Every name the assembler derives comes from one of these, so the writers
+// and the readers of a file agree on it.
+inline constexpr char kExpandedExtension[] = ".xsf";
+inline constexpr char kLineInfoExtension[] = ".lif";
+inline constexpr char kErrorExtension[] = ".err";
+inline constexpr char kObjectExtension[] = ".obj";
+inline constexpr char kHexExtension[] = ".hex";
+inline constexpr char kListingExtension[] = ".lst";
+
+// The path with its extension (from the last dot of its last component)
+// replaced by extension, which includes its dot. False, and result left
+// alone, for an empty path.
+bool SwapExtension(const std::string &path, const std::string &extension, std::string &result);
+// The same for a path known not to be empty.
+std::string withExtension(const std::string &path, const std::string &extension);
+
+// True when the file was deleted.
+bool DeleteFileByName(const std::string &name);
+
+// Copies source over destination. The destination is touched only once the
+// source is open; false when either cannot be opened or a read or write
+// fails.
+bool CopyFileBlocks(const std::string &destination, const std::string &source);
+
+// Puts source in the place of destination and removes source: a rename, or
+// a copy and a delete where a rename cannot be done. False when the
+// destination could not be made.
+bool MoveFileOver(const std::string &destination, const std::string &source);
+
+// Whether a path can be written between the double quotes of the error
+// file and the line-information file.
+bool QuotablePath(const std::string &path);
+
+}  // namespace tovan51v2

@@ -1,0 +1,174 @@
+#include "run.h"
+
+#include "assembly.h"
+#include "code_runs.h"
+#include "error_file.h"
+#include "file_names.h"
+#include "hex_output.h"
+#include "listing.h"
+#include "object_writer.h"
+#include "passes.h"
+
+#include "mendle.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+
+namespace tovan51v2 {
+
+namespace {
+
+const char *const ZeroLength = "Error : file name has zero length...\n";
+
+std::string unquotable(const std::string &path)
+{
+    return "Error : file name \"" + path + "\" holds a double quote or a line break...\n";
+}
+
+int RunMendle(const std::string &source, const std::string &language, const std::string &includeDirectory,
+              int keepComments)
+{
+    std::string s = source, l = language, i = includeDirectory;
+    return mendle(s.data(), l.data(), i.data(), keepComments);
+}
+
+struct FileCloser {
+    void operator()(std::FILE *f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+int Assembler::PreprocessAndAssembleAll(const std::vector<std::string> &sources, const std::string &includeDirectory,
+                                        int keep)
+{
+    FlushGlobalData();
+    int sum = 0;
+    for (const std::string &source : sources) {
+        const int result = PreprocessAndAssemble(source, includeDirectory, keep);
+        sum += result < 0 ? 1 : result;
+    }
+    return sum;
+}
+
+int Assembler::PreprocessAndAssemble(const std::string &source, const std::string &includeDirectory, int keep)
+{
+    if (source.empty()) {
+        statusText = ZeroLength;
+        return 1;
+    }
+    if (!QuotablePath(source)) {
+        statusText = unquotable(source);
+        return 1;
+    }
+    currentSource = source;
+    const std::string expanded = withExtension(source, kExpandedExtension);
+    const std::string lineInfo = withExtension(source, kLineInfoExtension);
+    std::string progress = "Assembling \"" + source + "\"...";
+
+    const int preprocessed = RunMendle(source, "ASM", includeDirectory, 1);
+    if (preprocessed != 0) {
+        MoveFileOver(withExtension(source, kErrorExtension), mendle_files::kErrors);
+        progress += std::to_string(preprocessed) + " preprocessor error(s) found" + "Generating error file...";
+        queue.queue(progress);
+    }
+    DeleteFileByName(mendle_files::kErrors);
+    bool copied = MoveFileOver(expanded, mendle_files::kExpandedSource);
+    copied = MoveFileOver(lineInfo, mendle_files::kLineInfo) && copied;
+    if (preprocessed != 0)
+        return preprocessed;
+    if (!copied) {
+        statusText = std::string("Error : cannot copy the preprocessed files to \"") + expanded + "\"...\n";
+        queue.queue(progress + statusText);
+        return 1;
+    }
+
+    const int errors = Assemble(expanded);
+    progress += errors > 0 ? std::to_string(errors) + " error(s) found." : std::string("\n");
+    progress += statusText;
+    statusText.clear();
+    queue.queue(progress);
+    if (keep == 0) {
+        DeleteFileByName(expanded);
+        DeleteFileByName(lineInfo);
+    }
+    return errors;
+}
+
+int Assembler::fail(const std::string &message)
+{
+    statusText = "Error : " + message + "...\n";
+    return 1;
+}
+
+int Assembler::Assemble(const std::string &argument)
+{
+    if (argument.empty()) {
+        statusText = ZeroLength;
+        return 1;
+    }
+    if (!QuotablePath(argument)) {
+        statusText = unquotable(argument);
+        return 1;
+    }
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(withExtension(argument, kExpandedExtension).c_str(), "r"));
+    if (!file) {
+        statusText = "Error : file " + argument + " not found...\n";
+        return 1;
+    }
+    auto assembly = std::make_unique<Assembly>();
+    FileInput input(file.get());
+    assembly->statusText = statusText;
+    const PassOutcome outcome =
+        RunPasses(*assembly, input, [this](const std::string &line) { queue.queue(line); });
+    statusText = assembly->statusText;
+    LineList &lines = assembly->lines;
+    const std::string errorFile = withExtension(argument, kErrorExtension);
+
+    // A source the scanner gave up on gets its errors and the reason, and
+    // nothing else.
+    if (outcome.fatal) {
+        WriteAsmErrorFile(lines, argument, outcome.errorCount, outcome.fatalMessage);
+        return outcome.errorCount;
+    }
+    const bool relocatable = !IsAbsolute(lines) || !assembly->publics.empty();
+    int errors = outcome.errorCount;
+    if (errors == 0 && !relocatable)
+        errors = MarkOverlappingCode(lines);
+    if (errors != 0) {
+        WriteAsmErrorFile(lines, argument, errors);
+        WriteListing(*assembly, argument, fileFlags, currentSource);
+        statusText = "Generating error file...";
+        return errors;
+    }
+
+    DeleteFileByName(errorFile);
+    WriteListing(*assembly, argument, fileFlags, currentSource);
+    assembly->segments.SetSizesFromCounters();
+    const ObjectWrite written = relocatable ? WriteObjectModule(*assembly, argument, debugFlag != 0)
+                                            : WriteAbsoluteObject(lines, argument, debugFlag != 0);
+    std::string failure;
+    if (written == ObjectWrite::NameTooLong)
+        failure = "the module name \"" + argument + "\" is longer than 255 characters";
+    else if (written == ObjectWrite::NotCreated)
+        failure = "cannot create " + withExtension(argument, kObjectExtension);
+    else if (!relocatable && !WriteHexFile(lines, argument)) {
+        failure = "cannot create " + withExtension(argument, kHexExtension);
+        DeleteFileByName(withExtension(argument, kObjectExtension));
+    }
+    if (!failure.empty()) {
+        WriteAsmErrorFile(lines, argument, 1, failure);
+        return fail(failure);
+    }
+    statusText = relocatable ? "Assembly successful. Generating OBJ file..."
+                             : "Successful absolute assembly. Generating HEX file...";
+    return 0;
+}
+
+void Assembler::FlushGlobalData()
+{
+    queue.drain();
+    statusText.clear();
+}
+
+}  // namespace tovan51v2
