@@ -46,7 +46,7 @@ std::set<int> ourRejectedBranches(const Assembly &run, std::string &others)
     return lines;
 }
 
-TEST(As31Differential, SameImageAndSameRejectedBranches)
+TEST(Tovan51As31Differential, SameImageAndSameRejectedBranches)
 {
     ScratchDir dir;
     std::vector<GeneratedProgram> programs;

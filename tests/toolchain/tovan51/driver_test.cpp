@@ -10,7 +10,7 @@ namespace {
 
 const std::string kDriver = std::string(SUITE_BINARY_DIR) + "/bin/drive-tovan51";
 
-TEST(Driver, ExitStatusFollowsTheResult)
+TEST(Tovan51Driver, ExitStatusFollowsTheResult)
 {
     ScratchDir dir;
     dir.write("good.asm", "\tsetb ea\n");

@@ -72,9 +72,9 @@ struct EncodingCase {
     const char *bytes;  // the image from address 0
 };
 
-class Encoding : public ::testing::TestWithParam<EncodingCase> {};
+class Tovan51Encoding : public ::testing::TestWithParam<EncodingCase> {};
 
-TEST_P(Encoding, AssemblesToTheStandardOpcodes)
+TEST_P(Tovan51Encoding, AssemblesToTheStandardOpcodes)
 {
     Assembly run = assemble(GetParam().source);
     EXPECT_EQ(run.result, 0) << run.err;
@@ -82,7 +82,7 @@ TEST_P(Encoding, AssemblesToTheStandardOpcodes)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    AllMnemonics, Encoding,
+    AllMnemonics, Tovan51Encoding,
     ::testing::Values(
         EncodingCase{"\tacall 123h", "3123"},
         EncodingCase{"\tadd a,#5\n\tadd a,30h\n\tadd a,@r1\n\tadd a,r7", "24052530272F"},
@@ -138,9 +138,9 @@ struct ErrorCase {
     int length;         // bytes the line takes (the nop's address)
 };
 
-class ErrorFamilies : public ::testing::TestWithParam<ErrorCase> {};
+class Tovan51ErrorFamilies : public ::testing::TestWithParam<ErrorCase> {};
 
-TEST_P(ErrorFamilies, ReportAndKeepLaterAddresses)
+TEST_P(Tovan51ErrorFamilies, ReportAndKeepLaterAddresses)
 {
     const ErrorCase &c = GetParam();
     Assembly run = assemble(std::string(c.line) + "\n\tnop\n");
@@ -152,7 +152,7 @@ TEST_P(ErrorFamilies, ReportAndKeepLaterAddresses)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EveryFamily, ErrorFamilies,
+    EveryFamily, Tovan51ErrorFamilies,
     ::testing::Values(
         // no operand
         ErrorCase{"\tnop 5", "Unexpected Operand(s)", "Error: unexpected operand", 1},
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"\tfrob a", "Illegal Op Code", "", 0},
         ErrorCase{"x\tfrob a", "Illegal Op Code", "", 0}));
 
-TEST(RelativeRange, ReachesExactlyMinus128ToPlus127)
+TEST(Tovan51RelativeRange, ReachesExactlyMinus128ToPlus127)
 {
     // sjmp at 0: +127 encodes, +128 does not; backwards -128 encodes, -129 does not.
     Assembly forward = assemble("\tsjmp far\n\torg 81h\nfar:\tnop\n\tsjmp far2\n\torg 104h\nfar2:\tnop\n");
@@ -245,7 +245,7 @@ TEST(RelativeRange, ReachesExactlyMinus128ToPlus127)
     EXPECT_NE(errorLines(backward)[0].find("\t4\tAttempt to Branch Out of Bounds"), std::string::npos);
 }
 
-TEST(AbsoluteRange, TargetMustShareTheNextInstructionsBlock)
+TEST(Tovan51AbsoluteRange, TargetMustShareTheNextInstructionsBlock)
 {
     // At 7FEh the next instruction is at 800h: the block of 800h counts.
     Assembly run = assemble("\torg 7FEh\n\tajmp 800h\n\torg 0FFEh\n\tacall 0FFFh\n");

@@ -16,15 +16,15 @@ struct NumberCase {
     std::optional<std::uint32_t> value;
 };
 
-class Numbers : public ::testing::TestWithParam<NumberCase> {};
+class Tovan51Numbers : public ::testing::TestWithParam<NumberCase> {};
 
-TEST_P(Numbers, TakeTheirBaseFromTheLastCharacter)
+TEST_P(Tovan51Numbers, TakeTheirBaseFromTheLastCharacter)
 {
     EXPECT_EQ(parseNumber(GetParam().text), GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Suffixes, Numbers,
+    Suffixes, Tovan51Numbers,
     ::testing::Values(NumberCase{"1010b", 10}, NumberCase{"1010B", 10}, NumberCase{"12d", 12}, NumberCase{"0Ch", 12},
                       NumberCase{"0ch", 12}, NumberCase{"14o", 12}, NumberCase{"14O", 12}, NumberCase{"12", 12},
                       NumberCase{"0", 0}, NumberCase{"0FFFFh", 0xFFFF}, NumberCase{"4294967295", 0xFFFFFFFFu},
@@ -36,9 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"18o", std::nullopt}, NumberCase{"1A", std::nullopt}, NumberCase{"b", std::nullopt},
                       NumberCase{"h", std::nullopt}, NumberCase{"", std::nullopt}, NumberCase{"1 2", std::nullopt}));
 
-class Expressions : public ::testing::Test {
+class Tovan51Expressions : public ::testing::Test {
 protected:
-    Expressions() : evaluator(symbols, SfrTable::forProcessor(0))
+    Tovan51Expressions() : evaluator(symbols, SfrTable::forProcessor(0))
     {
         symbols.defineLabel("Start", 0x1234);
         symbols.defineEqu("count", "10");
@@ -59,9 +59,9 @@ struct ExpressionCase {
     std::uint32_t value;
 };
 
-class ExpressionValues : public Expressions, public ::testing::WithParamInterface<ExpressionCase> {};
+class Tovan51ExpressionValues : public Tovan51Expressions, public ::testing::WithParamInterface<ExpressionCase> {};
 
-TEST_P(ExpressionValues, Evaluate)
+TEST_P(Tovan51ExpressionValues, Evaluate)
 {
     EvalResult r = evaluator.evaluate(GetParam().text);
     EXPECT_EQ(r.status, GetParam().status);
@@ -75,7 +75,7 @@ constexpr EvalStatus Unresolved = EvalStatus::Unresolved;
 constexpr EvalStatus Error = EvalStatus::Error;
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, ExpressionValues,
+    Table, Tovan51ExpressionValues,
     ::testing::Values(
         ExpressionCase{"2+3*4", Ok, 14}, ExpressionCase{"(2+3)*4", Ok, 20}, ExpressionCase{" 7 ", Ok, 7},
         ExpressionCase{"10-4-3", Ok, 3}, ExpressionCase{"8/2/2", Ok, 2}, ExpressionCase{"2*3/4", Ok, 1},
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExpressionCase{"self", Error, 0}, ExpressionCase{"ping+1", Error, 0}, ExpressionCase{"5/0", Error, 0},
         ExpressionCase{"5/(3-3)", Error, 0}, ExpressionCase{"count/(count-10)", Error, 0}));
 
-TEST_F(Expressions, LongEquChainsEndWithAnError)
+TEST_F(Tovan51Expressions, LongEquChainsEndWithAnError)
 {
     for (int i = 0; i < 1000; ++i)
         symbols.defineEqu("c" + std::to_string(i), "c" + std::to_string(i + 1) + "+1");
@@ -106,7 +106,7 @@ TEST_F(Expressions, LongEquChainsEndWithAnError)
     EXPECT_EQ(evaluator.evaluate("c0").status, EvalStatus::Error);
 }
 
-TEST_F(Expressions, SharedEquNamesAreEvaluatedOnce)
+TEST_F(Tovan51Expressions, SharedEquNamesAreEvaluatedOnce)
 {
     // Each level uses the next one twice: without reuse this is 2^60 steps.
     for (int i = 0; i < 60; ++i)
@@ -117,14 +117,14 @@ TEST_F(Expressions, SharedEquNamesAreEvaluatedOnce)
     EXPECT_EQ(r.value, 2u);
 }
 
-TEST_F(Expressions, AForwardLabelResolvesOnceDefined)
+TEST_F(Tovan51Expressions, AForwardLabelResolvesOnceDefined)
 {
     EXPECT_EQ(evaluator.evaluate("later+1").status, EvalStatus::Unresolved);
     symbols.defineLabel("forward", 0x40);
     EXPECT_EQ(evaluator.evaluate("later+1").value, 0x41u);
 }
 
-TEST(SymbolTableNames, IgnoreCaseAndAreDefinedOnceAcrossKinds)
+TEST(Tovan51SymbolTableNames, IgnoreCaseAndAreDefinedOnceAcrossKinds)
 {
     SymbolTable symbols;
     EXPECT_TRUE(symbols.defineLabel("Loop", 5));

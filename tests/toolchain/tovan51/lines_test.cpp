@@ -16,9 +16,9 @@ struct LineCase {
     std::vector<std::string> errors;  // error file lines after the header
 };
 
-class Lines : public ::testing::TestWithParam<LineCase> {};
+class Tovan51Lines : public ::testing::TestWithParam<LineCase> {};
 
-TEST_P(Lines, AssembleAsWritten)
+TEST_P(Tovan51Lines, AssembleAsWritten)
 {
     const LineCase &c = GetParam();
     ScratchDir dir;
@@ -31,7 +31,7 @@ TEST_P(Lines, AssembleAsWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Syntax, Lines,
+    Syntax, Tovan51Lines,
     ::testing::Values(
         // Labels with or without a colon; any case names the same label.
         LineCase{"loop:\tdjnz r7,loop\nloop2 djnz r6,loop2", 0, {0xDF, 0xFE, 0xDE, 0xFE}, {}},
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Blank and comment lines produce nothing.
         LineCase{"\n   \n; comment\n\t; indented comment\n\tnop ; trailing\n", 0, {0x00}, {}}));
 
-TEST(Lines, DuplicateLabelIsReportedOnceWithItsText)
+TEST(Tovan51Lines, DuplicateLabelIsReportedOnceWithItsText)
 {
     Assembly run = assemble("Start:\tnop\nSTART:\tnop\n");
     EXPECT_EQ(run.result, 1);
@@ -87,7 +87,7 @@ TEST(Lines, DuplicateLabelIsReportedOnceWithItsText)
     EXPECT_EQ(run.messages.find("label already exists", first + 1), std::string::npos);
 }
 
-TEST(Lines, DataLinesHoldAtMost255BytesOr127Words)
+TEST(Tovan51Lines, DataLinesHoldAtMost255BytesOr127Words)
 {
     auto items = [](int n) {
         std::string list;
@@ -110,7 +110,7 @@ TEST(Lines, DataLinesHoldAtMost255BytesOr127Words)
     EXPECT_EQ(bytesAt(assemble("\tdw " + items(127) + "\n\tinc a\n"), 254, 1), (Bytes{0x04}));
 }
 
-TEST(Lines, ProcessorCodeSelectsTheNames)
+TEST(Tovan51Lines, ProcessorCodeSelectsTheNames)
 {
     EXPECT_EQ(bytesAt(assemble("\tsetb ea", 0), 0, 2), (Bytes{0xD2, 0xAF}));
     EXPECT_EQ(bytesAt(assemble("\tsetb ac", 0), 0, 2), (Bytes{0xD2, 0xD6}));

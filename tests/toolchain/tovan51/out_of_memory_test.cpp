@@ -71,9 +71,9 @@ int assembleWithin(const std::string &path, long allocations)
     return result;
 }
 
-class OutOfMemory : public ::testing::Test {
+class Tovan51OutOfMemory : public ::testing::Test {
 protected:
-    OutOfMemory()
+    Tovan51OutOfMemory()
     {
         folder = std::filesystem::temp_directory_path() / ("tovan51-memory-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
@@ -85,13 +85,13 @@ protected:
                                  "\tdb\t\"text\",1,2,3\n"
                                  "later:\tljmp\tstart\n";
     }
-    ~OutOfMemory() override { std::filesystem::remove_all(folder); }
+    ~Tovan51OutOfMemory() override { std::filesystem::remove_all(folder); }
 
     std::filesystem::path folder;
     std::string source;
 };
 
-TEST_F(OutOfMemory, AtAnyPointOfTheRunIsAnError)
+TEST_F(Tovan51OutOfMemory, AtAnyPointOfTheRunIsAnError)
 {
     // The first run also builds the library's tables; count a later one.
     ASSERT_EQ(assembleWithin(source, -1), 0) << messages;
@@ -105,7 +105,7 @@ TEST_F(OutOfMemory, AtAnyPointOfTheRunIsAnError)
     }
 }
 
-TEST_F(OutOfMemory, OnceIsAnErrorAndTheRunStillEndsWithItsFiles)
+TEST_F(Tovan51OutOfMemory, OnceIsAnErrorAndTheRunStillEndsWithItsFiles)
 {
     ASSERT_EQ(assembleWithin(source, -1), 0);
     ASSERT_EQ(assembleWithin(source, -1), 0);

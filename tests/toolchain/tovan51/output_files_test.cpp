@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(HexFile, SixteenBytesARecordAndABreakWhereAddressesJump)
+TEST(Tovan51HexFile, SixteenBytesARecordAndABreakWhereAddressesJump)
 {
     std::string source;
     for (int i = 0; i < 20; ++i)
@@ -24,20 +24,20 @@ TEST(HexFile, SixteenBytesARecordAndABreakWhereAddressesJump)
                        ":00000001FF\r\n");
 }
 
-TEST(HexFile, BeginsAtTheFirstByte)
+TEST(Tovan51HexFile, BeginsAtTheFirstByte)
 {
     Assembly run = assemble("x equ 5\n\torg 10h\nstart:\n\tmov a,#x\n");
     EXPECT_EQ(run.hex, ":02001000740575\r\n:00000001FF\r\n");
 }
 
-TEST(HexFile, ARecordNeverCrossesTheEndOfCodeSpace)
+TEST(Tovan51HexFile, ARecordNeverCrossesTheEndOfCodeSpace)
 {
     Assembly run = assemble("\torg 0FFFEh\n\tlcall 1234h\n");
     EXPECT_TRUE(run.hexValid);
     EXPECT_EQ(run.hex, ":02FFFE001212DD\r\n:0100000034CB\r\n:00000001FF\r\n");
 }
 
-TEST(HexFile, LinesEndInCrLfAndTheReferenceToolReadsThem)
+TEST(Tovan51HexFile, LinesEndInCrLfAndTheReferenceToolReadsThem)
 {
     ScratchDir dir;
     Assembly run = assemble(dir, "\tljmp 1234h\n\tdb \"text\"\n");
@@ -48,7 +48,7 @@ TEST(HexFile, LinesEndInCrLfAndTheReferenceToolReadsThem)
     EXPECT_NE(check.output.find(":0700000002123474657874EC"), std::string::npos);
 }
 
-TEST(ErrorFile, SecondErrorOfALineHasNeitherPathNorLine)
+TEST(Tovan51ErrorFile, SecondErrorOfALineHasNeitherPathNorLine)
 {
     ScratchDir dir;
     Assembly run = assemble(dir, "1x: nop\n1x: nop\n");
@@ -57,15 +57,15 @@ TEST(ErrorFile, SecondErrorOfALineHasNeitherPathNorLine)
                            "\t2\tDuplicate Label\r\nIllegal Label\r\n");
 }
 
-class GoldenFiles : public ::testing::Test {
+class Tovan51GoldenFiles : public ::testing::Test {
 protected:
-    GoldenFiles() : previous_(fs::current_path())
+    Tovan51GoldenFiles() : previous_(fs::current_path())
     {
         for (const char *name : {"golden.asm", "golden.inc", "errors.asm"})
             fs::copy_file(fs::path(SUITE_TEST_DATA_DIR) / name, dir.path() / name);
         fs::current_path(dir.path());
     }
-    ~GoldenFiles() override { fs::current_path(previous_); }
+    ~Tovan51GoldenFiles() override { fs::current_path(previous_); }
 
     static std::string expected(const char *name) { return readText(std::string(SUITE_TEST_DATA_DIR) + "/" + name); }
 
@@ -75,7 +75,7 @@ private:
     fs::path previous_;
 };
 
-TEST_F(GoldenFiles, CleanProgram)
+TEST_F(Tovan51GoldenFiles, CleanProgram)
 {
     Assembly run = assemblePath("golden");
     EXPECT_EQ(run.result, 0);
@@ -84,7 +84,7 @@ TEST_F(GoldenFiles, CleanProgram)
     EXPECT_EQ(run.err, expected("golden.err"));
 }
 
-TEST_F(GoldenFiles, EveryErrorBit)
+TEST_F(Tovan51GoldenFiles, EveryErrorBit)
 {
     Assembly run = assemblePath("errors");
     EXPECT_EQ(run.result, 11);

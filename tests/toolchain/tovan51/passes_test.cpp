@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(Passes, ForwardReferenceIsResolvedInPassTwo)
+TEST(Tovan51Passes, ForwardReferenceIsResolvedInPassTwo)
 {
     ScratchDir dir;
     Assembly run = assemble(dir, "\tsjmp later\n\tnop\nlater:\tnop\n");
@@ -26,7 +26,7 @@ TEST(Passes, ForwardReferenceIsResolvedInPassTwo)
     EXPECT_EQ(bytesAt(run, 0, 2), (std::vector<std::uint8_t>{0x80, 0x01}));
 }
 
-TEST(Passes, UndefinedLabelCountsOneErrorInPassTwo)
+TEST(Tovan51Passes, UndefinedLabelCountsOneErrorInPassTwo)
 {
     ScratchDir dir;
     Assembly run = assemble(dir, "\tnop\n\tljmp nowhere\n");
@@ -36,7 +36,7 @@ TEST(Passes, UndefinedLabelCountsOneErrorInPassTwo)
     EXPECT_EQ(run.err, "1 error(s) encountered\r\n\r\n" + dir.file("prog.asm") + "\t2\tUnresolved Operand(s)\r\n");
 }
 
-TEST(Passes, ErrorsOfPassOneAreCountedThereAndInTheTotal)
+TEST(Tovan51Passes, ErrorsOfPassOneAreCountedThereAndInTheTotal)
 {
     Assembly run = assemble("\tpush\n\tljmp nowhere\n");
     EXPECT_EQ(run.result, 2);
@@ -44,7 +44,7 @@ TEST(Passes, ErrorsOfPassOneAreCountedThereAndInTheTotal)
     EXPECT_NE(run.messages.find("\r\n2 error(s) encountered in second pass\r\n"), std::string::npos);
 }
 
-TEST(Passes, EmptySourceGeneratesNoCode)
+TEST(Tovan51Passes, EmptySourceGeneratesNoCode)
 {
     ScratchDir dir;
     Assembly run = assemble(dir, "; nothing but a comment\n\n");
@@ -56,14 +56,14 @@ TEST(Passes, EmptySourceGeneratesNoCode)
     EXPECT_EQ(run.map, "");
 }
 
-TEST(Passes, DirectivesAloneGiveOnlyTheEndRecord)
+TEST(Tovan51Passes, DirectivesAloneGiveOnlyTheEndRecord)
 {
     Assembly run = assemble("x equ 5\n");
     EXPECT_EQ(run.hex, ":00000001FF\r\n");
     EXPECT_EQ(run.messages.find("Warning"), std::string::npos);
 }
 
-TEST(Names, ComeFromThePathGiven)
+TEST(Tovan51Names, ComeFromThePathGiven)
 {
     ScratchDir dir;
     dir.write("prog.asm", "\tnop\n");
@@ -76,7 +76,7 @@ TEST(Names, ComeFromThePathGiven)
         EXPECT_TRUE(fs::exists(dir.file(output))) << output;
 }
 
-TEST(Names, ADotInAFolderNameDoesNotCutThePath)
+TEST(Tovan51Names, ADotInAFolderNameDoesNotCutThePath)
 {
     ScratchDir dir;
     dir.write("v1.2/prog.asm", "\tnop\n");
@@ -86,7 +86,7 @@ TEST(Names, ADotInAFolderNameDoesNotCutThePath)
     EXPECT_FALSE(fs::exists(dir.file("v1.hex")));
 }
 
-TEST(Failures, MissingSourceIsReportedAndNothingIsWritten)
+TEST(Tovan51Failures, MissingSourceIsReportedAndNothingIsWritten)
 {
     ScratchDir dir;
     Assembly run = assemblePath(dir.file("absent"));
@@ -95,7 +95,7 @@ TEST(Failures, MissingSourceIsReportedAndNothingIsWritten)
     EXPECT_FALSE(fs::exists(dir.file("absent.hex")));
 }
 
-TEST(Failures, OutputThatCannotBeCreatedIsReported)
+TEST(Tovan51Failures, OutputThatCannotBeCreatedIsReported)
 {
     ScratchDir dir;
     fs::create_directory(dir.file("prog.err"));
@@ -104,7 +104,7 @@ TEST(Failures, OutputThatCannotBeCreatedIsReported)
     EXPECT_NE(run.messages.find("Unable to Open File: " + dir.file("prog.err") + "\r\n"), std::string::npos);
 }
 
-TEST(Failures, OutputThatCannotBeWrittenIsNotASuccess)
+TEST(Tovan51Failures, OutputThatCannotBeWrittenIsNotASuccess)
 {
     ScratchDir dir;
     fs::create_symlink("/dev/full", dir.file("prog.map"));
@@ -119,7 +119,7 @@ TEST(Failures, OutputThatCannotBeWrittenIsNotASuccess)
     EXPECT_NE(messages.find("Unable to Write File: " + dir.file("prog.map") + "\r\n"), std::string::npos);
 }
 
-TEST(Failures, NullPathAndNullCallbackAreSafe)
+TEST(Tovan51Failures, NullPathAndNullCallbackAreSafe)
 {
     EXPECT_EQ(Tovan51v1Assemble(0, nullptr, nullptr), -2);
     ScratchDir dir;
@@ -127,12 +127,12 @@ TEST(Failures, NullPathAndNullCallbackAreSafe)
     EXPECT_EQ(Tovan51v1Assemble(0, dir.file("prog.asm").c_str(), nullptr), 1);
 }
 
-class Includes : public ::testing::Test {
+class Tovan51Includes : public ::testing::Test {
 protected:
     // Includes name their files relative to the current folder, as the
     // IDE leaves it at the source's folder.
-    Includes() : previous_(fs::current_path()) { fs::current_path(dir.path()); }
-    ~Includes() override { fs::current_path(previous_); }
+    Tovan51Includes() : previous_(fs::current_path()) { fs::current_path(dir.path()); }
+    ~Tovan51Includes() override { fs::current_path(previous_); }
 
     ScratchDir dir;
 
@@ -140,7 +140,7 @@ private:
     fs::path previous_;
 };
 
-TEST_F(Includes, ReadingGoesOnInTheIncluderWithLinesCountedPerFile)
+TEST_F(Tovan51Includes, ReadingGoesOnInTheIncluderWithLinesCountedPerFile)
 {
     dir.write("inc/defs.inc", "two equ 2\n\n\tmov a,#two\nx frob\n");
     dir.write("prog.asm", "\tnop\n#include inc\\DEFS.INC\n\tinc a\n\tpush\n");
@@ -154,7 +154,7 @@ TEST_F(Includes, ReadingGoesOnInTheIncluderWithLinesCountedPerFile)
     EXPECT_NE(run.messages.find("\r\n8 lines of source code read\r\n"), std::string::npos);
 }
 
-TEST_F(Includes, SixteenFilesMayBeOpenAtOnce)
+TEST_F(Tovan51Includes, SixteenFilesMayBeOpenAtOnce)
 {
     // prog.asm includes n1.inc, which includes n2.inc, and so on.
     auto chain = [&](int depth) {
@@ -173,7 +173,7 @@ TEST_F(Includes, SixteenFilesMayBeOpenAtOnce)
     EXPECT_EQ(errorLines(over), (std::vector<std::string>{"n15.inc\t2\tIllegal Operand"}));
 }
 
-TEST_F(Includes, ReopeningAnOpenFileStopsTheRun)
+TEST_F(Tovan51Includes, ReopeningAnOpenFileStopsTheRun)
 {
     dir.write("loop.inc", "\tnop\n#include ./loop.inc\n\tinc a\n");
     dir.write("prog.asm", "#include loop.inc\n\tdec a\n");
@@ -187,7 +187,7 @@ TEST_F(Includes, ReopeningAnOpenFileStopsTheRun)
     EXPECT_EQ(run.image.size(), 1u);
 }
 
-TEST_F(Includes, TheSameFileMayBeIncludedTwiceInTurn)
+TEST_F(Tovan51Includes, TheSameFileMayBeIncludedTwiceInTurn)
 {
     dir.write("one.inc", "\tnop\n");
     dir.write("prog.asm", "#include one.inc\n#include one.inc\n");
@@ -196,7 +196,7 @@ TEST_F(Includes, TheSameFileMayBeIncludedTwiceInTurn)
     EXPECT_EQ(run.image.size(), 2u);
 }
 
-TEST(Mends, ALongLineKeepsItsLineNumber)
+TEST(Tovan51Mends, ALongLineKeepsItsLineNumber)
 {
     // The comment runs past 255 characters into what would look like code.
     std::string comment = "; " + std::string(260, '-');
@@ -208,7 +208,7 @@ TEST(Mends, ALongLineKeepsItsLineNumber)
     EXPECT_NE(run.messages.find("\r\n3 lines of source code read\r\n"), std::string::npos);
 }
 
-TEST(Mends, AnOriginUnknownInPassOneIsReported)
+TEST(Tovan51Mends, AnOriginUnknownInPassOneIsReported)
 {
     ScratchDir dir;
     Assembly run = assemble(dir, "\torg start\n\tnop\nstart equ 100h\n");

@@ -10,7 +10,7 @@
 namespace tovan51 {
 namespace {
 
-TEST(SfrTables, HoldTheirNamesSorted)
+TEST(Tovan51SfrTables, HoldTheirNamesSorted)
 {
     struct Expected {
         int code;
@@ -34,15 +34,15 @@ struct LookupCase {
     std::optional<std::uint8_t> value;
 };
 
-class SfrLookup : public ::testing::TestWithParam<LookupCase> {};
+class Tovan51SfrLookup : public ::testing::TestWithParam<LookupCase> {};
 
-TEST_P(SfrLookup, FindsTheTablesValue)
+TEST_P(Tovan51SfrLookup, FindsTheTablesValue)
 {
     EXPECT_EQ(SfrTable::forProcessor(GetParam().code).lookup(GetParam().name), GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ByProcessor, SfrLookup,
+    ByProcessor, Tovan51SfrLookup,
     ::testing::Values(
         // 8052
         LookupCase{0, "ac", 0xD6}, LookupCase{0, "ACC", 0xE0}, LookupCase{0, "acc.7", 0xE7}, LookupCase{0, "b.0", 0xF0},
