@@ -79,6 +79,8 @@ LUNET_API int lunetPeekNextHexMsgOfType(int type, char *buf, unsigned int size,
 // --- Synchronous exchanges, waits and the status report ---------------------
 
 LUNET_API void lunetSendStrNoEcho(const char *text);
+// Sends the text, takes its echo, then waits for a hex message: results as
+// lunetGetNextHexMsg.
 LUNET_API int lunetHexMsgAndResponse(const char *text, char *buf, unsigned int size,
                                      unsigned int timeout);
 LUNET_API int lunetSendStrAndWaitForChar(const char *text, char ch, unsigned int timeout);

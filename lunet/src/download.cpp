@@ -6,6 +6,7 @@
 #include "waits.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <vector>
@@ -96,8 +97,12 @@ void emptyRawRingIf(bool wasOff)
 
 std::optional<std::string> loadDownloadFile(const char *path)
 {
-    std::ifstream in(path ? path : "", std::ios::binary);
-    if (!in) {
+    // A folder opens as a stream too, with no size that means anything.
+    std::error_code error;
+    std::ifstream in;
+    if (path && std::filesystem::is_regular_file(path, error))
+        in.open(path, std::ios::binary);
+    if (!in.is_open()) {
         report(format("Cannot open file %s", path ? path : ""), Beep::Yes);
         return std::nullopt;
     }

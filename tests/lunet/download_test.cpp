@@ -139,14 +139,17 @@ TEST_F(DownloadTest, AShortFileIsNotDoneUntilAcknowledged)
     }
 }
 
-TEST_F(DownloadTest, AMissingFileIsReportedAfterTheDownloadCommand)
+TEST_F(DownloadTest, AFileThatCannotBeOpenedIsReportedAfterTheDownloadCommand)
 {
-    const std::string path = (dir / "missing.hex").string();
-    EXPECT_EQ(lunetDownload(path.c_str()), 0);
-    EXPECT_TRUE(beepedWith("Cannot open file " + path));
-    ASSERT_TRUE(fake.waitForReceived("D\r", 5s));
-    EXPECT_EQ(DownloadHexRecords(path.c_str()), 0);
-    EXPECT_FALSE(lunet::link().binaryMode.load());
+    for (const std::string &path : {(dir / "missing.hex").string(), dir.string()}) {
+        SCOPED_TRACE(path);
+        fake.clearReceived();
+        EXPECT_EQ(lunetDownload(path.c_str()), 0);
+        EXPECT_TRUE(beepedWith("Cannot open file " + path));
+        ASSERT_TRUE(fake.waitForReceived("D\r", 5s));
+        EXPECT_EQ(DownloadHexRecords(path.c_str()), 0);
+        EXPECT_FALSE(lunet::link().binaryMode.load());
+    }
 }
 
 TEST_F(DownloadTest, BadRecordsAreRefusedBeforeAnyIsSent)
