@@ -67,30 +67,29 @@ double as31Seconds()
     return took.count();
 }
 
-void BM_Tovan51(benchmark::State &state)
+// Times one assembler per iteration; a failed run ends the benchmark.
+void timeRuns(benchmark::State &state, double (*assemble)(), const char *failure)
 {
     for (auto _ : state) {
-        double seconds = tovan51Seconds();
+        double seconds = assemble();
         if (seconds < 0) {
-            state.SkipWithError("the program did not assemble");
+            state.SkipWithError(failure);
             return;
         }
         state.SetIterationTime(seconds);
     }
+}
+
+void BM_Tovan51(benchmark::State &state)
+{
+    timeRuns(state, tovan51Seconds, "the program did not assemble");
     state.counters["lines"] = 30006;
 }
 BENCHMARK(BM_Tovan51)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_As31(benchmark::State &state)
 {
-    for (auto _ : state) {
-        double seconds = as31Seconds();
-        if (seconds < 0) {
-            state.SkipWithError("as31 did not assemble the program");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
+    timeRuns(state, as31Seconds, "as31 did not assemble the program");
 }
 BENCHMARK(BM_As31)->UseManualTime()->Unit(benchmark::kMillisecond);
 

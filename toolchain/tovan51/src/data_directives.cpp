@@ -41,16 +41,23 @@ std::optional<std::uint32_t> itemValue(std::string_view text, std::uint32_t limi
     return r.value;
 }
 
+// The items of a data line; none is an error.
+std::string_view dataItems(std::string_view operands, DataLine &line)
+{
+    operands = trim(operands);
+    if (operands.empty())
+        line.errors |= OperandExpected;
+    return operands;
+}
+
 }  // namespace
 
 DataLine encodeBytes(std::string_view operands, ExpressionEvaluator &evaluator)
 {
     DataLine line;
-    operands = trim(operands);
-    if (operands.empty()) {
-        line.errors |= OperandExpected;
+    operands = dataItems(operands, line);
+    if (operands.empty())
         return line;
-    }
     auto store = [&](std::uint8_t byte) {
         if (line.bytes.size() == kMaxBytes) {
             line.errors |= TooManyOperands;
@@ -81,11 +88,9 @@ DataLine encodeBytes(std::string_view operands, ExpressionEvaluator &evaluator)
 DataLine encodeWords(std::string_view operands, ExpressionEvaluator &evaluator)
 {
     DataLine line;
-    operands = trim(operands);
-    if (operands.empty()) {
-        line.errors |= OperandExpected;
+    operands = dataItems(operands, line);
+    if (operands.empty())
         return line;
-    }
     forEachItem(operands, [&](std::string_view item) {
         if (line.bytes.size() == 2 * kMaxWords) {
             line.errors |= TooManyOperands;

@@ -94,28 +94,25 @@ OperandCount operandCount(Mnemonic m)
 // The operand of a form whose value is not written: A, C, registers ...
 std::optional<Form> fixedForm(const Operand &op)
 {
-    switch (op.kind) {
-    case OperandKind::A:
-        return Form{IsaOperand::A};
-    case OperandKind::C:
-        return Form{IsaOperand::C};
-    case OperandKind::AB:
-        return Form{IsaOperand::AB};
-    case OperandKind::Dptr:
-        return Form{IsaOperand::DPTR};
-    case OperandKind::AtDptr:
-        return Form{IsaOperand::AtDPTR};
-    case OperandKind::AtAPlusDptr:
-        return Form{IsaOperand::AtAPlusDPTR};
-    case OperandKind::AtAPlusPc:
-        return Form{IsaOperand::AtAPlusPC};
-    case OperandKind::AtR:
-        return Form{IsaOperand::AtRi, static_cast<std::uint8_t>(op.reg)};
-    case OperandKind::Register:
-        return Form{IsaOperand::Rn, static_cast<std::uint8_t>(op.reg)};
-    default:
-        return std::nullopt;
+    static constexpr struct {
+        OperandKind kind;
+        IsaOperand form;
+    } kFixed[] = {
+        {OperandKind::A, IsaOperand::A},
+        {OperandKind::C, IsaOperand::C},
+        {OperandKind::AB, IsaOperand::AB},
+        {OperandKind::Dptr, IsaOperand::DPTR},
+        {OperandKind::AtDptr, IsaOperand::AtDPTR},
+        {OperandKind::AtAPlusDptr, IsaOperand::AtAPlusDPTR},
+        {OperandKind::AtAPlusPc, IsaOperand::AtAPlusPC},
+        {OperandKind::AtR, IsaOperand::AtRi},
+        {OperandKind::Register, IsaOperand::Rn},
+    };
+    for (const auto &fixed : kFixed) {
+        if (fixed.kind == op.kind)
+            return Form{fixed.form, static_cast<std::uint8_t>(op.reg)};
     }
+    return std::nullopt;
 }
 
 // One operand of the instruction being built: its form and, for the forms

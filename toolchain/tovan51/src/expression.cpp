@@ -123,11 +123,9 @@ EvalResult ExpressionEvaluator::evaluate(std::string_view text)
     EvalResult whole = atom(text);
     if (whole.status != EvalStatus::Unresolved)
         return whole;
-    if (text.find_first_of("()") != std::string_view::npos)
-        return evaluateGroups(std::string(text));
-    if (text.find_first_of("*/") != std::string_view::npos)
-        return evaluateProducts(std::string(text));
-    return evaluateSum(text);
+    if (text.find_first_of("()*/") == std::string_view::npos)
+        return evaluateSum(text);
+    return evaluateGroups(std::string(text));
 }
 
 EvalResult ExpressionEvaluator::evaluateGroups(std::string text)
@@ -165,9 +163,7 @@ EvalResult ExpressionEvaluator::evaluateGroups(std::string text)
     }
     if (text.find('(') != std::string::npos)
         return kUnresolved;
-    if (text.find_first_of("*/") != std::string::npos)
-        return evaluateProducts(std::move(text));
-    return evaluateSum(text);
+    return evaluateProducts(std::move(text));
 }
 
 EvalResult ExpressionEvaluator::evaluateProducts(std::string text)

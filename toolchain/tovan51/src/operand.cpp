@@ -42,31 +42,30 @@ Operand classifyOperand(std::string_view text)
         op.expr = trim(text.substr(1));
         return op;
     }
+    static constexpr struct {
+        std::string_view form;
+        OperandKind kind;
+        int reg;
+    } kFixedForms[] = {
+        {"a", OperandKind::A, 0},           {"c", OperandKind::C, 0},
+        {"ab", OperandKind::AB, 0},         {"dptr", OperandKind::Dptr, 0},
+        {"@dptr", OperandKind::AtDptr, 0},  {"@a+dptr", OperandKind::AtAPlusDptr, 0},
+        {"@a+pc", OperandKind::AtAPlusPc, 0}, {"@r0", OperandKind::AtR, 0},
+        {"@r1", OperandKind::AtR, 1},
+    };
     std::array<char, 16> buffer;
     std::string_view form;
     if (squeeze(text, buffer, form)) {
-        if (form == "a")
-            op.kind = OperandKind::A;
-        else if (form == "c")
-            op.kind = OperandKind::C;
-        else if (form == "ab")
-            op.kind = OperandKind::AB;
-        else if (form == "dptr")
-            op.kind = OperandKind::Dptr;
-        else if (form == "@dptr")
-            op.kind = OperandKind::AtDptr;
-        else if (form == "@a+dptr")
-            op.kind = OperandKind::AtAPlusDptr;
-        else if (form == "@a+pc")
-            op.kind = OperandKind::AtAPlusPc;
-        else if (form == "@r0" || form == "@r1") {
-            op.kind = OperandKind::AtR;
-            op.reg = form[2] - '0';
-        } else if (form.starts_with("@r"))
-            op.kind = OperandKind::AtOtherR;
-        if (op.kind != OperandKind::Expression)
-            return op;
-    } else if (text.size() > 2 && text[0] == '@' && toLowerAscii(text[1]) == 'r') {
+        for (const auto &fixed : kFixedForms) {
+            if (form == fixed.form) {
+                op.kind = fixed.kind;
+                op.reg = fixed.reg;
+                return op;
+            }
+        }
+    }
+    std::string_view afterAt = text[0] == '@' ? trim(text.substr(1)) : std::string_view{};
+    if (!afterAt.empty() && toLowerAscii(afterAt[0]) == 'r') {
         op.kind = OperandKind::AtOtherR;
         return op;
     }
