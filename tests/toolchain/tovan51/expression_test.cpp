@@ -117,6 +117,17 @@ TEST_F(Tovan51Expressions, SharedEquNamesAreEvaluatedOnce)
     EXPECT_EQ(r.value, 2u);
 }
 
+TEST_F(Tovan51Expressions, TextsLongerThanASourceLineAreNotEvaluated)
+{
+    std::string sum = "1";
+    while (sum.size() < 255)
+        sum += "+1";
+    EXPECT_EQ(evaluator.evaluate(sum).value, 128u);
+    EXPECT_EQ(evaluator.evaluate(sum + "+1").status, EvalStatus::Unresolved);
+    EXPECT_EQ(evaluator.evaluate(std::string(100000, '(') + "1" + std::string(100000, ')')).status,
+              EvalStatus::Unresolved);
+}
+
 TEST_F(Tovan51Expressions, AForwardLabelResolvesOnceDefined)
 {
     EXPECT_EQ(evaluator.evaluate("later+1").status, EvalStatus::Unresolved);

@@ -6,6 +6,8 @@
 #include "opcodes.h"
 #include "operand.h"
 
+#include <array>
+#include <initializer_list>
 #include <optional>
 
 namespace tovan51 {
@@ -27,69 +29,29 @@ struct OperandCount {
 
 constexpr std::string_view kNoText;
 
-OperandCount operandCount(Mnemonic m)
-{
+// The families of mnemonics and their operand counts.
+constexpr auto kOperandCounts = [] {
     using enum Mnemonic;
-    switch (m) {
-    case NOP:
-    case RET:
-    case RETI:
-        return {0, 0, kNoText, UnexpectedOperands, kTextUnexpectedOperand, 1};
-    case DA:
-    case RL:
-    case RLC:
-    case RR:
-    case RRC:
-    case SWAP:
-    case DIV:
-    case MUL:
-        return {1, 1, kTextOperandExpected, UnexpectedOperands, kTextUnexpectedOperand, 1};
-    case PUSH:
-    case POP:
-        return {1, 1, kTextOperandExpected, TooManyOperands, kNoText, 2};
-    case ADD:
-    case ADDC:
-    case SUBB:
-    case ANL:
-    case ORL:
-    case XRL:
-    case XCH:
-    case XCHD:
-        return {2, 2, kTextOperandExpected, TooManyOperands, kNoText, 1};
-    case INC:
-    case DEC:
-    case CLR:
-    case CPL:
-    case SETB:
-    case JMP:
-        return {1, 1, kTextOperandExpected, TooManyOperands, kTextTooManyOperands, 1};
-    case LCALL:
-    case LJMP:
-        return {1, 1, kTextOperandExpected, TooManyOperands, kTextTooManyOperands, 3};
-    case ACALL:
-    case AJMP:
-    case SJMP:
-    case JC:
-    case JNC:
-    case JZ:
-    case JNZ:
-        return {1, 1, kTextOperandExpected, TooManyOperands, kTextTooManyOperands, 2};
-    case JB:
-    case JBC:
-    case JNB:
-        return {2, 2, kTextOperandExpected, TooManyOperands, kTextTooManyOperands, 3};
-    case CJNE:
-        return {3, 3, kNoText, TooManyOperands, kNoText, 3};
-    case DJNZ:
-        return {2, 2, kNoText, TooManyOperands, kNoText, 2};
-    case MOV:
-    case MOVC:
-    case MOVX:
-        return {2, 2, kTextOperandExpected, TooManyOperands, kTextTooManyOperands, 1};
-    default:
-        return {0, 0, kNoText, TooManyOperands, kNoText, 1};
-    }
-}
+    std::array<OperandCount, isa51::kMnemonicCount> table{};
+    auto family = [&](std::initializer_list<Mnemonic> members, OperandCount count) {
+        for (Mnemonic m : members)
+            table[static_cast<std::size_t>(m)] = count;
+    };
+    family({NOP, RET, RETI}, {0, 0, kNoText, UnexpectedOperands, kTextUnexpectedOperand, 1});
+    family({DA, RL, RLC, RR, RRC, SWAP, DIV, MUL},
+           {1, 1, kTextOperandExpected, UnexpectedOperands, kTextUnexpectedOperand, 1});
+    family({PUSH, POP}, {1, 1, kTextOperandExpected, TooManyOperands, kNoText, 2});
+    family({ADD, ADDC, SUBB, ANL, ORL, XRL, XCH, XCHD}, {2, 2, kTextOperandExpected, TooManyOperands, kNoText, 1});
+    family({INC, DEC, CLR, CPL, SETB, JMP}, {1, 1, kTextOperandExpected, TooManyOperands, kTextTooManyOperands, 1});
+    family({LCALL, LJMP}, {1, 1, kTextOperandExpected, TooManyOperands, kTextTooManyOperands, 3});
+    family({ACALL, AJMP, SJMP, JC, JNC, JZ, JNZ},
+           {1, 1, kTextOperandExpected, TooManyOperands, kTextTooManyOperands, 2});
+    family({JB, JBC, JNB}, {2, 2, kTextOperandExpected, TooManyOperands, kTextTooManyOperands, 3});
+    family({CJNE}, {3, 3, kNoText, TooManyOperands, kNoText, 3});
+    family({DJNZ}, {2, 2, kNoText, TooManyOperands, kNoText, 2});
+    family({MOV, MOVC, MOVX}, {2, 2, kTextOperandExpected, TooManyOperands, kTextTooManyOperands, 1});
+    return table;
+}();
 
 // The operand of a form whose value is not written: A, C, registers ...
 std::optional<Form> fixedForm(const Operand &op)
@@ -133,7 +95,7 @@ public:
 
     Encoding encode(const Operands &ops)
     {
-        OperandCount count = operandCount(mnemonic_);
+        const OperandCount &count = kOperandCounts[static_cast<std::size_t>(mnemonic_)];
         if (ops.count < count.min) {
             fail(OperandExpected, count.fewText);
             result_.length = count.fewLength;

@@ -11,6 +11,10 @@ namespace {
 // referring back to themselves: it bounds the evaluator's recursion.
 constexpr int kMaxEquDepth = 256;
 
+// No operand of a 255-character source line is longer; a longer text is
+// not evaluated, which also bounds the rewriting's work.
+constexpr std::size_t kMaxExpressionLength = 255;
+
 constexpr EvalResult kUnresolved{EvalStatus::Unresolved, 0};
 constexpr EvalResult kError{EvalStatus::Error, 0};
 
@@ -118,7 +122,7 @@ EvalResult ExpressionEvaluator::equValue(std::string_view name)
 EvalResult ExpressionEvaluator::evaluate(std::string_view text)
 {
     text = trim(text);
-    if (text.empty())
+    if (text.empty() || text.size() > kMaxExpressionLength)
         return kUnresolved;
     EvalResult whole = atom(text);
     if (whole.status != EvalStatus::Unresolved)
