@@ -1,0 +1,279 @@
+#include "simulator.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace vireo {
+
+namespace {
+
+constexpr unsigned kSerialNotice = 1;
+constexpr unsigned kPortNotice = 16;
+// No Intel-hex file of 64 KB comes near this; larger is not one.
+constexpr std::streamoff kMaxHexFileSize = 16 * 1024 * 1024;
+// Typed characters the program has not taken yet.
+constexpr std::size_t kMaxReceived = 0x10000;
+
+constexpr std::array<std::uint8_t, 4> kPortSfrs = {core51::P0, core51::P1, core51::P2, core51::P3};
+
+}  // namespace
+
+Simulator::Simulator(Options options)
+    : options_(options),
+      code_(core51::kMemorySize, 0),
+      xram_(core51::kMemorySize, 0),
+      core_(core51::Memory{code_.data(), xram_.data(), nullptr}, *this),
+      worker_([this] { workerLoop(); }) {}
+
+Simulator::~Simulator() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+        discardRun();
+    }
+    worker_.join();
+}
+
+std::unique_lock<std::mutex> Simulator::lockForCaller() {
+    callersWaiting_.fetch_add(1, std::memory_order_acq_rel);
+    std::unique_lock lock(mutex_);
+    callersWaiting_.fetch_sub(1, std::memory_order_acq_rel);
+    return lock;
+}
+
+void Simulator::registerNotify(platform::WindowHandle window, unsigned stoppedMessage, unsigned ioMessage) {
+    auto lock = lockForCaller();
+    window_ = window;
+    stoppedMessage_ = stoppedMessage;
+    ioMessage_ = ioMessage;
+}
+
+void Simulator::init() {
+    auto lock = lockForCaller();
+    on_ = true;
+}
+
+void Simulator::uninit() {
+    auto lock = lockForCaller();
+    discardRun();
+    received_.clear();
+    on_ = false;
+}
+
+HexError Simulator::loadHexFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return HexError::Unreadable;
+    const std::streamoff size = in.tellg();
+    if (size < 0 || size > kMaxHexFileSize)
+        return HexError::Unreadable;
+    in.seekg(0);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in.read(text.data(), size))
+        return HexError::Unreadable;
+    HexImage image = parseIntelHex(text);
+    if (image.error != HexError::None)
+        return image.error;
+    auto lock = lockForCaller();
+    std::copy(image.bytes.begin(), image.bytes.end(), code_.begin());
+    return HexError::None;
+}
+
+void Simulator::setProgramCounter(std::uint16_t address, bool report) {
+    auto lock = lockForCaller();
+    core_.state().pc = address;
+    if (report)
+        issue(Command{RunKind::Report, 0});
+}
+
+void Simulator::command(RunKind kind, std::uint16_t address) {
+    auto lock = lockForCaller();
+    issue(Command{kind, address});
+}
+
+void Simulator::issue(Command command) {
+    if (!on_)
+        return;
+    discardRun();
+    command_ = command;
+    wake_.notify_all();
+}
+
+void Simulator::stop() {
+    auto lock = lockForCaller();
+    if (running_ || command_)
+        stopRequested_ = true;
+}
+
+void Simulator::reset() {
+    auto lock = lockForCaller();
+    discardRun();
+    received_.clear();
+    const auto before = ports();
+    core_.ResetCpu();
+    postChangedPorts(before);
+}
+
+void Simulator::discardRun() {
+    ++epoch_;
+    command_.reset();
+    stopRequested_ = false;
+    wake_.notify_all();
+}
+
+void Simulator::addBreakpoint(std::uint16_t address) {
+    auto lock = lockForCaller();
+    core_.SetBreakpointBit(address);
+}
+
+void Simulator::clearBreakpoint(std::uint16_t address) {
+    auto lock = lockForCaller();
+    core_.ClearBreakpointBit(address);
+}
+
+void Simulator::clearAllBreakpoints() {
+    auto lock = lockForCaller();
+    core_.ClearBreakpointBitmap();
+}
+
+bool Simulator::toggleBreakpoint(std::uint16_t address) {
+    auto lock = lockForCaller();
+    if (core_.IsBreakpoint(address)) {
+        core_.ClearBreakpointBit(address);
+        return false;
+    }
+    core_.SetBreakpointBit(address);
+    return true;
+}
+
+std::uint8_t Simulator::code(std::uint16_t address) {
+    auto lock = lockForCaller();
+    return code_[address];
+}
+
+std::uint8_t Simulator::externalData(std::uint16_t address) {
+    auto lock = lockForCaller();
+    return xram_[address];
+}
+
+std::uint8_t Simulator::internalData(std::uint8_t address) {
+    auto lock = lockForCaller();
+    return core_.ReadIndirect(address);
+}
+
+std::uint8_t Simulator::sfr(std::uint8_t address) {
+    auto lock = lockForCaller();
+    return address >= 0x80 ? core_.state().direct[address] : 0;
+}
+
+void Simulator::putCode(std::uint16_t address, std::uint8_t value) {
+    auto lock = lockForCaller();
+    code_[address] = value;
+}
+
+void Simulator::putExternalData(std::uint16_t address, std::uint8_t value) {
+    auto lock = lockForCaller();
+    xram_[address] = value;
+}
+
+void Simulator::putInternalData(std::uint8_t address, std::uint8_t value) {
+    auto lock = lockForCaller();
+    core_.WriteIndirect(address, value);
+}
+
+void Simulator::putSfr(std::uint8_t address, std::uint8_t value) {
+    auto lock = lockForCaller();
+    if (address >= 0x80 && core_.state().direct[address] != value)
+        core_.WriteDirect(address, value);
+}
+
+void Simulator::receive(std::uint8_t byte) {
+    auto lock = lockForCaller();
+    if (!on_ || received_.size() >= kMaxReceived)
+        return;
+    received_.push_back(byte);
+    // A paused program finds it in SBUF at its next step.
+    if (core_.ReceiveByte(received_.front()))
+        received_.pop_front();
+}
+
+void Simulator::SerialTransmitted(std::uint8_t byte) {
+    platform::postMessage(window_, ioMessage_, kSerialNotice, byte);
+}
+
+void Simulator::PortWritten(int port, std::uint8_t value) {
+    platform::postMessage(window_, ioMessage_, kPortNotice + static_cast<unsigned>(port), value);
+}
+
+std::array<std::uint8_t, 4> Simulator::ports() const {
+    std::array<std::uint8_t, 4> values{};
+    for (std::size_t n = 0; n < values.size(); ++n)
+        values[n] = core_.state().direct[kPortSfrs[n]];
+    return values;
+}
+
+void Simulator::postChangedPorts(const std::array<std::uint8_t, 4>& before) {
+    const auto after = ports();
+    for (std::size_t n = 0; n < after.size(); ++n)
+        if (after[n] != before[n])
+            PortWritten(static_cast<int>(n), after[n]);
+}
+
+void Simulator::postStopReport() {
+    platform::postMessage(window_, stoppedMessage_, static_cast<std::uintptr_t>(core_.state().pc & 0xFFFF));
+}
+
+void Simulator::workerLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return quit_ || command_.has_value(); });
+        if (quit_)
+            return;
+        RunGoal goal(command_->kind, command_->address);
+        command_.reset();
+        const std::uint64_t epoch = epoch_;
+        running_ = true;
+        const RunEnd end = stopRequested_ ? RunEnd::Stopped : execute(goal, epoch, lock);
+        running_ = false;
+        if (end == RunEnd::Dropped)
+            continue;
+        if (end == RunEnd::Stopped) {
+            stopRequested_ = false;
+            if (wake_.wait_for(lock, options_.stopReportDelay, [&] { return quit_ || epoch_ != epoch; }))
+                continue;
+        }
+        postStopReport();
+    }
+}
+
+Simulator::RunEnd Simulator::execute(RunGoal& goal, std::uint64_t epoch, std::unique_lock<std::mutex>& lock) {
+    if (goal.reachedBeforeStepping())
+        return RunEnd::Reached;
+    for (;;) {
+        for (int n = 0; n < options_.sliceSteps; ++n)
+            if (step(goal))
+                return RunEnd::Reached;
+        // Let waiting callers in before the next slice.
+        lock.unlock();
+        while (callersWaiting_.load(std::memory_order_acquire) > 0)
+            std::this_thread::yield();
+        lock.lock();
+        if (quit_ || epoch_ != epoch)
+            return RunEnd::Dropped;
+        if (stopRequested_)
+            return RunEnd::Stopped;
+    }
+}
+
+bool Simulator::step(RunGoal& goal) {
+    if (!received_.empty() && core_.ReceiveByte(received_.front()))
+        received_.pop_front();
+    core51::CpuState& s = core_.state();
+    const std::uint16_t pc = static_cast<std::uint16_t>(s.pc);
+    const StepStart start{pc, code_[pc], s.direct[core51::SP]};
+    s.interruptTaken = 0;
+    core_.ExecuteInstruction();
+    return goal.reachedAfter(start, s.interruptTaken != 0, core_);
+}
+
+}  // namespace vireo

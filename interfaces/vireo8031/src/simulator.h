@@ -1,0 +1,119 @@
+#pragma once
+// The simulated chip behind the exported calls: the core, its memories and
+// a worker thread that runs the commands.
+//
+// One mutex guards the core, its memories and the command state. The worker
+// takes it for a slice of steps at a time and lets callers in between, so a
+// memory call never waits longer than a slice, and a Stop, Reset or new
+// command is seen before the next step. Messages are posted while the mutex
+// is held, so none can be posted after a Reset has returned.
+
+#include "intel_hex.h"
+#include "run_goal.h"
+
+#include "core51/core51.h"
+#include "platform/messages.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vireo {
+
+class Simulator final : private core51::Host {
+public:
+    struct Options {
+        // How long the report of a stopped run is held back, so that the
+        // Reset the IDE gives right after a Stop can still discard it.
+        std::chrono::milliseconds stopReportDelay{100};
+        int sliceSteps = 1000;
+    };
+
+    Simulator() : Simulator(Options{}) {}
+    explicit Simulator(Options options);
+    ~Simulator() override;
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    void registerNotify(platform::WindowHandle window, unsigned stoppedMessage, unsigned ioMessage);
+    void init();
+    void uninit();
+
+    HexError loadHexFile(const std::string& path);
+
+    void setProgramCounter(std::uint16_t address, bool report);
+    void command(RunKind kind, std::uint16_t address = 0);
+    void stop();
+    void reset();
+
+    void addBreakpoint(std::uint16_t address);
+    void clearBreakpoint(std::uint16_t address);
+    void clearAllBreakpoints();
+    bool toggleBreakpoint(std::uint16_t address);
+
+    std::uint8_t code(std::uint16_t address);
+    std::uint8_t externalData(std::uint16_t address);
+    std::uint8_t internalData(std::uint8_t address);
+    std::uint8_t sfr(std::uint8_t address);  // 80H-FFH
+    void putCode(std::uint16_t address, std::uint8_t value);
+    void putExternalData(std::uint16_t address, std::uint8_t value);
+    void putInternalData(std::uint8_t address, std::uint8_t value);
+    void putSfr(std::uint8_t address, std::uint8_t value);  // 80H-FFH
+
+    void receive(std::uint8_t byte);
+
+private:
+    struct Command {
+        RunKind kind;
+        std::uint16_t address;
+    };
+    enum class RunEnd { Reached, Stopped, Dropped };
+
+    // core51::Host
+    int GetStackLimit() override { return 256; }
+    void SerialTransmitted(std::uint8_t byte) override;
+    void PortWritten(int port, std::uint8_t value) override;
+
+    // The mutex for a caller; the worker steps aside while one waits.
+    std::unique_lock<std::mutex> lockForCaller();
+    // The command replaces any run going or asked for (under the mutex).
+    void issue(Command command);
+    void workerLoop();
+    RunEnd execute(RunGoal& goal, std::uint64_t epoch, std::unique_lock<std::mutex>& lock);
+    bool step(RunGoal& goal);
+    // A run going or asked for ends without a report (under the mutex).
+    void discardRun();
+    void postStopReport();
+    std::array<std::uint8_t, 4> ports() const;
+    void postChangedPorts(const std::array<std::uint8_t, 4>& before);
+
+    const Options options_;
+    std::vector<std::uint8_t> code_;
+    std::vector<std::uint8_t> xram_;
+    core51::Core core_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;  // the worker: a command, a discard, quit
+    std::atomic<int> callersWaiting_{0};
+    platform::WindowHandle window_ = platform::NoWindow;
+    unsigned stoppedMessage_ = 0;
+    unsigned ioMessage_ = 0;
+    bool on_ = false;
+    bool quit_ = false;
+    bool running_ = false;          // the worker is executing a command
+    bool stopRequested_ = false;
+    std::uint64_t epoch_ = 0;       // a command or discard since a run began ends it
+    std::optional<Command> command_;
+    std::deque<std::uint8_t> received_;
+    std::thread worker_;            // last: starts once the rest is built
+};
+
+}  // namespace vireo
