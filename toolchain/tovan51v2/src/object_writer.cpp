@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <span>
 
 namespace tovan51v2 {
@@ -190,6 +191,20 @@ std::optional<Bytes> BuildAbsoluteObject(const LineList &lines, const std::strin
 
 namespace {
 
+// Written in place, as long as the name allows; a file that could not be
+// written whole is removed rather than left for the linker.
+bool writeBytes(const std::string &path, const Bytes &bytes)
+{
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) == 0 && written)
+        return true;
+    std::remove(path.c_str());
+    return false;
+}
+
 template <typename Build>
 ObjectWrite writeModule(const std::string &path, bool debug, Build build)
 {
@@ -201,8 +216,7 @@ ObjectWrite writeModule(const std::string &path, bool debug, Build build)
     const std::optional<Bytes> bytes = build(lineInfo ? &*lineInfo : nullptr);
     if (!bytes)
         return ObjectWrite::NameTooLong;
-    return omf51::saveFile(withExtension(path, kObjectExtension), *bytes) ? ObjectWrite::Written
-                                                                          : ObjectWrite::NotCreated;
+    return writeBytes(withExtension(path, kObjectExtension), *bytes) ? ObjectWrite::Written : ObjectWrite::NotCreated;
 }
 
 }  // namespace

@@ -73,8 +73,15 @@ int Assembler::PreprocessAndAssemble(const std::string &source, const std::strin
         queue.queue(progress);
     }
     DeleteFileByName(mendle_files::kErrors);
-    bool copied = MoveFileOver(expanded, mendle_files::kExpandedSource);
-    copied = MoveFileOver(lineInfo, mendle_files::kLineInfo) && copied;
+    // A file that cannot be moved goes too: the next run starts clean.
+    bool copied = true;
+    for (const auto &[to, from] : {std::pair(expanded, mendle_files::kExpandedSource),
+                                   std::pair(lineInfo, mendle_files::kLineInfo)}) {
+        if (!MoveFileOver(to, from)) {
+            DeleteFileByName(from);
+            copied = false;
+        }
+    }
     if (preprocessed != 0)
         return preprocessed;
     if (!copied) {
