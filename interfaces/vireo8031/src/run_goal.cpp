@@ -57,14 +57,14 @@ bool RunGoal::stepOver(const StepStart& start, bool interrupt, const core51::Cor
         doneOnReturn_ = false;
         returnPc_ = start.pc;
         returnSp_ = start.sp;
-        return false;
+        return core.IsBreakpoint(core.state().pc);
     }
     if (isCall(start.opcode)) {
         awaitingReturn_ = true;
         doneOnReturn_ = true;
         returnPc_ = static_cast<std::uint16_t>(start.pc + isa51::entry(start.opcode).length);
         returnSp_ = start.sp;
-        return false;
+        return core.IsBreakpoint(core.state().pc);
     }
     return true;
 }

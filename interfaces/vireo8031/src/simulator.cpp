@@ -13,6 +13,9 @@ constexpr unsigned kPortNotice = 16;
 constexpr std::streamoff kMaxHexFileSize = 16 * 1024 * 1024;
 // Typed characters the program has not taken yet.
 constexpr std::size_t kMaxReceived = 0x10000;
+// Machine cycles a character takes on the line (9600 baud at 11.0592 MHz):
+// typed characters reach the receiver no faster than that.
+constexpr std::uint32_t kCharacterCycles = 960;
 
 constexpr std::array<std::uint8_t, 4> kPortSfrs = {core51::P0, core51::P1, core51::P2, core51::P3};
 
@@ -57,6 +60,7 @@ void Simulator::uninit() {
     auto lock = lockForCaller();
     discardRun();
     received_.clear();
+    lastReceived_.reset();
     on_ = false;
 }
 
@@ -109,6 +113,7 @@ void Simulator::reset() {
     auto lock = lockForCaller();
     discardRun();
     received_.clear();
+    lastReceived_.reset();
     const auto before = ports();
     core_.ResetCpu();
     postChangedPorts(before);
@@ -193,8 +198,17 @@ void Simulator::receive(std::uint8_t byte) {
         return;
     received_.push_back(byte);
     // A paused program finds it in SBUF at its next step.
-    if (core_.ReceiveByte(received_.front()))
-        received_.pop_front();
+    deliverReceived();
+}
+
+void Simulator::deliverReceived() {
+    const std::uint32_t now = core_.state().cycles;
+    if (lastReceived_ && now - *lastReceived_ < kCharacterCycles)
+        return;
+    if (!core_.ReceiveByte(received_.front()))
+        return;
+    received_.pop_front();
+    lastReceived_ = now;
 }
 
 void Simulator::SerialTransmitted(std::uint8_t byte) {
@@ -266,8 +280,8 @@ Simulator::RunEnd Simulator::execute(RunGoal& goal, std::uint64_t epoch, std::un
 }
 
 bool Simulator::step(RunGoal& goal) {
-    if (!received_.empty() && core_.ReceiveByte(received_.front()))
-        received_.pop_front();
+    if (!received_.empty())
+        deliverReceived();
     core51::CpuState& s = core_.state();
     const std::uint16_t pc = static_cast<std::uint16_t>(s.pc);
     const StepStart start{pc, code_[pc], s.direct[core51::SP]};

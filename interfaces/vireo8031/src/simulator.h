@@ -91,6 +91,9 @@ private:
     bool step(RunGoal& goal);
     // A run going or asked for ends without a report (under the mutex).
     void discardRun();
+    // The oldest typed character into SBUF, once the receiver is free and
+    // a character time has passed since the last one (under the mutex).
+    void deliverReceived();
     void postStopReport();
     std::array<std::uint8_t, 4> ports() const;
     void postChangedPorts(const std::array<std::uint8_t, 4>& before);
@@ -113,6 +116,7 @@ private:
     std::uint64_t epoch_ = 0;       // a command or discard since a run began ends it
     std::optional<Command> command_;
     std::deque<std::uint8_t> received_;
+    std::optional<std::uint32_t> lastReceived_;  // cycle total at the last delivery
     std::thread worker_;            // last: starts once the rest is built
 };
 
