@@ -15,7 +15,8 @@ namespace tovan51v2::test {
 
 class ProgramGenerator {
 public:
-    explicit ProgramGenerator(unsigned seed) : rng_(seed) {}
+    // Labels are the prefix and the line number.
+    explicit ProgramGenerator(unsigned seed, std::string labelPrefix = "L") : rng_(seed), prefix_(std::move(labelPrefix)) {}
 
     std::vector<std::string> program(int lines)
     {
@@ -25,7 +26,7 @@ public:
                 families.push_back(op);
         std::vector<std::string> out;
         for (int i = 0; i < lines; ++i)
-            out.push_back("L" + std::to_string(i) + ": " + instruction(families[pick(families.size())], i, lines));
+            out.push_back(prefix_ + std::to_string(i) + ": " + instruction(families[pick(families.size())], i, lines));
         return out;
     }
 
@@ -44,7 +45,7 @@ private:
     {
         const int low = std::max(0, line - reach);
         const int high = std::min(lines - 1, line + reach);
-        return "L" + std::to_string(number(low, high));
+        return prefix_ + std::to_string(number(low, high));
     }
 
     std::string bit()
@@ -79,6 +80,7 @@ private:
     }
 
     std::mt19937 rng_;
+    std::string prefix_;
 };
 
 }  // namespace tovan51v2::test

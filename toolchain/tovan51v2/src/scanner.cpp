@@ -83,7 +83,7 @@ void Scanner::fail(ScannerFatal fatal)
 // The byte at offset from the token start, reading more input when needed;
 // EndOfInput at the end, after a read error or when the token outgrows
 // the buffer (the last two stop the scanner).
-int Scanner::peek(std::size_t offset)
+int Scanner::refill(std::size_t offset)
 {
     if (fatal_ != ScannerFatal::None)
         return EndOfInput;
@@ -244,16 +244,16 @@ int Scanner::ScanToken()
             return T_END;
         }
         if (c == ' ' || c == '\t') {
-            consume(1);
+            skip(1);
             continue;
         }
         if (c == '\n' || (c == '\r' && peek(1) != '\n')) {
             ++line_;  // LF, or a lone CR
-            consume(1);
+            skip(1);
             continue;
         }
         if (c == '\r') {
-            consume(1);
+            skip(1);
             continue;
         }
         if (c == ';') {
@@ -261,7 +261,7 @@ int Scanner::ScanToken()
                 const int d = peek(0);
                 if (d == EndOfInput || d == '\n' || d == '\r')
                     break;
-                consume(1);
+                skip(1);
             }
             continue;
         }

@@ -88,8 +88,18 @@ public:
     ScannerFatal fatal() const { return fatal_; }
 
 private:
-    int peek(std::size_t offset);
+    // The byte at offset from the token start; the buffer's bytes at once,
+    // the rest through refill.
+    int peek(std::size_t offset)
+    {
+        if (start_ + offset < end_ && fatal_ == ScannerFatal::None)
+            return static_cast<unsigned char>(buffer_[start_ + offset]);
+        return refill(offset);
+    }
+    int refill(std::size_t offset);
     void consume(std::size_t count);
+    // Blanks, line ends and comments: passed over without becoming a text.
+    void skip(std::size_t count) { start_ += count; }
     std::size_t run(std::size_t from, bool (*accept)(char));
     void fail(ScannerFatal fatal);
     int scanWord(int c);

@@ -4,37 +4,64 @@
 
 namespace tovan51v2 {
 
+namespace {
+
+char folded(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
 std::string SymbolTable::key(std::string_view name)
 {
     std::string k(name);
     for (char &c : k)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        c = folded(c);
     return k;
 }
 
+std::size_t SymbolTable::FoldedHash::operator()(std::string_view name) const
+{
+    std::size_t h = 14695981039346656037ull;  // FNV-1a
+    for (char c : name)
+        h = (h ^ static_cast<unsigned char>(folded(c))) * 1099511628211ull;
+    return h;
+}
+
+bool SymbolTable::FoldedEqual::operator()(std::string_view a, std::string_view b) const
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (folded(a[i]) != folded(b[i]))
+            return false;
+    return true;
+}
+
+// The second pass defines every name again: finding it needs no key.
 std::uint32_t SymbolTable::Insert(const SymbolRecord &record)
 {
-    const auto [it, added] = index_.try_emplace(key(record.name), records_.size());
-    if (added) {
-        records_.push_back(record);
-        return 0;
-    }
-    return records_[it->second] == record ? 0 : E_DEFINED;
+    if (const auto it = index_.find(std::string_view(record.name)); it != index_.end())
+        return records_[it->second] == record ? 0 : E_DEFINED;
+    index_.emplace(key(record.name), records_.size());
+    records_.push_back(record);
+    return 0;
 }
 
 void SymbolTable::Replace(const SymbolRecord &record)
 {
-    const auto [it, added] = index_.try_emplace(key(record.name), records_.size());
-    if (added)
-        records_.push_back(record);
-    else
+    if (const auto it = index_.find(std::string_view(record.name)); it != index_.end()) {
         records_[it->second] = record;
+        return;
+    }
+    index_.emplace(key(record.name), records_.size());
+    records_.push_back(record);
 }
 
 const SymbolRecord *SymbolTable::Lookup(std::string_view name) const
 {
-    const auto it = index_.find(key(name));
+    const auto it = index_.find(name);
     return it == index_.end() ? nullptr : &records_[it->second];
 }
 

@@ -49,8 +49,19 @@ public:
     static std::string key(std::string_view name);
 
 private:
+    // Keys are lower case; a lookup folds the case of the name as it
+    // hashes and compares, without making a key of it.
+    struct FoldedHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct FoldedEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+
     std::vector<SymbolRecord> records_;
-    std::unordered_map<std::string, std::size_t> index_;
+    std::unordered_map<std::string, std::size_t, FoldedHash, FoldedEqual> index_;
 };
 
 }  // namespace tovan51v2
