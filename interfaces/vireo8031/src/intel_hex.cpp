@@ -1,5 +1,7 @@
 #include "intel_hex.h"
 
+#include "platform/textfile.h"
+
 #include <optional>
 
 namespace vireo {
@@ -72,14 +74,9 @@ HexImage parseIntelHex(std::string_view text) {
         return image;
     };
     int lineNumber = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        // A line ends at CR LF, LF or a lone CR.
-        std::size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view line = trimmed(text.substr(pos, end - pos));
-        pos = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+    platform::LineReader lines(text);
+    while (const auto next = lines.next()) {
+        const std::string_view line = trimmed(*next);
         ++lineNumber;
         if (line.empty())
             continue;

@@ -1,7 +1,8 @@
 #include "simulator.h"
 
-#include <fstream>
-#include <iterator>
+#include "platform/textfile.h"
+
+#include <filesystem>
 
 namespace vireo {
 
@@ -10,7 +11,7 @@ namespace {
 constexpr unsigned kSerialNotice = 1;
 constexpr unsigned kPortNotice = 16;
 // No Intel-hex file of 64 KB comes near this; larger is not one.
-constexpr std::streamoff kMaxHexFileSize = 16 * 1024 * 1024;
+constexpr std::uintmax_t kMaxHexFileSize = 16 * 1024 * 1024;
 // Typed characters the program has not taken yet.
 constexpr std::size_t kMaxReceived = 0x10000;
 // Machine cycles a character takes on the line (9600 baud at 11.0592 MHz):
@@ -58,24 +59,19 @@ void Simulator::init() {
 
 void Simulator::uninit() {
     auto lock = lockForCaller();
-    discardRun();
-    received_.clear();
-    lastReceived_.reset();
+    discardRunAndInput();
     on_ = false;
 }
 
 HexError Simulator::loadHexFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) > kMaxHexFileSize ||
+        error)
         return HexError::Unreadable;
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxHexFileSize)
+    const std::optional<std::string> text = platform::readFile(path);
+    if (!text)
         return HexError::Unreadable;
-    in.seekg(0);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in.read(text.data(), size))
-        return HexError::Unreadable;
-    HexImage image = parseIntelHex(text);
+    HexImage image = parseIntelHex(*text);
     if (image.error != HexError::None)
         return image.error;
     auto lock = lockForCaller();
@@ -111,12 +107,16 @@ void Simulator::stop() {
 
 void Simulator::reset() {
     auto lock = lockForCaller();
-    discardRun();
-    received_.clear();
-    lastReceived_.reset();
+    discardRunAndInput();
     const auto before = ports();
     core_.ResetCpu();
     postChangedPorts(before);
+}
+
+void Simulator::discardRunAndInput() {
+    discardRun();
+    received_.clear();
+    lastReceived_.reset();
 }
 
 void Simulator::discardRun() {
@@ -249,10 +249,11 @@ void Simulator::workerLoop() {
         running_ = true;
         const RunEnd end = stopRequested_ ? RunEnd::Stopped : execute(goal, epoch, lock);
         running_ = false;
+        stopRequested_ = false;
         if (end == RunEnd::Dropped)
             continue;
         if (end == RunEnd::Stopped) {
-            stopRequested_ = false;
+            // Held back, so that a Reset right after the Stop discards it.
             if (wake_.wait_for(lock, options_.stopReportDelay, [&] { return quit_ || epoch_ != epoch; }))
                 continue;
         }

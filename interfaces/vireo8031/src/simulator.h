@@ -91,6 +91,8 @@ private:
     bool step(RunGoal& goal);
     // A run going or asked for ends without a report (under the mutex).
     void discardRun();
+    // And the typed characters not yet received.
+    void discardRunAndInput();
     // The oldest typed character into SBUF, once the receiver is free and
     // a character time has passed since the last one (under the mutex).
     void deliverReceived();
