@@ -73,7 +73,8 @@ VIREO8031_API void VIREO8031_StepOut(void);
 VIREO8031_API void VIREO8031_RunToBreakpoint(void);
 // Run until Stop, passing every breakpoint.
 VIREO8031_API void VIREO8031_RunSkipBreakpoints(void);
-// Run until the program counter reaches the address (or a breakpoint).
+// Run until the program counter reaches the address (or a breakpoint);
+// already there, the report follows without a step.
 VIREO8031_API void VIREO8031_RunToAddress(unsigned int address);
 // Halts a run before the chip takes another step; its report follows a
 // moment later unless Reset comes first. Nothing happens without a run.

@@ -31,7 +31,7 @@ Simulator::Simulator(Options options)
 
 Simulator::~Simulator() {
     {
-        std::lock_guard lock(mutex_);
+        auto lock = lockForCaller();
         quit_ = true;
         discardRun();
     }
@@ -262,7 +262,7 @@ void Simulator::workerLoop() {
 }
 
 Simulator::RunEnd Simulator::execute(RunGoal& goal, std::uint64_t epoch, std::unique_lock<std::mutex>& lock) {
-    if (goal.reachedBeforeStepping())
+    if (goal.reachedBeforeStepping(core_))
         return RunEnd::Reached;
     for (;;) {
         for (int n = 0; n < options_.sliceSteps; ++n)

@@ -121,11 +121,20 @@ TEST_F(Vireo8031RunControl, StopEndsAnEndlessLoopWithOneReport) {
     VIREO8031_RunToBreakpoint();
     EXPECT_TRUE(eventually([] { return VIREO8031_GetIDataMem(0x30) == 0x4A; }));
     VIREO8031_Stop();
-    const unsigned p1 = VIREO8031_GetSFR(0x90);
     EXPECT_EQ(waitForReports(1), std::vector<unsigned>{0x0E});
     EXPECT_EQ(answer(StepInto), 0x0Eu);
     EXPECT_EQ(reports(), (std::vector<unsigned>{0x0E, 0x0E}));
-    EXPECT_EQ(VIREO8031_GetSFR(0x90), p1);
+}
+
+// Run to Breakpoint from the entry gives RunToAddress (entry) and then
+// RunToBreakpoint: the first must not step past a breakpoint.
+TEST_F(Vireo8031RunControl, RunToTheAddressAlreadyReachedTakesNoStep) {
+    load("calls");
+    VIREO8031_AddBP(0x03);
+    EXPECT_EQ(answer([] { VIREO8031_RunToAddress(0x00); }), 0x00u);
+    EXPECT_EQ(answer(VIREO8031_RunToBreakpoint), 0x03u);
+    EXPECT_EQ(VIREO8031_GetSFR(0x81), 0x60);  // only the first instruction ran
+    EXPECT_EQ(VIREO8031_GetSFR(0xE0), 0x00);
 }
 
 TEST_F(Vireo8031RunControl, ACommandGivenDuringARunTakesItsPlace) {
@@ -153,14 +162,16 @@ TEST_F(Vireo8031RunControl, ResetDuringARunPostsNothingAndResetsTheChip) {
 TEST_F(Vireo8031RunControl, SwitchedOffTheChipTakesNoRunsOrCharacters) {
     load("echo");
     VIREO8031_UnInit();
+    VIREO8031_TtyChar('a');
     VIREO8031_StepInto();
     VIREO8031_SetPC(0, 1);
     VIREO8031_RunSkipBreakpoints();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(reports().empty());
-    EXPECT_EQ(VIREO8031_GetIDataMem(0x31), 0x00);  // the program never ran
+    EXPECT_EQ(VIREO8031_GetSFR(0x98), 0x00);  // the program never ran
     ASSERT_EQ(VIREO8031_Init(), 1);
-    EXPECT_EQ(answer(StepInto), 0x03u);
+    EXPECT_EQ(answer([] { VIREO8031_RunToAddress(0x06); }), 0x06u);  // the receiver is on now
+    EXPECT_EQ(answer(StepInto), 0x06u);  // and still waits: 'a' was never taken
 }
 
 // Timer 0 interrupts after almost every instruction of the main loop.

@@ -40,7 +40,7 @@ TEST_F(Vireo8031SerialAndPorts, CharacterTypedWhilePausedIsReadByTheNextSteps) {
     EXPECT_EQ(answer([] { VIREO8031_RunToAddress(0x06); }), 0x06u);  // polling RI, receiver on
     VIREO8031_TtyChar('k');
     EXPECT_EQ(VIREO8031_GetSFR(0x98) & 0x01, 0x01);  // RI already set
-    EXPECT_EQ(answer([] { VIREO8031_RunToAddress(0x06); }), 0x06u);
+    EXPECT_EQ(answer([] { VIREO8031_RunToAddress(0x18); }), 0x18u);  // read, kept and sent
     EXPECT_EQ(VIREO8031_GetIDataMem(0x30), 'k');
     EXPECT_EQ(waitForSerial(1), "k");
     VIREO8031_TtyChar(256);  // no character: ignored
