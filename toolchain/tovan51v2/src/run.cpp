@@ -14,16 +14,22 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace tovan51v2 {
 
 namespace {
 
-const char *const ZeroLength = "Error : file name has zero length...\n";
-
-std::string unquotable(const std::string &path)
+// The status text that refuses a path before anything is run, or nothing.
+// A double quote or a line break could not be written into the quoted
+// names of the error file and the line information.
+std::optional<std::string> refusal(const std::string &path)
 {
-    return "Error : file name \"" + path + "\" holds a double quote or a line break...\n";
+    if (path.empty())
+        return "Error : file name has zero length...\n";
+    if (!QuotablePath(path))
+        return "Error : file name \"" + path + "\" holds a double quote or a line break...\n";
+    return std::nullopt;
 }
 
 int RunMendle(const std::string &source, const std::string &language, const std::string &includeDirectory,
@@ -53,12 +59,8 @@ int Assembler::PreprocessAndAssembleAll(const std::vector<std::string> &sources,
 
 int Assembler::PreprocessAndAssemble(const std::string &source, const std::string &includeDirectory, int keep)
 {
-    if (source.empty()) {
-        statusText = ZeroLength;
-        return 1;
-    }
-    if (!QuotablePath(source)) {
-        statusText = unquotable(source);
+    if (const auto refused = refusal(source)) {
+        statusText = *refused;
         return 1;
     }
     currentSource = source;
@@ -110,12 +112,8 @@ int Assembler::fail(const std::string &message)
 
 int Assembler::Assemble(const std::string &argument)
 {
-    if (argument.empty()) {
-        statusText = ZeroLength;
-        return 1;
-    }
-    if (!QuotablePath(argument)) {
-        statusText = unquotable(argument);
+    if (const auto refused = refusal(argument)) {
+        statusText = *refused;
         return 1;
     }
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(withExtension(argument, kExpandedExtension).c_str(), "r"));
