@@ -48,6 +48,8 @@ struct CpuState {
     std::uint8_t transmitPending = 0;
     std::int32_t transmitCountdown = 10;        // machine cycles
     std::uint8_t transmitByte = 0;              // what the program wrote to SBUF
+    std::uint8_t receiveHeld = 0;               // a received byte waits in SBUF
+    std::uint8_t receivedByte = 0;
     std::int32_t callDepth = 0;
     std::int32_t interruptTaken = 0;            // the step entered an interrupt
     std::uint8_t interruptHold = 0;             // one instruction after RETI / IE / IP write

@@ -1,8 +1,7 @@
 #include "platform/textfile.h"
 
 #include <cstdarg>
-#include <fstream>
-#include <sstream>
+#include <new>
 
 namespace platform {
 
@@ -96,14 +95,25 @@ std::optional<std::string_view> LineReader::next()
 
 std::optional<std::string> readFile(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // A text that could not be read whole is no text: a short read or a
+    // failed allocation must never pass for the file's contents.
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
         return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return std::move(buffer).str();
+    std::optional<std::string> text;
+    try {
+        std::string content;
+        char chunk[65536];
+        std::size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+            content.append(chunk, got);
+        if (!std::ferror(file))
+            text = std::move(content);
+    } catch (const std::bad_alloc &) {
+        text.reset();
+    }
+    std::fclose(file);
+    return text;
 }
 
 std::vector<std::string> splitLines(std::string_view text)

@@ -41,6 +41,12 @@ void Core::WriteDirect(int address, std::uint8_t value) {
             s_.transmitCountdown = 10;
         s_.transmitPending = 1;
         s_.transmitByte = value;
+        // The chip has separate receive and transmit buffers behind SBUF: a
+        // byte sent while a received one is unread must not replace it.
+        if (s_.receiveHeld && (s_.direct[SCON] & 0x01))
+            s_.direct[SBUF] = s_.receivedByte;
+        else
+            s_.receiveHeld = 0;
         break;
     case PSW: SelectRegisterBank(); break;
     case ACC: UpdateParity(); break;
@@ -74,6 +80,8 @@ bool Core::ReceiveByte(std::uint8_t byte) {
         return false;
     s_.direct[SBUF] = byte;
     s_.direct[SCON] = static_cast<std::uint8_t>(scon | 0x01);
+    s_.receiveHeld = 1;
+    s_.receivedByte = byte;
     return true;
 }
 

@@ -174,5 +174,18 @@ TEST(Core51Serial, ReceivedBytesWaitForTheReceiver) {
     EXPECT_EQ(chip.cpu.state().transmitPending, 0);
 }
 
+TEST(Core51Serial, SendingKeepsAnUnreadReceivedByte) {
+    TestChip chip;
+    chip.d(SCON) = 0x50;
+    // MOV SBUF,#'x' twice: once while 'a' is unread, once after RI is cleared.
+    chip.load(0, {0x75, SBUF, 'x', 0xC2, 0x98, 0x75, SBUF, 'y'});
+    ASSERT_TRUE(chip.cpu.ReceiveByte('a'));
+    chip.step();
+    EXPECT_EQ(chip.d(SBUF), 'a');
+    EXPECT_EQ(chip.cpu.state().transmitByte, 'x');
+    chip.step(2);  // CLR RI; MOV SBUF,#'y'
+    EXPECT_EQ(chip.d(SBUF), 'y');
+}
+
 }  // namespace
 }  // namespace core51::testing

@@ -64,8 +64,23 @@ TEST(LineReader, TellsWhetherTheLastLineEnded)
     EXPECT_FALSE(reader.next());
 }
 
-TEST(ReadFile, MissingFileGivesNothing)
+TEST(ReadFile, MissingOrUnreadableFileGivesNothing)
 {
     EXPECT_FALSE(readFile("/nonexistent-folder/x.txt"));
     EXPECT_FALSE(readLines("/nonexistent-folder/x.txt"));
+    EXPECT_FALSE(readFile(std::filesystem::temp_directory_path().string()));
+}
+
+TEST(ReadFile, LargeFileComesBackWhole)
+{
+    std::string path = tempPath("large.bin");
+    std::string content(200000, 'x');
+    content[0] = '\0';
+    content.back() = '\r';
+    TextModeWriter out;
+    ASSERT_TRUE(out.open(path));
+    out.write(content);
+    ASSERT_TRUE(out.close());
+    EXPECT_EQ(readFile(path), std::optional<std::string>(content));
+    std::filesystem::remove(path);
 }
