@@ -215,7 +215,7 @@ ObjectWrite writeModule(const std::string &path, bool debug, Build build)
         lineInfo = LineInfo::load(withExtension(path, kLineInfoExtension));
     const std::optional<Bytes> bytes = build(lineInfo ? &*lineInfo : nullptr);
     if (!bytes)
-        return ObjectWrite::NameTooLong;
+        return ObjectWrite::SourceNameTooLong;
     return writeBytes(withExtension(path, kObjectExtension), *bytes) ? ObjectWrite::Written : ObjectWrite::NotCreated;
 }
 

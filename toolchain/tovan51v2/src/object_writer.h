@@ -28,7 +28,9 @@ std::optional<omf51::Bytes> BuildAbsoluteObject(const LineList &lines, const std
 // of the line information; false when a record cannot be built.
 bool WriteDebugRecords(const LineList &lines, omf51::Bytes &out, LineInfo &lineInfo);
 
-enum class ObjectWrite { Written, NameTooLong, NotCreated };
+// NameTooLong: the module name (the path) has more than 255 characters;
+// SourceNameTooLong: so has a source file name of the debug records.
+enum class ObjectWrite { Written, NameTooLong, SourceNameTooLong, NotCreated };
 
 // Writes <path>.obj (path with its extension swapped) for the module named
 // path; with debug, the line information comes from <path>.lif (a missing

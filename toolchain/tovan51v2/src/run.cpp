@@ -155,6 +155,8 @@ int Assembler::Assemble(const std::string &argument)
     std::string failure;
     if (written == ObjectWrite::NameTooLong)
         failure = "the module name \"" + argument + "\" is longer than 255 characters";
+    else if (written == ObjectWrite::SourceNameTooLong)
+        failure = "a source file name of \"" + argument + "\" is longer than 255 characters";
     else if (written == ObjectWrite::NotCreated)
         failure = "cannot create " + withExtension(argument, kObjectExtension);
     else if (!relocatable && !WriteHexFile(lines, argument)) {

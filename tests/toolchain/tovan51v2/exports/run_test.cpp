@@ -192,6 +192,23 @@ TEST_F(ExportTest, AModuleNameOver255CharactersIsAFailure)
     EXPECT_TRUE(WorkDir::exists("d/" + std::string(249, 'n') + ".obj"));
 }
 
+// The debug records name the source files; one whose path does not fit
+// the record leaves no module behind either.
+TEST_F(ExportTest, ASourceFileNameOver255CharactersFailsADebugModule)
+{
+    const std::string folder(200, 'f'), name = std::string(100, 'i') + ".inc";
+    std::filesystem::create_directory(folder);
+    WorkDir::write(folder + "/" + name, "NOP\n");
+    WorkDir::write("p.asm", "#include <" + name + ">\nEND\n");
+    Tovan51GenerateDebugInfo(1);
+    EXPECT_EQ(Tovan51PreprocessAndAssemble("p.asm", folder + "/", 1), 1);
+    EXPECT_NE(queued().back().find("a source file name of \"p.xsf\" is longer than 255 characters"),
+              std::string::npos);
+    EXPECT_FALSE(WorkDir::exists("p.obj"));
+    Tovan51GenerateDebugInfo(0);
+    EXPECT_EQ(Tovan51PreprocessAndAssemble("p.asm", folder + "/", 1), 0);
+}
+
 // Code placed twice in a wholly absolute program cannot go into one hex
 // file: the second placement is an error of its line.
 TEST_F(ExportTest, OverlappingAbsoluteCodeIsAnError)
