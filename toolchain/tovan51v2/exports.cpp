@@ -4,7 +4,9 @@
 
 #include "run.h"
 
+#include <exception>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -14,8 +16,8 @@ tovan51v2::Assembler &assembler()
     return instance;
 }
 
-// A run that ran out of memory ends as a failure; the library never ends
-// the process.
+// A run that ran out of memory (or met any other exception) ends as a
+// failure; the library never ends the process.
 template <typename Call>
 int guarded(Call call)
 {
@@ -23,8 +25,10 @@ int guarded(Call call)
         return call();
     } catch (const std::bad_alloc &) {
         assembler().statusText = "Error : out of memory...\n";
-        return 1;
+    } catch (const std::exception &e) {
+        assembler().statusText = std::string("Error : ") + e.what() + "...\n";
     }
+    return 1;
 }
 
 }  // namespace

@@ -169,7 +169,8 @@ void WriteListing(const Assembly &assembly, const std::string &argument, unsigne
 {
     if (!(fileFlags & 1) || assembly.lines.empty())
         return;
-    if (!std::filesystem::is_regular_file(withExtension(argument, kExpandedExtension)))
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(withExtension(argument, kExpandedExtension), error))
         return;
     std::optional<LineInfo> lineInfo = LineInfo::load(withExtension(argument, kLineInfoExtension));
     if (!lineInfo)
