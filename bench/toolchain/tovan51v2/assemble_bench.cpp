@@ -1,7 +1,8 @@
 // Assembling a generated 30 000-line absolute program through the exports
 // (preprocessing, two passes, object module and hex file), side by side
-// with as31 on the same program. The counter "vs_as31" is Tovan51v2's time
-// divided by as31's (below 1: faster).
+// with as31 on the same program; and the assembly of the preprocessed copy
+// alone. The counter "vs_as31" is Tovan51v2's time divided by as31's
+// (below 1: faster).
 #include "tovan51v2.h"
 
 #include "omf_builder.h"
@@ -87,6 +88,27 @@ void Tovan51v2Assemble30000Lines(benchmark::State &state)
     state.counters["vs_as31"] = each / in.as31Seconds;
 }
 BENCHMARK(Tovan51v2Assemble30000Lines)->Unit(benchmark::kMillisecond);
+
+// The assembler's own share: the same program, already preprocessed.
+void Tovan51v2AssembleExpanded30000Lines(benchmark::State &state)
+{
+    Inputs &in = inputs();
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(in.dir.path(""));
+    Tovan51GenerateFiles(0);
+    Tovan51GenerateDebugInfo(0);
+    int errors = Tovan51PreprocessAndAssemble("ours.asm", "", 1);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        errors += Tovan51Assemble("ours.xsf");
+    const double each =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+    std::filesystem::current_path(previous);
+    if (errors)
+        state.SkipWithError("the assembly failed");
+    state.counters["vs_as31"] = each / in.as31Seconds;
+}
+BENCHMARK(Tovan51v2AssembleExpanded30000Lines)->Unit(benchmark::kMillisecond);
 
 void As31Assemble30000Lines(benchmark::State &state)
 {
