@@ -2,6 +2,7 @@
 
 #include "code_runs.h"
 #include "file_names.h"
+#include "hex_text.h"
 
 #include "dorsel.h"
 
@@ -15,18 +16,12 @@ namespace tovan51v2 {
 // thousand insertions rather than one per statement.
 bool WriteHexFile(const LineList &lines, const std::string &argument)
 {
-    static const char digits[] = "0123456789ABCDEF";
     if (HEXLIST_Create() != 0)
         return false;
-    std::string data;
     for (const CodeRun &run : CollectCodeRuns(lines, 0, std::numeric_limits<std::size_t>::max())) {
         char address[16];
         std::snprintf(address, sizeof address, "%04X", static_cast<unsigned>(run.start));
-        data.clear();
-        for (std::uint8_t b : run.bytes) {
-            data += digits[b >> 4];
-            data += digits[b & 0xF];
-        }
+        std::string data = HexText(run.bytes.data(), run.bytes.size());
         HEXLIST_Insert(address, data.data());
     }
     std::string path = withExtension(argument, kHexExtension);

@@ -1,6 +1,7 @@
 #include "listing.h"
 
 #include "file_names.h"
+#include "hex_text.h"
 #include "symbol_report.h"
 
 #include "dorsel.h"
@@ -17,18 +18,6 @@ namespace tovan51v2 {
 namespace {
 
 constexpr int ObjectWidth = 16;
-
-std::string hexBytes(const std::uint8_t *bytes, std::size_t count)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(count * 2);
-    for (std::size_t k = 0; k < count; ++k) {
-        text += digits[bytes[k] >> 4];
-        text += digits[bytes[k] & 0xF];
-    }
-    return text;
-}
 
 bool isListedKind(int kind)
 {
@@ -126,7 +115,7 @@ std::vector<ListingEntry> ListingEntries(const LineList &lines, const std::strin
         const LineRecord &r = lines[k];
         if (r.isRelocation()) {
             ListingEntry e;
-            e.object = hexBytes(r.bytes.data(), r.bytes.size());
+            e.object = HexText(r.bytes.data(), r.bytes.size());
             b.entries.push_back(std::move(e));
         } else {
             // Two statements of one line both list that line.
@@ -138,7 +127,7 @@ std::vector<ListingEntry> ListingEntries(const LineList &lines, const std::strin
             if (!labelOfLine) {
                 if (isListedKind(r.kind)) {
                     const std::vector<std::uint8_t> bytes = r.codeBytes();
-                    b.listLine(n, bytes.empty() ? std::nullopt : std::optional(hexBytes(bytes.data(), bytes.size())));
+                    b.listLine(n, bytes.empty() ? std::nullopt : std::optional(HexText(bytes.data(), bytes.size())));
                 } else {
                     b.source(n);  // a check or syntax-error line lists no text of its own
                 }
