@@ -34,18 +34,21 @@ void TextModeWriter::write(std::string_view text)
 {
     if (file_ == nullptr)
         return;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t nl = text.find('\n', start);
-        std::size_t end = nl == std::string_view::npos ? text.size() : nl;
-        if (end > start && std::fwrite(text.data() + start, 1, end - start, file_) != end - start)
-            failed_ = true;
-        if (nl == std::string_view::npos)
-            break;
-        if (std::fwrite("\r\n", 1, 2, file_) != 2)
-            failed_ = true;
-        start = nl + 1;
+    // Translate into a local block and hand the stream large pieces.
+    char block[8192];
+    std::size_t used = 0;
+    for (char c : text) {
+        if (used + 2 > sizeof block) {
+            if (std::fwrite(block, 1, used, file_) != used)
+                failed_ = true;
+            used = 0;
+        }
+        if (c == '\n')
+            block[used++] = '\r';
+        block[used++] = c;
     }
+    if (used > 0 && std::fwrite(block, 1, used, file_) != used)
+        failed_ = true;
 }
 
 void TextModeWriter::print(const char *format, ...)
