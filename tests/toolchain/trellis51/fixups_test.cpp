@@ -84,6 +84,8 @@ TEST(Fixups, PatchesByKind)
         {"bit of a relocatable selector keeps its byte", 0, {0xD2, 0}, {1, 7, SEG, 2, 0x0103}, 0, {0xD2, 0x13}},
         {"bit of an external byte", 0, {0xD2, 0}, {1, 7, EXT, 0, 0x0005}, 0x2F, {0xD2, 0x7D}},
         {"kind 3 patches nothing", 0, {0xAA}, {0, 3, SEG, 1, 0x55}, 0, {0xAA}},
+        {"segment 0 is absolute code", 0x100, {0x90, 0, 0}, {1, 4, SEG, 0, 0x0040}, 0, {0x90, 0x00, 0x40}},
+        {"relative to an absolute label", 0x10, {0x80, 0}, {1, 2, SEG, 0, 0x0040}, 0, {0x80, 0x2E}},
     };
     for (const auto &c : cases) {
         Result r = patch(c.codeBase, c.bytes, c.fixup, c.extAddress);
@@ -104,7 +106,6 @@ TEST(Fixups, BadFixupsAreReportedAndLeaveTheBytes)
     const Case cases[] = {
         {"unknown id block", 0, {0x11}, {0, 0, 3, 1, 0}, "Bad fixup \"ID BLK\" in module \"m.obj\""},
         {"unknown kind", 0, {0x11}, {0, 8, SEG, 1, 0}, "Bad fixup \"REF TYPE\" in module \"m.obj\""},
-        {"segment 0", 0, {0x11}, {0, 0, SEG, 0, 0}, "Bad fixup \"ID\" in module \"m.obj\""},
         {"segment past the module's", 0, {0x11}, {0, 0, SEG, 3, 0}, "Bad fixup \"ID\" in module \"m.obj\""},
         {"external past the module's", 0, {0x11}, {0, 0, EXT, 1, 0}, "Bad fixup \"ID\" in module \"m.obj\""},
         {"location past the content", 0, {0x11}, {1, 0, SEG, 1, 0}, "Bad fixup \"LOCATION\" in module \"m.obj\""},

@@ -27,16 +27,19 @@ constexpr std::uint32_t BitAreaLastByte = 0x2F;
 void apply(Modules &modules, Module &module, const Fixup &f, const PublicIndex &publics, Errors &errors)
 {
     // The operand: the ID-th segment (counting from 1) or external
-    // (counting from 0) of the module.
+    // (counting from 0) of the module. Segment 0 is absolute code, as in
+    // content records: an operand there (a branch from relocatable code to
+    // an absolute label) is its own address.
     std::uint32_t a = 0;
     switch (f.idBlock) {
     case 0:
     case omf51::IdSegment:
-        if (f.id == 0 || f.id > module.segments.size()) {
+        if (f.id > module.segments.size()) {
             errors.push_back(text::badFixupId(module.path));
             return;
         }
-        a = f.idBlock == 0 ? module.segments[f.id - 1].groupBase : module.segments[f.id - 1].base;
+        if (f.id != 0)
+            a = f.idBlock == 0 ? module.segments[f.id - 1].groupBase : module.segments[f.id - 1].base;
         break;
     case omf51::IdExternal: {
         std::optional<std::uint32_t> address;
