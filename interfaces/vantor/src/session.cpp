@@ -31,8 +31,8 @@ void handleStopText(const char *text)
         postStop(d.frame);
 }
 
-// Frames left from before (late replies, echoes that came too late to be
-// taken as such) go; a stop report among them is passed on.
+// Frames left from before (late replies, echoes of a monitor that echoes)
+// go; a stop report among them is passed on.
 void dropStaleFrames(std::vector<char> &buf)
 {
     while (lunetGetNextHexMsg(buf.data(), static_cast<unsigned>(buf.size()), 0) == 1)
@@ -95,10 +95,12 @@ std::optional<std::vector<std::uint8_t>> exchange(Command command,
     s.sequence = static_cast<std::uint8_t>(s.sequence == 0xFF ? 1 : s.sequence + 1);
     std::vector<std::uint8_t> data{s.sequence};
     data.insert(data.end(), args.begin(), args.end());
-    const std::string text = encodeFrame(static_cast<std::uint8_t>(command), data);
+    // Frame and CR in one write. No wait for an echo: such a wait takes
+    // every byte that comes before the echo, and with them a stop report or
+    // the program's output that happens to arrive at that moment.
+    const std::string line = encodeFrame(static_cast<std::uint8_t>(command), data) + '\r';
     const Clock::time_point deadline = Clock::now() + exchangeTime(args.size(), replySize);
-    lunetSendStrNoEcho(text.c_str());
-    lunetSendChar('\r');
+    lunetSendStr(line.c_str());
 
     std::optional<std::vector<std::uint8_t>> result;
     for (unsigned left = millisecondsLeft(deadline); left > 0; left = millisecondsLeft(deadline)) {
