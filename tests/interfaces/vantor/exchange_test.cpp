@@ -45,7 +45,7 @@ public:
             pty_.master(), [this](const std::uint8_t *bytes, std::size_t n) { onBytes(bytes, n); });
     }
     const std::string &path() const { return pty_.path(); }
-    void send(const std::string &text) { peer_->write(text); }
+    void send(const std::string &text) { testtools::writeAllTo(pty_.master(), text.data(), text.size()); }
 
 private:
     void onBytes(const std::uint8_t *bytes, std::size_t n)
@@ -57,7 +57,7 @@ private:
                 continue;
             const Decoded command = decodeFrame(heard_.substr(open, cr - open));
             if (command.outcome == Decoded::Outcome::Frame)
-                peer_->write(script_(command.frame));
+                send(script_(command.frame));
         }
     }
 

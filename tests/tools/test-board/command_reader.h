@@ -18,6 +18,7 @@ struct LineEvent {
     };
     Kind kind;
     std::string bytes;
+    bool operator==(const LineEvent &) const = default;
 };
 
 class CommandReader {
