@@ -140,7 +140,7 @@ int downloadHex(const char *path, DownloadTarget target)
     const Progress progress;
     const RunningDownload run;
     const std::uint8_t args[] = {static_cast<std::uint8_t>(target)};
-    Talk talk(session().talk, exchangeTime(sizeof args, 0));
+    Talk talk(session().talk, exchangeTime(Command::PrepareDownload));
     if (!talk)
         return progress.fail();
     const std::optional<std::string> text = readWholeFile(path);
@@ -152,7 +152,7 @@ int downloadHex(const char *path, DownloadTarget target)
         total += block.records;
     total = std::max<std::size_t>(total, 1);
 
-    if (!exchange(Command::PrepareDownload, args, 0))
+    if (!exchange(Command::PrepareDownload, args))
         return progress.fail();
     const BlockFile file;
     progress.post(0, total);
@@ -175,13 +175,13 @@ int downloadText(const char *path, int lineDelay, int charDelay, int lineAck)
 {
     const Progress progress;
     const RunningDownload run;
-    Talk talk(session().talk, exchangeTime(0, 1));
+    Talk talk(session().talk, exchangeTime(Command::Status));
     if (!talk)
         return progress.fail();
     const std::optional<std::string> text = readWholeFile(path);
     // The board must be there: a text without acknowledges would otherwise
     // go nowhere and still be reported as sent.
-    if (!text || !exchange(Command::Status, {}, 1))
+    if (!text || !exchange(Command::Status, {}))
         return progress.fail();
     const std::vector<std::string_view> lines = splitLines(*text);
     const std::size_t total = std::max<std::size_t>(lines.size(), 1);

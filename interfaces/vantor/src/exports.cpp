@@ -17,7 +17,7 @@ namespace {
 
 int simple(Command command)
 {
-    return talkOnce(command, {}, 0) ? 1 : 0;
+    return talkOnce(command, {}) ? 1 : 0;
 }
 
 int atAddress(Command command, unsigned address)
@@ -26,7 +26,7 @@ int atAddress(Command command, unsigned address)
         return 0;
     const std::uint8_t args[] = {static_cast<std::uint8_t>(address >> 8),
                                  static_cast<std::uint8_t>(address)};
-    return talkOnce(command, args, 0) ? 1 : 0;
+    return talkOnce(command, args) ? 1 : 0;
 }
 
 int readPage(Command command, Context context, int page, unsigned char *buf)
@@ -34,7 +34,7 @@ int readPage(Command command, Context context, int page, unsigned char *buf)
     if (!buf || page < 0 || page > 0xFF)
         return 0;
     const std::uint8_t args[] = {static_cast<std::uint8_t>(context), static_cast<std::uint8_t>(page)};
-    const auto reply = talkOnce(command, args, kPageSize);
+    const auto reply = talkOnce(command, args);
     if (!reply)
         return 0;
     std::memcpy(buf, reply->data(), kPageSize);
@@ -48,7 +48,7 @@ int writeXDataPage(Context context, int page, const unsigned char *buf)
     std::uint8_t args[2 + kPageSize] = {static_cast<std::uint8_t>(context),
                                         static_cast<std::uint8_t>(page)};
     std::memcpy(args + 2, buf, kPageSize);
-    return talkOnce(Command::WriteXDataPage, args, 0) ? 1 : 0;
+    return talkOnce(Command::WriteXDataPage, args) ? 1 : 0;
 }
 
 int readCore(Context context, unsigned char *image)
@@ -56,7 +56,7 @@ int readCore(Context context, unsigned char *image)
     if (!image)
         return 0;
     const std::uint8_t args[] = {static_cast<std::uint8_t>(context)};
-    const auto reply = talkOnce(Command::ReadCore, args, kCoreImageSize);
+    const auto reply = talkOnce(Command::ReadCore, args);
     if (!reply)
         return 0;
     std::memcpy(image, reply->data(), kCoreImageSize);
@@ -69,7 +69,7 @@ int writeCore(Context context, const unsigned char *image)
         return 0;
     std::uint8_t args[1 + kCoreImageSize] = {static_cast<std::uint8_t>(context)};
     std::memcpy(args + 1, image, kCoreImageSize);
-    return talkOnce(Command::WriteCore, args, 0) ? 1 : 0;
+    return talkOnce(Command::WriteCore, args) ? 1 : 0;
 }
 
 }  // namespace

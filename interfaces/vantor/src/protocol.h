@@ -38,6 +38,56 @@ constexpr std::uint8_t kStopReportType = 0x40;
 
 constexpr std::uint8_t replyType(Command c) { return static_cast<std::uint8_t>(c) | kReplyFlag; }
 
+constexpr std::size_t kPageSize = 256;
+constexpr std::size_t kCoreImageSize = 384;
+
+// Data bytes a command takes after its sequence number; -1 for a type that
+// is no command.
+constexpr int argumentBytes(Command c)
+{
+    switch (c) {
+    case Command::Status:
+    case Command::HostMode:
+    case Command::Continue:
+    case Command::SingleStep:
+    case Command::ClearBreakpoint:
+    case Command::BreakpointReset:
+    case Command::ProgramReset:
+        return 0;
+    case Command::ReadCore:
+    case Command::PrepareDownload:
+        return 1;
+    case Command::Run:
+    case Command::NewBreakpoint:
+    case Command::SetBreakpoint:
+    case Command::ReadCodePage:
+    case Command::ReadXDataPage:
+        return 2;
+    case Command::WriteXDataPage:
+        return 2 + kPageSize;
+    case Command::WriteCore:
+        return 1 + kCoreImageSize;
+    }
+    return -1;
+}
+
+// Data bytes of a reply after the sequence number and the status, when the
+// status is Done.
+constexpr std::size_t replyBytes(Command c)
+{
+    switch (c) {
+    case Command::Status:
+        return 1;
+    case Command::ReadCodePage:
+    case Command::ReadXDataPage:
+        return kPageSize;
+    case Command::ReadCore:
+        return kCoreImageSize;
+    default:
+        return 0;
+    }
+}
+
 // Second data byte of every reply (after the sequence number).
 enum class Status : std::uint8_t {
     Done = 0,
@@ -55,8 +105,6 @@ enum class DownloadTarget : std::uint8_t { CodeMemory = 0, Eeprom = 1 };
 enum class StopReason : std::uint8_t { Breakpoint = 1, Step = 2 };
 enum class ProgramState : std::uint8_t { Idle = 0, Running = 1, Stopped = 2 };
 
-constexpr std::size_t kPageSize = 256;
-constexpr std::size_t kCoreImageSize = 384;
 // The largest frame the link keeps, in characters.
 constexpr std::size_t kMaxFrameText = 16383;
 

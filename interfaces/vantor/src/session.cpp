@@ -75,15 +75,16 @@ Session &session()
     return instance;
 }
 
-Clock::duration exchangeTime(std::size_t argBytes, std::size_t replySize)
+Clock::duration exchangeTime(Command command)
 {
     // The sequence number and the status come on top of every command and reply.
-    return std::chrono::milliseconds(replyTimeoutMs(1 + argBytes, 2 + replySize, lunetGetBaudRate()));
+    const auto args = static_cast<std::size_t>(std::max(argumentBytes(command), 0));
+    return std::chrono::milliseconds(
+        replyTimeoutMs(1 + args, 2 + replyBytes(command), lunetGetBaudRate()));
 }
 
 std::optional<std::vector<std::uint8_t>> exchange(Command command,
-                                                  std::span<const std::uint8_t> args,
-                                                  std::size_t replySize)
+                                                  std::span<const std::uint8_t> args)
 {
     Session &s = session();
     // Without a window the link keeps no frames: no answer could be seen.
@@ -99,7 +100,7 @@ std::optional<std::vector<std::uint8_t>> exchange(Command command,
     // every byte that comes before the echo, and with them a stop report or
     // the program's output that happens to arrive at that moment.
     const std::string line = encodeFrame(static_cast<std::uint8_t>(command), data) + '\r';
-    const Clock::time_point deadline = Clock::now() + exchangeTime(args.size(), replySize);
+    const Clock::time_point deadline = Clock::now() + exchangeTime(command);
     lunetSendStr(line.c_str());
 
     std::optional<std::vector<std::uint8_t>> result;
@@ -112,7 +113,7 @@ std::optional<std::vector<std::uint8_t>> exchange(Command command,
         // A reply to an earlier command that gave up waiting is not this one's.
         if (d.outcome != Decoded::Outcome::Frame || reply.size() < 2 || reply[0] != s.sequence)
             continue;
-        if (reply[1] == static_cast<std::uint8_t>(Status::Done) && reply.size() == 2 + replySize)
+        if (reply[1] == static_cast<std::uint8_t>(Status::Done) && reply.size() == 2 + replyBytes(command))
             result.emplace(reply.begin() + 2, reply.end());
         break;
     }
@@ -123,13 +124,12 @@ std::optional<std::vector<std::uint8_t>> exchange(Command command,
 }
 
 std::optional<std::vector<std::uint8_t>> talkOnce(Command command,
-                                                  std::span<const std::uint8_t> args,
-                                                  std::size_t replySize)
+                                                  std::span<const std::uint8_t> args)
 {
-    Talk talk(session().talk, exchangeTime(args.size(), replySize));
+    Talk talk(session().talk, exchangeTime(command));
     if (!talk)
         return std::nullopt;
-    return exchange(command, args, replySize);
+    return exchange(command, args);
 }
 
 void collectStops()

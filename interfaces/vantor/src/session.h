@@ -77,16 +77,16 @@ Session &session();
 // One exchange, the caller holding the talk lock: the command frame (its
 // sequence number first) and CR go out, and the reply of that type and
 // number is awaited. The reply's data after the sequence number and the
-// status, when the board did it and sent exactly replySize bytes of them.
+// status, when the board did it and sent as many of them as the command's
+// reply has.
 std::optional<std::vector<std::uint8_t>> exchange(Command command,
-                                                  std::span<const std::uint8_t> args,
-                                                  std::size_t replySize);
+                                                  std::span<const std::uint8_t> args);
 // The same, taking the talk lock for it.
 std::optional<std::vector<std::uint8_t>> talkOnce(Command command,
-                                                  std::span<const std::uint8_t> args,
-                                                  std::size_t replySize);
-// How long a call waits for its exchange and for the talk lock before it.
-Clock::duration exchangeTime(std::size_t argBytes, std::size_t replySize);
+                                                  std::span<const std::uint8_t> args);
+// How long a call waits for the exchange of the command, and for the talk
+// lock before it.
+Clock::duration exchangeTime(Command command);
 
 // Posts the stop message for every stop report the link holds.
 void collectStops();

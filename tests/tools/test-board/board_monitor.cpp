@@ -57,37 +57,30 @@ std::string BoardMonitor::execute(const Decoded &command)
 Status BoardMonitor::carryOut(Command command, std::span<const std::uint8_t> args,
                               std::vector<std::uint8_t> &replyData, std::string &after)
 {
-    const auto sized = [&](std::size_t n) { return args.size() == n; };
-    const auto memoryArgs = [&](std::size_t n) { return sized(n) && validContext(args[0]); };
+    const int expected = argumentBytes(command);
+    if (expected < 0)
+        return Status::UnknownCommand;
+    if (args.size() != static_cast<std::size_t>(expected))
+        return Status::BadArguments;
     switch (command) {
     case Command::Status:
-        if (!sized(0))
-            return Status::BadArguments;
         replyData.push_back(static_cast<std::uint8_t>(state_));
         return Status::Done;
     case Command::HostMode:
-        if (!sized(0))
-            return Status::BadArguments;
         halt();
         return Status::Done;
     case Command::Run:
-        if (!sized(2))
-            return Status::BadArguments;
         core_.state().pc = addressIn(args);
         state_ = ProgramState::Running;
         if (breakpoint_ == addressIn(args))
             after = stop(StopReason::Breakpoint);
         return Status::Done;
     case Command::Continue:
-        if (!sized(0))
-            return Status::BadArguments;
         if (state_ != ProgramState::Stopped)
             return Status::NotStopped;
         state_ = ProgramState::Running;
         return Status::Done;
     case Command::SingleStep:
-        if (!sized(0))
-            return Status::BadArguments;
         if (state_ != ProgramState::Stopped)
             return Status::NotStopped;
         feedSerialInput();
@@ -95,38 +88,28 @@ Status BoardMonitor::carryOut(Command command, std::span<const std::uint8_t> arg
         after = stop(StopReason::Step);
         return Status::Done;
     case Command::NewBreakpoint:
-        if (!sized(2))
-            return Status::BadArguments;
         if (state_ != ProgramState::Stopped)
             return Status::NotStopped;
         setBreakpoint(addressIn(args));
         state_ = ProgramState::Running;
         return Status::Done;
     case Command::SetBreakpoint:
-        if (!sized(2))
-            return Status::BadArguments;
         setBreakpoint(addressIn(args));
         return Status::Done;
     case Command::ClearBreakpoint:
-        if (!sized(0))
-            return Status::BadArguments;
         setBreakpoint(std::nullopt);
         return Status::Done;
     case Command::BreakpointReset:
-        if (!sized(0))
-            return Status::BadArguments;
         if (state_ == ProgramState::Running)
             return Status::Running;
         resetProgram();
         return Status::Done;
     case Command::ProgramReset:
-        if (!sized(0))
-            return Status::BadArguments;
         resetProgram();
         return Status::Done;
     case Command::ReadCodePage:
     case Command::ReadXDataPage: {
-        if (!memoryArgs(2))
+        if (!validContext(args[0]))
             return Status::BadArguments;
         const std::vector<std::uint8_t> &memory = command == Command::ReadCodePage ? code_ : xdata_;
         const auto page = memory.begin() + args[1] * static_cast<std::ptrdiff_t>(kPageSize);
@@ -134,24 +117,24 @@ Status BoardMonitor::carryOut(Command command, std::span<const std::uint8_t> arg
         return Status::Done;
     }
     case Command::WriteXDataPage:
-        if (!memoryArgs(2 + kPageSize))
+        if (!validContext(args[0]))
             return Status::BadArguments;
         std::copy(args.begin() + 2, args.end(), xdata_.begin() + args[1] * static_cast<std::ptrdiff_t>(kPageSize));
         return Status::Done;
     case Command::ReadCore: {
-        if (!memoryArgs(1))
+        if (!validContext(args[0]))
             return Status::BadArguments;
         const auto image = readCoreImage(core_);
         replyData.assign(image.begin(), image.end());
         return Status::Done;
     }
     case Command::WriteCore:
-        if (!memoryArgs(1 + kCoreImageSize))
+        if (!validContext(args[0]))
             return Status::BadArguments;
         writeCoreImage(core_, args.subspan<1, kCoreImageSize>());
         return Status::Done;
     case Command::PrepareDownload:
-        if (!sized(1) || args[0] > static_cast<std::uint8_t>(DownloadTarget::Eeprom))
+        if (args[0] > static_cast<std::uint8_t>(DownloadTarget::Eeprom))
             return Status::BadArguments;
         // A new program starts on a chip in its reset state.
         resetProgram();
