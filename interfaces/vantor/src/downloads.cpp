@@ -19,7 +19,8 @@ namespace {
 // Far beyond any hex file of 64 KB; a larger file is not read into memory.
 constexpr std::uintmax_t kLargestFile = 16u << 20;
 
-// Marks the running download, so that a terminate request finds it.
+// Marks the running download, so that a terminate request finds it. Made
+// once the download holds the talk lock: one runs at a time.
 class RunningDownload {
 public:
     RunningDownload()
@@ -138,11 +139,11 @@ bool sendLine(std::string_view line, int charDelay, int lineAck, const RunningDo
 int downloadHex(const char *path, DownloadTarget target)
 {
     const Progress progress;
-    const RunningDownload run;
     const std::uint8_t args[] = {static_cast<std::uint8_t>(target)};
     Talk talk(session().talk, exchangeTime(Command::PrepareDownload));
     if (!talk)
         return progress.fail();
+    const RunningDownload run;
     const std::optional<std::string> text = readWholeFile(path);
     if (!text)
         return progress.fail();
@@ -174,10 +175,10 @@ int downloadHex(const char *path, DownloadTarget target)
 int downloadText(const char *path, int lineDelay, int charDelay, int lineAck)
 {
     const Progress progress;
-    const RunningDownload run;
     Talk talk(session().talk, exchangeTime(Command::Status));
     if (!talk)
         return progress.fail();
+    const RunningDownload run;
     const std::optional<std::string> text = readWholeFile(path);
     // The board must be there: a text without acknowledges would otherwise
     // go nowhere and still be reported as sent.
