@@ -61,7 +61,7 @@ std::string ScratchFolder::assemble(const std::string &name, const std::string &
     return (path_ / (name + ".hex")).string();
 }
 
-void BoardTest::SetUp()
+void VantorBoardTest::SetUp()
 {
     router.setHandler([this](const platform::Message &m) -> std::intptr_t {
         if (m.window != kTerminal || m.id != kCharsMsg || !autoDrain)
@@ -88,7 +88,7 @@ void BoardTest::SetUp()
     }
 }
 
-void BoardTest::TearDown()
+void VantorBoardTest::TearDown()
 {
     VantorRegisterLunetNotify(0, 0, 0);
     VantorRegisterDownloadNotify(0, 0);
@@ -97,13 +97,13 @@ void BoardTest::TearDown()
     router.setHandler(nullptr);
 }
 
-std::string BoardTest::terminalText()
+std::string VantorBoardTest::terminalText()
 {
     std::lock_guard lock(terminalMutex_);
     return terminal_;
 }
 
-std::vector<unsigned> BoardTest::stops() const
+std::vector<unsigned> VantorBoardTest::stops() const
 {
     std::vector<unsigned> pcs;
     for (const platform::Message &m : router.posted(kStopMsg)) {
@@ -113,12 +113,12 @@ std::vector<unsigned> BoardTest::stops() const
     return pcs;
 }
 
-bool BoardTest::waitForStops(std::size_t count)
+bool VantorBoardTest::waitForStops(std::size_t count)
 {
     return eventually([&] { return stops().size() >= count; });
 }
 
-std::vector<std::pair<unsigned, unsigned>> BoardTest::progress() const
+std::vector<std::pair<unsigned, unsigned>> VantorBoardTest::progress() const
 {
     std::vector<std::pair<unsigned, unsigned>> steps;
     for (const platform::Message &m : router.posted(kProgressMsg)) {
@@ -128,7 +128,7 @@ std::vector<std::pair<unsigned, unsigned>> BoardTest::progress() const
     return steps;
 }
 
-void BoardTest::load(const std::string &source)
+void VantorBoardTest::load(const std::string &source)
 {
     const std::string hex = scratch.assemble("program", source);
     ASSERT_EQ(VantorDownload(hex.c_str()), 1);

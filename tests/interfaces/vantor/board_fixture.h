@@ -66,7 +66,7 @@ private:
     std::filesystem::path path_;
 };
 
-class BoardTest : public ::testing::Test {
+class VantorBoardTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -47,7 +47,7 @@ std::string bigProgram(int lines)
 
 }  // namespace
 
-TEST_F(BoardTest, TextGoesLineByLineWithOrWithoutAcknowledge)
+TEST_F(VantorBoardTest, TextGoesLineByLineWithOrWithoutAcknowledge)
 {
     const struct {
         int lineDelay;
@@ -69,7 +69,7 @@ TEST_F(BoardTest, TextGoesLineByLineWithOrWithoutAcknowledge)
     }
 }
 
-TEST_F(BoardTest, TextWhoseAcknowledgeNeverComesFails)
+TEST_F(VantorBoardTest, TextWhoseAcknowledgeNeverComesFails)
 {
     load(kReceiver);
     ASSERT_EQ(VantorRun(0), 1);
@@ -79,7 +79,7 @@ TEST_F(BoardTest, TextWhoseAcknowledgeNeverComesFails)
     EXPECT_EQ(progress().back(), std::make_pair(0u, 0u));
 }
 
-TEST_F(BoardTest, ADownloadEndsWhenTerminatedFromAnotherThread)
+TEST_F(VantorBoardTest, ADownloadEndsWhenTerminatedFromAnotherThread)
 {
     // 400 records and the end record, in ten blocks, each acknowledge late.
     const std::string hex = scratch.assemble("big", bigProgram(400));
@@ -97,7 +97,7 @@ TEST_F(BoardTest, ADownloadEndsWhenTerminatedFromAnotherThread)
     board.inspect([](testtools::BoardMonitor &m) { EXPECT_LT(m.recordsTaken(), 401u); });
 }
 
-TEST_F(BoardTest, ATerminateWithNoDownloadRunningIsForgotten)
+TEST_F(VantorBoardTest, ATerminateWithNoDownloadRunningIsForgotten)
 {
     VantorTerminateDownload();
     const std::string hex = scratch.assemble("small", bigProgram(2));

@@ -67,7 +67,7 @@ private:
     std::unique_ptr<testtools::PtyPeer> peer_;  // last: stops first
 };
 
-class ExchangeTest : public testing::Test {
+class VantorExchangeTest : public testing::Test {
 protected:
     void connect(ScriptedPeer &peer)
     {
@@ -129,7 +129,7 @@ const ScriptCase kHostModeCases[] = {
 
 }  // namespace
 
-TEST_F(ExchangeTest, TheReplyIsTheOneOfItsTypeAndNumber)
+TEST_F(VantorExchangeTest, TheReplyIsTheOneOfItsTypeAndNumber)
 {
     for (const ScriptCase &c : kHostModeCases) {
         SCOPED_TRACE(c.name);
@@ -140,7 +140,7 @@ TEST_F(ExchangeTest, TheReplyIsTheOneOfItsTypeAndNumber)
     }
 }
 
-TEST_F(ExchangeTest, CommandsCarryTheirArgumentsAndFreshNumbers)
+TEST_F(VantorExchangeTest, CommandsCarryTheirArgumentsAndFreshNumbers)
 {
     std::mutex mutex;
     std::vector<Frame> heard;
@@ -177,7 +177,7 @@ TEST_F(ExchangeTest, CommandsCarryTheirArgumentsAndFreshNumbers)
     }
 }
 
-TEST_F(ExchangeTest, AStopReportBeforeTheReplyIsPassedOnAfterTheCall)
+TEST_F(VantorExchangeTest, AStopReportBeforeTheReplyIsPassedOnAfterTheCall)
 {
     ScriptedPeer peer([](const Frame &f) {
         return frame(kStopReportType, {0x12, 0x34, 1}) + reply(Command::Continue, sequenceOf(f), Status::Done);
@@ -190,7 +190,7 @@ TEST_F(ExchangeTest, AStopReportBeforeTheReplyIsPassedOnAfterTheCall)
     EXPECT_EQ(stops[0].wParam, 0x1234u);
 }
 
-TEST_F(ExchangeTest, TextAroundTheReplyStaysForTheTerminal)
+TEST_F(VantorExchangeTest, TextAroundTheReplyStaysForTheTerminal)
 {
     ScriptedPeer peer([](const Frame &f) {
         return "abc" + reply(Command::ClearBreakpoint, sequenceOf(f), Status::Done) + "def";
@@ -207,7 +207,7 @@ TEST_F(ExchangeTest, TextAroundTheReplyStaysForTheTerminal)
     EXPECT_EQ(text, "abcdef");
 }
 
-TEST_F(ExchangeTest, GetCharsHandsOutWhatFitsAndSaysMoreWaits)
+TEST_F(VantorExchangeTest, GetCharsHandsOutWhatFitsAndSaysMoreWaits)
 {
     ScriptedPeer peer([](const Frame &) { return std::string(); });
     connect(peer);
@@ -229,7 +229,7 @@ TEST_F(ExchangeTest, GetCharsHandsOutWhatFitsAndSaysMoreWaits)
     EXPECT_EQ(more, 0);
 }
 
-TEST_F(ExchangeTest, FramesAndTextAreAnnouncedToTheTerminalWithTheCharactersMessage)
+TEST_F(VantorExchangeTest, FramesAndTextAreAnnouncedToTheTerminalWithTheCharactersMessage)
 {
     ScriptedPeer peer([](const Frame &) { return std::string(); });
     connect(peer);
@@ -243,7 +243,7 @@ TEST_F(ExchangeTest, FramesAndTextAreAnnouncedToTheTerminalWithTheCharactersMess
     EXPECT_EQ(stops[0].wParam, 0x42u);
 }
 
-TEST_F(ExchangeTest, ACallFromAHandlerRunInsideAWaitIsRefused)
+TEST_F(VantorExchangeTest, ACallFromAHandlerRunInsideAWaitIsRefused)
 {
     std::atomic<int> nested{-1};
     std::mutex mutex;

@@ -42,11 +42,11 @@ std::uint8_t xdataAt(testtools::TestBoard &board, unsigned address)
 }
 
 // Stopped at the store of the counting program, the count (R7) still 0.
-class StoppedTest : public BoardTest {
+class VantorStoppedTest : public VantorBoardTest {
 protected:
     void SetUp() override
     {
-        BoardTest::SetUp();
+        VantorBoardTest::SetUp();
         load(kCounterProgram);
         ASSERT_EQ(VantorSetBP(kStore), 1);
         ASSERT_EQ(VantorHostMode(), 1);
@@ -58,7 +58,7 @@ protected:
 
 }  // namespace
 
-TEST_F(BoardTest, DownloadReportsItsProgressAndFillsCodeMemory)
+TEST_F(VantorBoardTest, DownloadReportsItsProgressAndFillsCodeMemory)
 {
     // 100 data records and the end record: blocks of 32 records.
     const std::string hex = scratch.assemble("data", dataProgram(100));
@@ -77,7 +77,7 @@ TEST_F(BoardTest, DownloadReportsItsProgressAndFillsCodeMemory)
     });
 }
 
-TEST_F(BoardTest, BurningFillsTheEepromAndLeavesCodeMemory)
+TEST_F(VantorBoardTest, BurningFillsTheEepromAndLeavesCodeMemory)
 {
     const std::string hex = scratch.assemble("data", dataProgram(3));
     ASSERT_EQ(VantorBurnMallowEEPROM(hex.c_str()), 1);
@@ -90,7 +90,7 @@ TEST_F(BoardTest, BurningFillsTheEepromAndLeavesCodeMemory)
     });
 }
 
-TEST_F(BoardTest, AFileThatCannotBeReadFailsWithTheFailureNotice)
+TEST_F(VantorBoardTest, AFileThatCannotBeReadFailsWithTheFailureNotice)
 {
     for (const std::string &path : {(scratch.path() / "missing.hex").string(), scratch.path().string()}) {
         router.clear();
@@ -100,7 +100,7 @@ TEST_F(BoardTest, AFileThatCannotBeReadFailsWithTheFailureNotice)
     EXPECT_EQ(VantorDownload(nullptr), 0);
 }
 
-TEST_F(BoardTest, ARecordTheBoardRefusesFailsTheDownload)
+TEST_F(VantorBoardTest, ARecordTheBoardRefusesFailsTheDownload)
 {
     // A bad checksum in the second record: no acknowledge comes.
     const std::string hex = scratch.write("bad.hex", ":0100000011EE\r\n:0100010022FF\r\n:00000001FF\r\n");
@@ -109,7 +109,7 @@ TEST_F(BoardTest, ARecordTheBoardRefusesFailsTheDownload)
     EXPECT_EQ(progress().back(), std::make_pair(0u, 0u));
 }
 
-TEST_F(BoardTest, RunStartsTheProgramAtItsEntryAndHostModeHaltsIt)
+TEST_F(VantorBoardTest, RunStartsTheProgramAtItsEntryAndHostModeHaltsIt)
 {
     load(kCounterProgram);
     ASSERT_EQ(VantorRun(0), 1);
@@ -123,7 +123,7 @@ TEST_F(BoardTest, RunStartsTheProgramAtItsEntryAndHostModeHaltsIt)
     EXPECT_TRUE(stops().empty());
 }
 
-TEST_F(BoardTest, TheBreakpointStopsTheProgramOnceAndIsReported)
+TEST_F(VantorBoardTest, TheBreakpointStopsTheProgramOnceAndIsReported)
 {
     load(kCounterProgram);
     ASSERT_EQ(VantorSetBP(kStore), 1);
@@ -138,7 +138,7 @@ TEST_F(BoardTest, TheBreakpointStopsTheProgramOnceAndIsReported)
     });
 }
 
-TEST_F(BoardTest, ABreakpointAtTheEntryStopsBeforeTheFirstInstruction)
+TEST_F(VantorBoardTest, ABreakpointAtTheEntryStopsBeforeTheFirstInstruction)
 {
     load(kCounterProgram);
     ASSERT_EQ(VantorSetBP(kStart), 1);
@@ -149,7 +149,7 @@ TEST_F(BoardTest, ABreakpointAtTheEntryStopsBeforeTheFirstInstruction)
     board.inspect([](testtools::BoardMonitor &m) { EXPECT_EQ(m.core().state().direct[0x81], 0x07); });
 }
 
-TEST_F(BoardTest, AClearedBreakpointDoesNotStopTheProgram)
+TEST_F(VantorBoardTest, AClearedBreakpointDoesNotStopTheProgram)
 {
     load(kCounterProgram);
     ASSERT_EQ(VantorSetBP(kStore), 1);
@@ -160,7 +160,7 @@ TEST_F(BoardTest, AClearedBreakpointDoesNotStopTheProgram)
     EXPECT_EQ(stateOf(board), ProgramState::Running);
 }
 
-TEST_F(StoppedTest, SingleStepsReportEachNextInstruction)
+TEST_F(VantorStoppedTest, SingleStepsReportEachNextInstruction)
 {
     for (unsigned pc : {kIncrement, kJump, kLoop, kStore}) {
         ASSERT_EQ(VantorBpSingleStep(), 1);
@@ -171,7 +171,7 @@ TEST_F(StoppedTest, SingleStepsReportEachNextInstruction)
     board.inspect([](testtools::BoardMonitor &m) { EXPECT_EQ(m.core().state().direct[7], 1); });
 }
 
-TEST_F(StoppedTest, ANewBreakpointLetsTheProgramRunOnToIt)
+TEST_F(VantorStoppedTest, ANewBreakpointLetsTheProgramRunOnToIt)
 {
     ASSERT_EQ(VantorBpNewBP(kJump), 1);
     ASSERT_TRUE(waitForStops(1));
@@ -184,7 +184,7 @@ TEST_F(StoppedTest, ANewBreakpointLetsTheProgramRunOnToIt)
     board.inspect([](testtools::BoardMonitor &m) { EXPECT_EQ(m.core().state().direct[7], 2); });
 }
 
-TEST_F(StoppedTest, ContinueRunsOnAndStepsNeedAStop)
+TEST_F(VantorStoppedTest, ContinueRunsOnAndStepsNeedAStop)
 {
     ASSERT_EQ(VantorBpContinue(), 1);
     ASSERT_TRUE(board.waitFor([](testtools::BoardMonitor &m) { return m.xdata()[0x100] > 10; }, kPatience));
@@ -196,7 +196,7 @@ TEST_F(StoppedTest, ContinueRunsOnAndStepsNeedAStop)
     EXPECT_TRUE(stops().empty());
 }
 
-TEST_F(StoppedTest, ProgramResetWorksStoppedAndTheFallbackWhileRunning)
+TEST_F(VantorStoppedTest, ProgramResetWorksStoppedAndTheFallbackWhileRunning)
 {
     EXPECT_EQ(VantorBpProgramReset(), 1);
     board.inspect([](testtools::BoardMonitor &m) {
@@ -214,7 +214,7 @@ TEST_F(StoppedTest, ProgramResetWorksStoppedAndTheFallbackWhileRunning)
     });
 }
 
-TEST_F(BoardTest, ExternalDataPagesAreWrittenAndReadInEitherFamily)
+TEST_F(VantorBoardTest, ExternalDataPagesAreWrittenAndReadInEitherFamily)
 {
     load(kCounterProgram);
     std::array<unsigned char, VANTOR_PAGE_SIZE> page{};
@@ -237,7 +237,7 @@ TEST_F(BoardTest, ExternalDataPagesAreWrittenAndReadInEitherFamily)
     EXPECT_EQ(xdataAt(board, 0xFFFF), 0x11);
 }
 
-TEST_F(BoardTest, CodePagesAreReadInEitherFamily)
+TEST_F(VantorBoardTest, CodePagesAreReadInEitherFamily)
 {
     load(kCounterProgram);
     std::array<unsigned char, VANTOR_PAGE_SIZE> page{};
@@ -250,7 +250,7 @@ TEST_F(BoardTest, CodePagesAreReadInEitherFamily)
     EXPECT_EQ(page[0xFF], 0xFF);
 }
 
-TEST_F(StoppedTest, TheCoreImageShowsAndChangesTheChip)
+TEST_F(VantorStoppedTest, TheCoreImageShowsAndChangesTheChip)
 {
     constexpr std::size_t kAcc = 256 + 0xE0 - 0x80, kSp = 256 + 0x81 - 0x80, kDph = 256 + 0x83 - 0x80,
                           kP1 = 256 + 0x90 - 0x80;
@@ -280,7 +280,7 @@ TEST_F(StoppedTest, TheCoreImageShowsAndChangesTheChip)
     EXPECT_EQ(again[7], 0x42);
 }
 
-TEST_F(BoardTest, TheMonitorFamilyReadsAndWritesTheCoreBeforeAStart)
+TEST_F(VantorBoardTest, TheMonitorFamilyReadsAndWritesTheCoreBeforeAStart)
 {
     load(kCounterProgram);
     std::array<unsigned char, VANTOR_CORE_IMAGE_SIZE> image{};
@@ -291,7 +291,7 @@ TEST_F(BoardTest, TheMonitorFamilyReadsAndWritesTheCoreBeforeAStart)
     board.inspect([](testtools::BoardMonitor &m) { EXPECT_EQ(m.core().state().direct[0x30], 0x99); });
 }
 
-TEST_F(BoardTest, TheProgramsSerialOutputReachesTheTerminal)
+TEST_F(VantorBoardTest, TheProgramsSerialOutputReachesTheTerminal)
 {
     load(R"(
         org     0
@@ -314,7 +314,7 @@ text:   db      "Hello from the board",0dh,0ah,0
     EXPECT_EQ(terminalText(), "Hello from the board\r\n");
 }
 
-TEST_F(BoardTest, TypedCharactersReachTheRunningProgram)
+TEST_F(VantorBoardTest, TypedCharactersReachTheRunningProgram)
 {
     // Echoes each character it receives, one higher.
     load(R"(
@@ -336,7 +336,7 @@ wait:   jnb     ti,wait
     EXPECT_EQ(terminalText(), "IBM");
 }
 
-TEST_F(BoardTest, AStopReportComingDuringAnExchangeIsStillPassedOn)
+TEST_F(VantorBoardTest, AStopReportComingDuringAnExchangeIsStillPassedOn)
 {
     autoDrain = false;
     load(kCounterProgram);
@@ -350,7 +350,7 @@ TEST_F(BoardTest, AStopReportComingDuringAnExchangeIsStillPassedOn)
     EXPECT_EQ(stops(), std::vector<unsigned>{kStore});
 }
 
-TEST_F(BoardTest, ArgumentsOutOfRangeSendNothing)
+TEST_F(VantorBoardTest, ArgumentsOutOfRangeSendNothing)
 {
     unsigned char buf[VANTOR_CORE_IMAGE_SIZE] = {};
     const struct {

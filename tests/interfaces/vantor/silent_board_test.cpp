@@ -57,7 +57,7 @@ void PrintTo(Deafness deafness, std::ostream *os)
     *os << (deafness == Deafness::SilentBoard ? "silent board" : "closed link");
 }
 
-class NoAnswerTest : public BoardTest, public testing::WithParamInterface<std::tuple<Call, Deafness>> {};
+class VantorNoAnswerTest : public VantorBoardTest, public testing::WithParamInterface<std::tuple<Call, Deafness>> {};
 
 std::string nameOf(const testing::TestParamInfo<std::tuple<Call, Deafness>> &info)
 {
@@ -67,7 +67,7 @@ std::string nameOf(const testing::TestParamInfo<std::tuple<Call, Deafness>> &inf
 
 }  // namespace
 
-TEST_P(NoAnswerTest, GivesZero)
+TEST_P(VantorNoAnswerTest, GivesZero)
 {
     const auto &[call, deafness] = GetParam();
     const Files files{scratch.write("p.hex", ":0100000011EE\r\n:00000001FF\r\n"),
@@ -83,7 +83,7 @@ TEST_P(NoAnswerTest, GivesZero)
     board.inspect([](testtools::BoardMonitor &m) { EXPECT_TRUE(m.commandLog().empty()); });
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCall, NoAnswerTest,
+INSTANTIATE_TEST_SUITE_P(EveryCall, VantorNoAnswerTest,
                          testing::Combine(testing::ValuesIn(kCalls),
                                           testing::Values(Deafness::SilentBoard, Deafness::ClosedLink)),
                          nameOf);
