@@ -8,7 +8,7 @@
 // command is seen before the next step. Messages are posted while the mutex
 // is held, so none can be posted after a Reset has returned.
 
-#include "intel_hex.h"
+#include "core51/intel_hex.h"
 #include "run_goal.h"
 
 #include "core51/core51.h"
@@ -27,6 +27,10 @@
 #include <vector>
 
 namespace vireo {
+
+using core51::HexError;
+using core51::HexImage;
+using core51::parseIntelHex;
 
 class Simulator final : private core51::Host {
 public:

@@ -1,5 +1,3 @@
-#include "intel_hex.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,38 +7,6 @@
 #include <vector>
 
 namespace {
-
-struct HexCase {
-    const char* text;
-    const char* error;  // "" = accepted
-};
-
-TEST(DriveCore51Hex, RecordsAreCheckedAndPlaced) {
-    const HexCase cases[] = {
-        {":0300100074129FC8\r\n:00000001FF\r\n", ""},
-        {":0300100074129FC8\n\n:00000001FF", ""},
-        {":020000021000EC\n:02000000AABB99\n", "line 2: data beyond 64 KB"},  // segment 1000H
-        {":0300100074129FC9\n", "line 1: checksum mismatch"},
-        {"0300100074129FBA\n", "line 1: a record must start with ':'"},
-        {":0400100074129FC8\n", "line 1: record length does not match its count"},
-        {":03001000741G9FC8\n", "line 1: bad hex digits"},
-        {":0300100074129F\n", "line 1: record length does not match its count"},
-        {":02FFFF00AABB9B\n", "line 1: data beyond 64 KB"},
-        {":00000001FF\n:0300100074129FC9\n", ""},  // nothing after the end record is read
-        {":00000006FA\n", "line 1: unknown record type"},
-    };
-    for (const HexCase& c : cases) {
-        std::vector<std::uint8_t> image;
-        std::string error = drive::loadIntelHex(c.text, image);
-        EXPECT_EQ(error, c.error) << c.text;
-    }
-    std::vector<std::uint8_t> image;
-    ASSERT_EQ(drive::loadIntelHex(":0300100074129FC8\n", image), "");
-    EXPECT_EQ(image.size(), 0x10000u);
-    EXPECT_EQ(image[0x10], 0x74);
-    EXPECT_EQ(image[0x11], 0x12);
-    EXPECT_EQ(image[0x12], 0x9F);
-}
 
 std::string run(const std::string& args) {
     std::string out;

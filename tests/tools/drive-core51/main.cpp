@@ -3,7 +3,7 @@
 // (default 1000); prints the registers after each step with --trace and the
 // internal RAM and SFRs at the end with --dump. Core messages go to stderr.
 #include "core51/core51.h"
-#include "intel_hex.h"
+#include "core51/intel_hex.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,11 +64,13 @@ int main(int argc, char** argv) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    std::vector<std::uint8_t> code(core51::kMemorySize), xram(core51::kMemorySize);
-    if (std::string error = drive::loadIntelHex(text.str(), code); !error.empty()) {
-        std::cerr << "drive-core51: " << path << ": " << error << '\n';
+    core51::HexImage image = core51::parseIntelHex(text.str());
+    if (image.error != core51::HexError::None) {
+        std::cerr << "drive-core51: " << path << ": line " << image.line << ": "
+                  << core51::hexErrorText(image.error) << '\n';
         return 1;
     }
+    std::vector<std::uint8_t> code = std::move(image.bytes), xram(core51::kMemorySize);
 
     PrintingHost host;
     core51::Core cpu({code.data(), xram.data(), nullptr}, host);

@@ -1,11 +1,12 @@
 #pragma once
-// Intel-hex text into a 64 KB code image, all or nothing.
+// Intel-hex text into a 64 KB code image, all or nothing: the loader of
+// every simulated chip.
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-namespace vireo {
+namespace core51 {
 
 enum class HexError {
     None = 0,
@@ -29,4 +30,7 @@ struct HexImage {
 // text: the caller keeps its memory as it was.
 HexImage parseIntelHex(std::string_view text);
 
-}  // namespace vireo
+// What went wrong, in a few words.
+const char *hexErrorText(HexError error);
+
+}  // namespace core51

@@ -1,10 +1,10 @@
-#include "intel_hex.h"
+#include "core51/intel_hex.h"
 
 #include "platform/textfile.h"
 
 #include <optional>
 
-namespace vireo {
+namespace core51 {
 
 namespace {
 
@@ -114,4 +114,17 @@ HexImage parseIntelHex(std::string_view text) {
     return refuse(HexError::NoEndRecord, lineNumber);
 }
 
-}  // namespace vireo
+const char *hexErrorText(HexError error) {
+    switch (error) {
+    case HexError::None: return "loaded";
+    case HexError::Unreadable: return "cannot be read";
+    case HexError::Malformed: return "malformed record";
+    case HexError::BadChecksum: return "checksum mismatch";
+    case HexError::BadRecordType: return "unknown record type";
+    case HexError::PastEnd: return "data beyond 64 KB";
+    case HexError::NoEndRecord: return "no end record";
+    }
+    return "unknown error";
+}
+
+}  // namespace core51

@@ -1,0 +1,48 @@
+#include "core51/intel_hex.h"
+
+#include <gtest/gtest.h>
+
+namespace core51::testing {
+namespace {
+
+TEST(Core51IntelHex, RecordsAreCheckedWholeBeforeAnythingIsLoaded) {
+    struct Case {
+        const char* text;
+        HexError error;
+        int line;
+    };
+    const Case cases[] = {
+        {":0300100074129FC8\r\n:00000001FF\r\n", HexError::None, 0},
+        {":0300100074129FC8\n\n  :00000001FF", HexError::None, 0},
+        {":0300100074129FC8\r:00000001FF\r:0300100074129FC9\r", HexError::None, 0},  // nothing read after the end
+        {":020000021000EC\n:02000000AABB99\n:00000001FF\n", HexError::PastEnd, 2},   // segment 1000H
+        {":02FFFF00AABB9B\n:00000001FF\n", HexError::PastEnd, 1},
+        {":0300100074129FC9\n:00000001FF\n", HexError::BadChecksum, 1},
+        {"0300100074129FBA\n", HexError::Malformed, 1},
+        {":0400100074129FC8\n", HexError::Malformed, 1},
+        {":03001000741G9FC8\n", HexError::Malformed, 1},
+        {":0300100074129F\n", HexError::Malformed, 1},
+        {":00000006FA\n", HexError::BadRecordType, 1},
+        {":0300100074129FC8\n", HexError::NoEndRecord, 1},
+    };
+    for (const Case& c : cases) {
+        HexImage image = parseIntelHex(c.text);
+        EXPECT_EQ(image.error, c.error) << c.text;
+        if (c.error != HexError::None) {
+            EXPECT_EQ(image.line, c.line) << c.text;
+        }
+    }
+}
+
+TEST(Core51IntelHex, DataLandInA64KImage) {
+    HexImage image = parseIntelHex(":0300100074129FC8\n:020000040000FA\n:01FFFF00AA57\n:00000001FF\n");
+    ASSERT_EQ(image.error, HexError::None);
+    ASSERT_EQ(image.bytes.size(), 0x10000u);
+    EXPECT_EQ(image.bytes[0x10], 0x74);
+    EXPECT_EQ(image.bytes[0x12], 0x9F);
+    EXPECT_EQ(image.bytes[0xFFFF], 0xAA);
+    EXPECT_EQ(image.bytes[0x13], 0x00);
+}
+
+}  // namespace
+}  // namespace core51::testing
