@@ -31,6 +31,17 @@ function(suite_find_reference_tools)
   endforeach()
 endfunction()
 
+# Where the tree, the build and the reference tools are, for tests and
+# benchmarks.
+function(suite_tree_definitions target)
+  target_compile_definitions(${target} PRIVATE
+    SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    SUITE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  foreach(tool AS31 SDAS8051 SDLD S51 SREC_CAT SREC_CMP SOCAT)
+    target_compile_definitions(${target} PRIVATE SUITE_TOOL_${tool}="${SUITE_TOOL_${tool}}")
+  endforeach()
+endfunction()
+
 # suite_add_gtest(<name> SOURCES ... LIBS ... [LABELS ...])
 # One test program; every test in it becomes a CTest test. Labels apply to
 # every test of the folder (and of its subfolders).
@@ -38,17 +49,8 @@ function(suite_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    SUITE_BINARY_DIR="${CMAKE_BINARY_DIR}"
-    SUITE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
-    SUITE_TOOL_AS31="${SUITE_TOOL_AS31}"
-    SUITE_TOOL_SDAS8051="${SUITE_TOOL_SDAS8051}"
-    SUITE_TOOL_SDLD="${SUITE_TOOL_SDLD}"
-    SUITE_TOOL_S51="${SUITE_TOOL_S51}"
-    SUITE_TOOL_SREC_CAT="${SUITE_TOOL_SREC_CAT}"
-    SUITE_TOOL_SREC_CMP="${SUITE_TOOL_SREC_CMP}"
-    SUITE_TOOL_SOCAT="${SUITE_TOOL_SOCAT}")
+  suite_tree_definitions(${name})
+  target_compile_definitions(${name} PRIVATE SUITE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set(labels ${ARG_LABELS})
   if(NOT labels)
@@ -66,12 +68,6 @@ function(suite_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
-  target_compile_definitions(${name} PRIVATE
-    SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    SUITE_BINARY_DIR="${CMAKE_BINARY_DIR}"
-    SUITE_TOOL_AS31="${SUITE_TOOL_AS31}"
-    SUITE_TOOL_SDAS8051="${SUITE_TOOL_SDAS8051}"
-    SUITE_TOOL_SDLD="${SUITE_TOOL_SDLD}"
-    SUITE_TOOL_S51="${SUITE_TOOL_S51}")
+  suite_tree_definitions(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
