@@ -23,31 +23,31 @@ void showFieldError(QLineEdit *field, const char *text)
     field->selectAll();
 }
 
-ToolPage::ToolPage(ToolPageSpec spec, OptionSheet &sheet)
-    : PropertyPage(spec.caption), spec_(std::move(spec)), sheet_(sheet),
+ToolPage::ToolPage(ToolPageLayout pageLayout, OptionSheet &sheet)
+    : PropertyPage(pageLayout.caption), layout_(std::move(pageLayout)), sheet_(sheet),
       processor_(new QComboBox), folder_(new QLineEdit)
 {
     auto *layout = new QVBoxLayout(this);
     processor_->setObjectName(QStringLiteral("1004"));
     processor_->addItems({QStringLiteral("8051"), QStringLiteral("8052"), QStringLiteral("80515")});
-    if (spec_.processorGroup != nullptr) {
-        auto *group = new QGroupBox(spec_.processorGroup);
+    if (layout_.processorGroup != nullptr) {
+        auto *group = new QGroupBox(layout_.processorGroup);
         (new QVBoxLayout(group))->addWidget(processor_);
         layout->addWidget(group);
     } else {
         layout->addWidget(processor_);
     }
-    for (const ToolPageSpec::Switch &s : spec_.switches) {
+    for (const ToolPageLayout::Switch &s : layout_.switches) {
         auto *box = new QCheckBox(s.label);
         box->setObjectName(s.id);
         switches_.push_back(box);
         layout->addWidget(box);
     }
-    auto *group = new QGroupBox(spec_.folderGroup);
+    auto *group = new QGroupBox(layout_.folderGroup);
     auto *row = new QHBoxLayout(group);
-    folder_->setObjectName(spec_.folderEditId);
+    folder_->setObjectName(layout_.folderEditId);
     auto *change = new QPushButton(QStringLiteral("Change"));
-    change->setObjectName(spec_.changeButtonId);
+    change->setObjectName(layout_.changeButtonId);
     row->addWidget(folder_);
     row->addWidget(change);
     layout->addWidget(group);
@@ -57,37 +57,37 @@ ToolPage::ToolPage(ToolPageSpec spec, OptionSheet &sheet)
 
 void ToolPage::onInitDialog()
 {
-    processor_->setCurrentIndex(processorItem(*spec_.processor));
+    processor_->setCurrentIndex(processorItem(*layout_.processor));
     for (std::size_t i = 0; i < switches_.size(); ++i)
-        switches_[i]->setChecked(*spec_.switches[i].value != 0);
-    folder_->setText(QString::fromStdString(*spec_.folder));
+        switches_[i]->setChecked(*layout_.switches[i].value != 0);
+    folder_->setText(QString::fromStdString(*layout_.folder));
 }
 
 void ToolPage::changeFolder()
 {
-    SetDlgSelDirTitle(spec_.selectTitle);
+    SetDlgSelDirTitle(layout_.selectTitle);
     char path[1024];
     if (!GetDlgSelDirPath(path, sizeof path))
         return;
-    *spec_.folder = path;
-    folder_->setText(QString::fromStdString(*spec_.folder));
+    *layout_.folder = path;
+    folder_->setText(QString::fromStdString(*layout_.folder));
 }
 
 bool ToolPage::onKillActive()
 {
-    *spec_.folder = folder_->text().toStdString();
-    if (!validIncludeFolder(*spec_.folder)) {
-        showFieldError(folder_, spec_.invalidFolderText);
+    *layout_.folder = folder_->text().toStdString();
+    if (!validIncludeFolder(*layout_.folder)) {
+        showFieldError(folder_, layout_.invalidFolderText);
         return false;
     }
-    *spec_.processor = processorAfterSelection(*spec_.processor, processor_->currentIndex());
+    *layout_.processor = processorAfterSelection(*layout_.processor, processor_->currentIndex());
     for (std::size_t i = 0; i < switches_.size(); ++i)
-        *spec_.switches[i].value = switches_[i]->isChecked() ? 1 : 0;
+        *layout_.switches[i].value = switches_[i]->isChecked() ? 1 : 0;
 
     const std::string &text = sheet_.text();
-    bool modified = intDiffers(text, "Processor", *spec_.processor) ||
-                    strDiffersIgnoringCase(text, spec_.folderKey, *spec_.folder);
-    for (const ToolPageSpec::Switch &s : spec_.switches)
+    bool modified = intDiffers(text, "Processor", *layout_.processor) ||
+                    strDiffersIgnoringCase(text, layout_.folderKey, *layout_.folder);
+    for (const ToolPageLayout::Switch &s : layout_.switches)
         modified = intDiffers(text, s.key, *s.value) || modified;
     setModified(modified);
     return true;

@@ -39,7 +39,7 @@ private:
 };
 
 // The processor combo, on/off switches and the include folder of a tool.
-struct ToolPageSpec {
+struct ToolPageLayout {
     struct Switch {
         const char *id;
         const char *label;
@@ -61,7 +61,7 @@ struct ToolPageSpec {
 
 class ToolPage : public PropertyPage {
 public:
-    ToolPage(ToolPageSpec spec, OptionSheet &sheet);
+    ToolPage(ToolPageLayout layout, OptionSheet &sheet);
 
 protected:
     void onInitDialog() override;
@@ -71,7 +71,7 @@ protected:
 private:
     void changeFolder();
 
-    ToolPageSpec spec_;
+    ToolPageLayout layout_;
     OptionSheet &sheet_;
     QComboBox *processor_;
     std::vector<QCheckBox *> switches_;
