@@ -38,4 +38,10 @@ void pumpMessages()
         router->pump();
 }
 
+void discardPostedMessages(WindowHandle window, unsigned id)
+{
+    if (MessageRouter *router = currentRouter())
+        router->discardPosted(window, id);
+}
+
 }  // namespace platform

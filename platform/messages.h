@@ -39,6 +39,9 @@ public:
     virtual std::intptr_t send(Message message) = 0;
     // Lets queued messages of the calling thread be handled while it waits.
     virtual void pump() {}
+    // Withdraws posted messages with this id for the window that have not
+    // been handled yet (a report the sender knows to be stale).
+    virtual void discardPosted(WindowHandle window, unsigned id) = 0;
 };
 
 // Installs the process-wide router (null removes it) and returns the old one.
@@ -54,6 +57,7 @@ PLATFORM_API std::intptr_t sendMessage(WindowHandle window, unsigned id, std::ui
                                        std::intptr_t lParam = 0,
                                        std::shared_ptr<MessagePayload> payload = nullptr);
 PLATFORM_API void pumpMessages();
+PLATFORM_API void discardPostedMessages(WindowHandle window, unsigned id);
 
 // A text carried by a message.
 struct TextPayload : MessagePayload {

@@ -48,6 +48,14 @@ void RecordingRouter::pump()
     }
 }
 
+void RecordingRouter::discardPosted(WindowHandle window, unsigned id)
+{
+    std::lock_guard lock(mutex_);
+    posted_.erase(std::remove_if(posted_.begin() + static_cast<std::ptrdiff_t>(pumped_), posted_.end(),
+                                 [&](const Message &m) { return m.window == window && m.id == id; }),
+                  posted_.end());
+}
+
 void RecordingRouter::setHandler(Handler handler)
 {
     std::lock_guard lock(mutex_);

@@ -25,6 +25,8 @@ public:
     bool post(Message message) override;
     std::intptr_t send(Message message) override;
     void pump() override;
+    // Removes the matching messages not yet pumped from the posted list.
+    void discardPosted(WindowHandle window, unsigned id) override;
 
     // Called for sent messages (result returned to the sender) and, when
     // pumped, for posted ones.

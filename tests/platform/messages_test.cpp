@@ -74,3 +74,23 @@ TEST(Messages, WaitForPostFromAnotherThread)
     poster.join();
     EXPECT_FALSE(router.waitForPosted(1025, 4, std::chrono::milliseconds(20)));
 }
+
+TEST(Messages, DiscardWithdrawsOnlyMatchingMessagesNotYetHandled)
+{
+    RecordingRouter router;
+    std::vector<std::uintptr_t> handled;
+    router.setHandler([&](const Message &m) {
+        handled.push_back(m.wParam);
+        return std::intptr_t{0};
+    });
+    postMessage(1, 1313, 1);
+    pumpMessages();  // handled: stays
+    postMessage(1, 1313, 2);
+    postMessage(2, 1313, 3);  // another window
+    postMessage(1, 1314, 4);  // another message
+    postMessage(1, 1313, 5);
+    discardPostedMessages(1, 1313);
+    pumpMessages();
+    EXPECT_EQ(handled, (std::vector<std::uintptr_t>{1, 3, 4}));
+    EXPECT_EQ(router.posted(1313).size(), 2u);
+}

@@ -115,6 +115,7 @@ void Simulator::reset() {
 
 void Simulator::discardRunAndInput() {
     discardRun();
+    platform::discardPostedMessages(window_, stoppedMessage_);
     received_.clear();
     lastReceived_.reset();
 }
@@ -250,14 +251,8 @@ void Simulator::workerLoop() {
         const RunEnd end = stopRequested_ ? RunEnd::Stopped : execute(goal, epoch, lock);
         running_ = false;
         stopRequested_ = false;
-        if (end == RunEnd::Dropped)
-            continue;
-        if (end == RunEnd::Stopped) {
-            // Held back, so that a Reset right after the Stop discards it.
-            if (wake_.wait_for(lock, options_.stopReportDelay, [&] { return quit_ || epoch_ != epoch; }))
-                continue;
-        }
-        postStopReport();
+        if (end != RunEnd::Dropped)
+            postStopReport();
     }
 }
 

@@ -6,7 +6,8 @@
 // takes it for a slice of steps at a time and lets callers in between, so a
 // memory call never waits longer than a slice, and a Stop, Reset or new
 // command is seen before the next step. Messages are posted while the mutex
-// is held, so none can be posted after a Reset has returned.
+// is held, and Reset withdraws a stop report not yet handled, so none is
+// pending or can come after a Reset has returned.
 
 #include "core51/intel_hex.h"
 #include "run_goal.h"
@@ -35,9 +36,6 @@ using core51::parseIntelHex;
 class Simulator final : private core51::Host {
 public:
     struct Options {
-        // How long the report of a stopped run is held back, so that the
-        // Reset the IDE gives right after a Stop can still discard it.
-        std::chrono::milliseconds stopReportDelay{100};
         int sliceSteps = 1000;
     };
 

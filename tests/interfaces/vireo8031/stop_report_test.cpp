@@ -1,5 +1,5 @@
-// The report of a stopped run is held back for a moment, so the Reset that
-// Stop Debugging gives right after the Stop can discard it.
+// Stop Debugging gives Stop and then Reset at once: the report of the
+// stopped run must not reach the window after the Reset.
 #include "simulator.h"
 
 #include "platform/recording_router.h"
@@ -24,33 +24,38 @@ protected:
     }
 
     platform::RecordingRouter router;
-    // Long enough that no pause between two calls of the test reaches it.
-    Simulator chip{Simulator::Options{std::chrono::milliseconds(1000), 1000}};
+    Simulator chip;
 };
 
-TEST_F(Vireo8031StopReport, StopAloneIsReportedAfterTheDelay) {
+TEST_F(Vireo8031StopReport, StopAloneIsReported) {
     chip.command(RunKind::SkipBreakpoints);
     chip.stop();
     ASSERT_TRUE(router.waitForPosted(kStopped, 1, std::chrono::seconds(20)));
     EXPECT_EQ(router.posted(kStopped).front().wParam, 0u);
 }
 
-TEST_F(Vireo8031StopReport, ResetRightAfterStopDiscardsTheReport) {
-    chip.command(RunKind::SkipBreakpoints);
-    chip.stop();
-    chip.reset();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+TEST_F(Vireo8031StopReport, ResetAfterStopWithdrawsTheReport) {
+    // Whether the run ended before the Reset or not, no report may be
+    // pending once the Reset has returned, and none may come later.
+    for (int round = 0; round < 20; ++round) {
+        chip.command(RunKind::SkipBreakpoints);
+        chip.stop();
+        if (round % 2 == 1)
+            router.waitForPosted(kStopped, 1, std::chrono::seconds(20));
+        chip.reset();
+        EXPECT_TRUE(router.posted(kStopped).empty()) << round;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(router.posted(kStopped).empty());
 }
 
-TEST_F(Vireo8031StopReport, ACommandRightAfterStopReplacesTheReport) {
-    chip.command(RunKind::SkipBreakpoints);
-    chip.stop();
-    chip.setProgramCounter(0x1234, true);
+TEST_F(Vireo8031StopReport, ReportsAlreadyHandledStay) {
+    router.setHandler([](const platform::Message &) { return std::intptr_t{0}; });
+    chip.setProgramCounter(0x10, true);
     ASSERT_TRUE(router.waitForPosted(kStopped, 1, std::chrono::seconds(20)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_EQ(router.posted(kStopped).size(), 1u);
-    EXPECT_EQ(router.posted(kStopped).front().wParam, 0x1234u);
+    platform::pumpMessages();
+    chip.reset();
+    EXPECT_EQ(router.posted(kStopped).size(), 1u);
 }
 
 }  // namespace
