@@ -1,6 +1,5 @@
 #include "platform/textfile.h"
 
-#include <cstdarg>
 #include <new>
 
 namespace platform {
@@ -18,16 +17,6 @@ bool TextModeWriter::open(const std::string &path)
     failed_ = false;
     file_ = std::fopen(path.c_str(), "wb");
     return file_ != nullptr;
-}
-
-void TextModeWriter::put(char c)
-{
-    if (file_ == nullptr)
-        return;
-    if (c == '\n' && std::fputc('\r', file_) == EOF)
-        failed_ = true;
-    if (std::fputc(c, file_) == EOF)
-        failed_ = true;
 }
 
 void TextModeWriter::write(std::string_view text)
@@ -49,22 +38,6 @@ void TextModeWriter::write(std::string_view text)
     }
     if (used > 0 && std::fwrite(block, 1, used, file_) != used)
         failed_ = true;
-}
-
-void TextModeWriter::print(const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (length > 0) {
-        std::string text(static_cast<std::size_t>(length), '\0');
-        std::vsnprintf(text.data(), text.size() + 1, format, args);
-        write(text);
-    }
-    va_end(args);
 }
 
 bool TextModeWriter::close()
@@ -126,14 +99,6 @@ std::vector<std::string> splitLines(std::string_view text)
     while (auto line = reader.next())
         lines.emplace_back(*line);
     return lines;
-}
-
-std::optional<std::vector<std::string>> readLines(const std::string &path)
-{
-    auto text = readFile(path);
-    if (!text)
-        return std::nullopt;
-    return splitLines(*text);
 }
 
 }  // namespace platform

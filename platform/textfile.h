@@ -27,9 +27,6 @@ public:
     bool open(const std::string &path);
     bool isOpen() const { return file_ != nullptr; }
     void write(std::string_view text);
-    void put(char c);
-    // printf-style; the result is written like write().
-    void print(const char *format, ...) __attribute__((format(printf, 2, 3)));
     // Flushes and closes; false when any write failed.
     bool close();
 
@@ -58,6 +55,5 @@ private:
 // Whole-file helpers. readFile gives nothing when the file cannot be read.
 PLATFORM_API std::optional<std::string> readFile(const std::string &path);
 PLATFORM_API std::vector<std::string> splitLines(std::string_view text);
-PLATFORM_API std::optional<std::vector<std::string>> readLines(const std::string &path);
 
 }  // namespace platform

@@ -19,8 +19,8 @@ TEST(TextModeWriter, LineFeedsBecomeCrLfAndCrLfBecomesCrCrLf)
     TextModeWriter out;
     ASSERT_TRUE(out.open(path));
     out.write("a\nb");
-    out.put('\n');
-    out.print("%d\r\n", 5);
+    out.write("\n");
+    out.write("5\r\n");
     ASSERT_TRUE(out.close());
     EXPECT_EQ(readFile(path), std::optional<std::string>("a\r\nb\r\n5\r\r\n"));
     std::filesystem::remove(path);
@@ -67,7 +67,6 @@ TEST(LineReader, TellsWhetherTheLastLineEnded)
 TEST(ReadFile, MissingOrUnreadableFileGivesNothing)
 {
     EXPECT_FALSE(readFile("/nonexistent-folder/x.txt"));
-    EXPECT_FALSE(readLines("/nonexistent-folder/x.txt"));
     EXPECT_FALSE(readFile(std::filesystem::temp_directory_path().string()));
 }
 
