@@ -23,44 +23,66 @@ inline constexpr int kMemorySize = 0x10000;
 
 // SFR addresses the core acts on.
 enum Sfr : std::uint8_t {
-    P0 = 0x80, SP = 0x81, DPL = 0x82, DPH = 0x83, PCON = 0x87, TCON = 0x88, TMOD = 0x89,
-    TL0 = 0x8A, TL1 = 0x8B, TH0 = 0x8C, TH1 = 0x8D, P1 = 0x90, SCON = 0x98, SBUF = 0x99,
-    P2 = 0xA0, IE = 0xA8, P3 = 0xB0, IP = 0xB8, T2CON = 0xC8, RCAP2L = 0xCA, RCAP2H = 0xCB,
-    TL2 = 0xCC, TH2 = 0xCD, PSW = 0xD0, ACC = 0xE0, B = 0xF0
+    P0 = 0x80,
+    SP = 0x81,
+    DPL = 0x82,
+    DPH = 0x83,
+    PCON = 0x87,
+    TCON = 0x88,
+    TMOD = 0x89,
+    TL0 = 0x8A,
+    TL1 = 0x8B,
+    TH0 = 0x8C,
+    TH1 = 0x8D,
+    P1 = 0x90,
+    SCON = 0x98,
+    SBUF = 0x99,
+    P2 = 0xA0,
+    IE = 0xA8,
+    P3 = 0xB0,
+    IP = 0xB8,
+    T2CON = 0xC8,
+    RCAP2L = 0xCA,
+    RCAP2H = 0xCB,
+    TL2 = 0xCC,
+    TH2 = 0xCD,
+    PSW = 0xD0,
+    ACC = 0xE0,
+    B = 0xF0
 };
 
 // The simulated chip's state. Views read it directly; writes that have side
 // effects go through Core::WriteDirect / Core::WriteIndirect.
 struct CpuState {
-    std::array<std::uint8_t, 256> direct{};     // 00-7F RAM, 80-FF SFRs
-    std::array<std::uint8_t, 128> upperRam{};   // indirect 80-FF
-    std::uint8_t registerBankBase = 0;          // direct address of R0
-    std::int32_t pc = 0;                        // may pass FFFFH after a branch
+    std::array<std::uint8_t, 256> direct{};        // 00-7F RAM, 80-FF SFRs
+    std::array<std::uint8_t, 128> upperRam{};      // indirect 80-FF
+    std::uint8_t registerBankBase = 0;             // direct address of R0
+    std::int32_t pc = 0;                           // may pass FFFFH after a branch
     std::array<std::uint8_t, 8192> breakpoints{};  // bit (a & 7) of byte a >> 3
-    std::int32_t highestStackPointer = 0;       // "Max SP"
-    std::uint32_t cycles = 0;                   // "Cycles"
+    std::int32_t highestStackPointer = 0;          // "Max SP"
+    std::uint32_t cycles = 0;                      // "Cycles"
     std::uint8_t lowPriorityInService = 0;
     std::uint8_t highPriorityInService = 0;
-    std::uint8_t previousP1 = 0xFF;             // after the previous instruction
+    std::uint8_t previousP1 = 0xFF;  // after the previous instruction
     std::uint8_t previousP3 = 0xFF;
-    std::uint8_t sampledP3 = 0xFF;              // at the previous interrupt sampling
-    std::uint8_t sampledTcon = 0xFF;            // TCON as that sampling left it
+    std::uint8_t sampledP3 = 0xFF;    // at the previous interrupt sampling
+    std::uint8_t sampledTcon = 0xFF;  // TCON as that sampling left it
     std::uint8_t transmitPending = 0;
-    std::int32_t transmitCountdown = 10;        // machine cycles
-    std::uint8_t transmitByte = 0;              // what the program wrote to SBUF
-    std::uint8_t receiveHeld = 0;               // a received byte waits in SBUF
+    std::int32_t transmitCountdown = 10;  // machine cycles
+    std::uint8_t transmitByte = 0;        // what the program wrote to SBUF
+    std::uint8_t receiveHeld = 0;         // a received byte waits in SBUF
     std::uint8_t receivedByte = 0;
     std::int32_t callDepth = 0;
-    std::int32_t interruptTaken = 0;            // the step entered an interrupt
-    std::uint8_t interruptHold = 0;             // one instruction after RETI / IE / IP write
+    std::int32_t interruptTaken = 0;  // the step entered an interrupt
+    std::uint8_t interruptHold = 0;   // one instruction after RETI / IE / IP write
 };
 
 // Memory the user lends the core, kMemorySize entries each. The arrays must
 // outlive the core. executionCounts may be null (nothing is counted).
 struct Memory {
-    const std::uint8_t* code = nullptr;
-    std::uint8_t* xram = nullptr;
-    std::uint32_t* executionCounts = nullptr;
+    const std::uint8_t *code = nullptr;
+    std::uint8_t *xram = nullptr;
+    std::uint32_t *executionCounts = nullptr;
 };
 
 enum class MessageKind { UndefinedInstruction, StackOverflow, ProgramCounterWrap };
@@ -70,29 +92,39 @@ class Host {
 public:
     virtual ~Host() = default;
     // LCALL to target is the monitor break call of a program built with BREAK.
-    virtual bool IsMonitorBreakCall(std::uint16_t target) { (void)target; return false; }
+    virtual bool IsMonitorBreakCall(std::uint16_t target)
+    {
+        (void)target;
+        return false;
+    }
     // 128 or 256 (StackLimitFor the processor type).
     virtual int GetStackLimit() { return 256; }
-    virtual void ShowMessage(MessageKind kind, const std::string& text) { (void)kind; (void)text; }
+    virtual void ShowMessage(MessageKind kind, const std::string &text)
+    {
+        (void)kind;
+        (void)text;
+    }
     // A byte written to SBUF finished its transmission (TI is now set).
     virtual void SerialTransmitted(std::uint8_t byte) { (void)byte; }
     // The program (or WriteDirect) wrote the latch of port 0-3.
-    virtual void PortWritten(int port, std::uint8_t value) { (void)port; (void)value; }
+    virtual void PortWritten(int port, std::uint8_t value)
+    {
+        (void)port;
+        (void)value;
+    }
 };
 
 // Processor types 0 8751, 1 8752, 2 8031, 3 8032.
-constexpr int StackLimitFor(int processorType) {
-    return (processorType == 1 || processorType == 3) ? 256 : 128;
-}
+constexpr int StackLimitFor(int processorType) { return (processorType == 1 || processorType == 3) ? 256 : 128; }
 
 struct Handlers;
 
 class Core {
 public:
-    Core(Memory memory, Host& host);
+    Core(Memory memory, Host &host);
 
-    CpuState& state() { return s_; }
-    const CpuState& state() const { return s_; }
+    CpuState &state() { return s_; }
+    const CpuState &state() const { return s_; }
 
     // One execution step: an instruction, or an interrupt entry.
     void ExecuteInstruction();
@@ -106,7 +138,8 @@ public:
     void ResetCpu();
     // Timers 0-2 and the transmit countdown by the cycles of an instruction;
     // then the port values become the previous ones for edge detection.
-    void AdvanceTimers(int cycles) {
+    void AdvanceTimers(int cycles)
+    {
         if ((s_.direct[TCON] & 0x50) || (s_.direct[T2CON] & 0x04)) {
             AdvanceRunningTimers(cycles);
             return;
@@ -121,7 +154,8 @@ public:
     void WriteIndirect(int address, std::uint8_t value);
     std::uint8_t ReadIndirect(int address) const;
     void SelectRegisterBank() { s_.registerBankBase = s_.direct[PSW] & 0x18; }
-    void UpdateParity() {
+    void UpdateParity()
+    {
         s_.direct[PSW] = static_cast<std::uint8_t>((s_.direct[PSW] & ~1) | __builtin_parity(s_.direct[ACC]));
     }
 
@@ -131,7 +165,8 @@ public:
 
     void SetBreakpointBit(std::uint16_t address) { s_.breakpoints[address >> 3] |= bitMask(address); }
     void ClearBreakpointBit(std::uint16_t address) { s_.breakpoints[address >> 3] &= ~bitMask(address); }
-    bool IsBreakpoint(std::int32_t address) const {
+    bool IsBreakpoint(std::int32_t address) const
+    {
         return address >= 0 && address < kMemorySize && (s_.breakpoints[address >> 3] & bitMask(address));
     }
     void ClearBreakpointBitmap() { s_.breakpoints.fill(0); }
@@ -140,22 +175,26 @@ public:
     void CheckStackPush(int n);
 
     static constexpr int BitToByteAddress(int bit) { return bit < 0x80 ? 0x20 + (bit >> 3) : (bit & 0xF8); }
-    static constexpr std::uint8_t ToggleBit(std::uint8_t value, int n) {
+    static constexpr std::uint8_t ToggleBit(std::uint8_t value, int n)
+    {
         return static_cast<std::uint8_t>(value ^ (1u << n));
     }
-    static constexpr std::uint8_t SetBitTo(std::uint8_t value, int flag, int n) {
+    static constexpr std::uint8_t SetBitTo(std::uint8_t value, int flag, int n)
+    {
         return static_cast<std::uint8_t>(flag ? value | (1u << n) : value & ~(1u << n));
     }
     // pc + length + the signed offset byte at pc + offsetPosition; a target
     // below 0 wraps into the top of the 64 KB.
-    std::int32_t RelativeTarget(std::int32_t pc, int offsetPosition, int length) const {
+    std::int32_t RelativeTarget(std::int32_t pc, int offsetPosition, int length) const
+    {
         const std::int32_t target = pc + length + static_cast<std::int8_t>(code(pc + offsetPosition));
         return target < 0 ? target + kMemorySize : target;
     }
 
 private:
     friend struct Handlers;
-    static constexpr std::uint8_t bitMask(std::int32_t address) {
+    static constexpr std::uint8_t bitMask(std::int32_t address)
+    {
         return static_cast<std::uint8_t>(1u << (address & 7));
     }
 
@@ -166,11 +205,11 @@ private:
     bool CheckInterrupts();
     void EnterInterrupt(int source, bool highPriority);
     void Push(std::uint8_t value);
-    void message(MessageKind kind, const std::string& text);
+    void message(MessageKind kind, const std::string &text);
 
     CpuState s_;
     Memory memory_;
-    Host& host_;
+    Host &host_;
 };
 
 }  // namespace core51

@@ -33,17 +33,60 @@
 namespace isa51 {
 
 enum class Mnemonic : std::uint8_t {
-    ACALL, ADD, ADDC, AJMP, ANL, CJNE, CLR, CPL, DA, DEC, DIV, DJNZ, INC,
-    JB, JBC, JC, JMP, JNB, JNC, JNZ, JZ, LCALL, LJMP, MOV, MOVC, MOVX, MUL,
-    NOP, ORL, POP, PUSH, RET, RETI, RL, RLC, RR, RRC, SETB, SJMP, SUBB, SWAP,
-    XCH, XCHD, XRL,
+    ACALL,
+    ADD,
+    ADDC,
+    AJMP,
+    ANL,
+    CJNE,
+    CLR,
+    CPL,
+    DA,
+    DEC,
+    DIV,
+    DJNZ,
+    INC,
+    JB,
+    JBC,
+    JC,
+    JMP,
+    JNB,
+    JNC,
+    JNZ,
+    JZ,
+    LCALL,
+    LJMP,
+    MOV,
+    MOVC,
+    MOVX,
+    MUL,
+    NOP,
+    ORL,
+    POP,
+    PUSH,
+    RET,
+    RETI,
+    RL,
+    RLC,
+    RR,
+    RRC,
+    SETB,
+    SJMP,
+    SUBB,
+    SWAP,
+    XCH,
+    XCHD,
+    XRL,
     Undefined  // opcode A5H
 };
 inline constexpr int kMnemonicCount = static_cast<int>(Mnemonic::Undefined);
 
 enum class Operand : std::uint8_t {
     None,
-    A, AB, C, DPTR,
+    A,
+    AB,
+    C,
+    DPTR,
     AtDPTR,       // @DPTR
     AtAPlusDPTR,  // @A+DPTR
     AtAPlusPC,    // @A+PC
@@ -61,33 +104,31 @@ enum class Operand : std::uint8_t {
 
 struct Entry {
     Mnemonic mnemonic;
-    std::uint8_t length;   // bytes, opcode included
-    std::uint8_t cycles;   // machine cycles
-    std::uint8_t count;    // operands used
+    std::uint8_t length;  // bytes, opcode included
+    std::uint8_t cycles;  // machine cycles
+    std::uint8_t count;   // operands used
     std::array<Operand, 3> operands;
-    std::uint8_t reg;      // register number of an Rn or @Ri operand
+    std::uint8_t reg;  // register number of an Rn or @Ri operand
 };
 
 // One operand form as an assembler names it.
 struct Form {
     Operand operand = Operand::None;
     std::uint8_t reg = 0;  // for Rn (0-7) and @Ri (0-1)
-    friend constexpr bool operator==(const Form&, const Form&) = default;
+    friend constexpr bool operator==(const Form &, const Form &) = default;
 };
 
 inline constexpr std::array<std::string_view, kMnemonicCount + 1> kMnemonicNames = {
-    "ACALL", "ADD", "ADDC", "AJMP", "ANL", "CJNE", "CLR", "CPL", "DA", "DEC",
-    "DIV", "DJNZ", "INC", "JB", "JBC", "JC", "JMP", "JNB", "JNC", "JNZ", "JZ",
-    "LCALL", "LJMP", "MOV", "MOVC", "MOVX", "MUL", "NOP", "ORL", "POP", "PUSH",
-    "RET", "RETI", "RL", "RLC", "RR", "RRC", "SETB", "SJMP", "SUBB", "SWAP",
-    "XCH", "XCHD", "XRL", "???"};
+    "ACALL", "ADD",  "ADDC", "AJMP", "ANL",  "CJNE", "CLR",  "CPL", "DA",   "DEC",   "DIV",  "DJNZ",
+    "INC",   "JB",   "JBC",  "JC",   "JMP",  "JNB",  "JNC",  "JNZ", "JZ",   "LCALL", "LJMP", "MOV",
+    "MOVC",  "MOVX", "MUL",  "NOP",  "ORL",  "POP",  "PUSH", "RET", "RETI", "RL",    "RLC",  "RR",
+    "RRC",   "SETB", "SJMP", "SUBB", "SWAP", "XCH",  "XCHD", "XRL", "???"};
 
-constexpr std::string_view mnemonicName(Mnemonic m) {
-    return kMnemonicNames[static_cast<std::size_t>(m)];
-}
+constexpr std::string_view mnemonicName(Mnemonic m) { return kMnemonicNames[static_cast<std::size_t>(m)]; }
 
 // Case-insensitive; nothing for an unknown word (and nothing for "???").
-constexpr std::optional<Mnemonic> mnemonicFromName(std::string_view word) {
+constexpr std::optional<Mnemonic> mnemonicFromName(std::string_view word)
+{
     for (int i = 0; i < kMnemonicCount; ++i) {
         std::string_view name = kMnemonicNames[i];
         if (name.size() != word.size())
@@ -106,7 +147,8 @@ constexpr std::optional<Mnemonic> mnemonicFromName(std::string_view word) {
 }
 
 // The text of an operand that has no value ("" for the others).
-constexpr std::string_view fixedOperandName(Operand o) {
+constexpr std::string_view fixedOperandName(Operand o)
+{
     switch (o) {
     case Operand::A: return "A";
     case Operand::AB: return "AB";
@@ -120,15 +162,18 @@ constexpr std::string_view fixedOperandName(Operand o) {
 }
 
 // Bytes an operand takes after the opcode.
-constexpr int operandBytes(Operand o) {
+constexpr int operandBytes(Operand o)
+{
     switch (o) {
-    case Operand::Direct: case Operand::Immediate: case Operand::Bit:
-    case Operand::NotBit: case Operand::Rel: case Operand::Addr11:
-        return 1;
-    case Operand::Immediate16: case Operand::Addr16:
-        return 2;
-    default:
-        return 0;
+    case Operand::Direct:
+    case Operand::Immediate:
+    case Operand::Bit:
+    case Operand::NotBit:
+    case Operand::Rel:
+    case Operand::Addr11: return 1;
+    case Operand::Immediate16:
+    case Operand::Addr16: return 2;
+    default: return 0;
     }
 }
 
@@ -138,16 +183,18 @@ using M = Mnemonic;
 using O = Operand;
 constexpr O N = O::None;
 
-constexpr Entry e(M m, int len, int cyc, O a = N, O b = N, O c = N, int reg = 0) {
+constexpr Entry e(M m, int len, int cyc, O a = N, O b = N, O c = N, int reg = 0)
+{
     int count = a == N ? 0 : b == N ? 1 : c == N ? 2 : 3;
-    return Entry{m, static_cast<std::uint8_t>(len), static_cast<std::uint8_t>(cyc),
-                 static_cast<std::uint8_t>(count), {a, b, c}, static_cast<std::uint8_t>(reg)};
+    return Entry{
+        m,         static_cast<std::uint8_t>(len), static_cast<std::uint8_t>(cyc), static_cast<std::uint8_t>(count),
+        {a, b, c}, static_cast<std::uint8_t>(reg)};
 }
 
 // The columns 6-F of most rows repeat one operation over @R0,@R1,R0..R7:
 // fill them from the @Ri form and the Rn form.
-template <std::size_t Size>
-constexpr void fillRegisters(std::array<Entry, Size>& t, int row, Entry atRi, Entry rn) {
+template <std::size_t Size> constexpr void fillRegisters(std::array<Entry, Size> &t, int row, Entry atRi, Entry rn)
+{
     for (int i = 0; i < 2; ++i) {
         Entry x = atRi;
         x.reg = static_cast<std::uint8_t>(i);
@@ -160,10 +207,11 @@ constexpr void fillRegisters(std::array<Entry, Size>& t, int row, Entry atRi, En
     }
 }
 
-constexpr std::array<Entry, 256> buildTable() {
+constexpr std::array<Entry, 256> buildTable()
+{
     std::array<Entry, 256> t{};
-    const O A = O::A, C = O::C, D = O::Direct, I = O::Immediate, B = O::Bit,
-            NB = O::NotBit, R = O::Rel, Ri = O::AtRi, Rn = O::Rn;
+    const O A = O::A, C = O::C, D = O::Direct, I = O::Immediate, B = O::Bit, NB = O::NotBit, R = O::Rel, Ri = O::AtRi,
+            Rn = O::Rn;
 
     // Column 1: AJMP on even rows, ACALL on odd rows, all eight pages.
     for (int row = 0; row < 16; ++row)
@@ -279,13 +327,14 @@ constexpr std::array<Entry, 256> buildTable() {
 
 inline constexpr std::array<Entry, 256> kTable = detail::buildTable();
 
-constexpr const Entry& entry(std::uint8_t opcode) { return kTable[opcode]; }
+constexpr const Entry &entry(std::uint8_t opcode) { return kTable[opcode]; }
 
 constexpr bool isRegisterForm(Operand o) { return o == Operand::Rn || o == Operand::AtRi; }
 
 // The forms of an opcode as an assembler would name them.
-constexpr std::array<Form, 3> formsOf(std::uint8_t opcode) {
-    const Entry& x = entry(opcode);
+constexpr std::array<Form, 3> formsOf(std::uint8_t opcode)
+{
+    const Entry &x = entry(opcode);
     std::array<Form, 3> f{};
     for (int i = 0; i < x.count; ++i)
         f[i] = Form{x.operands[i], isRegisterForm(x.operands[i]) ? x.reg : std::uint8_t{0}};
@@ -294,11 +343,12 @@ constexpr std::array<Form, 3> formsOf(std::uint8_t opcode) {
 
 // The opcode for a mnemonic and its operand forms; nothing when the 8051 has
 // no such instruction. ACALL/AJMP give their page-0 opcode.
-constexpr std::optional<std::uint8_t> findOpcode(Mnemonic m, std::span<const Form> forms) {
+constexpr std::optional<std::uint8_t> findOpcode(Mnemonic m, std::span<const Form> forms)
+{
     if (m == Mnemonic::Undefined || forms.size() > 3)
         return std::nullopt;
     for (int op = 0; op < 256; ++op) {
-        const Entry& x = kTable[op];
+        const Entry &x = kTable[op];
         if (x.mnemonic != m || x.count != forms.size())
             continue;
         if (m == Mnemonic::ACALL || m == Mnemonic::AJMP) {
@@ -315,14 +365,16 @@ constexpr std::optional<std::uint8_t> findOpcode(Mnemonic m, std::span<const For
     return std::nullopt;
 }
 
-constexpr std::optional<std::uint8_t> findOpcode(Mnemonic m, std::initializer_list<Form> forms) {
+constexpr std::optional<std::uint8_t> findOpcode(Mnemonic m, std::initializer_list<Form> forms)
+{
     return findOpcode(m, std::span<const Form>(forms.begin(), forms.size()));
 }
 
 // Where operand i of an opcode sits in the instruction's bytes: the offset of
 // its first byte (0 for a form without bytes, which reads the opcode only).
-constexpr int operandOffset(std::uint8_t opcode, int i) {
-    const Entry& x = entry(opcode);
+constexpr int operandOffset(std::uint8_t opcode, int i)
+{
+    const Entry &x = entry(opcode);
     if (i < 0 || i >= x.count || operandBytes(x.operands[i]) == 0)
         return 0;
     if (opcode == 0x85)  // MOV direct,direct: 85 src dst
@@ -336,30 +388,29 @@ constexpr int operandOffset(std::uint8_t opcode, int i) {
 // The raw field value of operand i read from the instruction's bytes:
 // a byte, a 16-bit value, or the 11-bit address; rel gives the displacement
 // as a signed value. Forms without a value give Entry::reg (Rn, @Ri) or 0.
-constexpr int operandField(const std::uint8_t* bytes, int i) {
-    const Entry& x = entry(bytes[0]);
+constexpr int operandField(const std::uint8_t *bytes, int i)
+{
+    const Entry &x = entry(bytes[0]);
     if (i < 0 || i >= x.count)
         return 0;
     Operand o = x.operands[i];
     int at = operandOffset(bytes[0], i);
     switch (o) {
-    case Operand::Rn: case Operand::AtRi:
-        return x.reg;
-    case Operand::Rel:
-        return static_cast<std::int8_t>(bytes[at]);
-    case Operand::Addr11:
-        return ((bytes[0] & 0xE0) << 3) | bytes[at];
-    case Operand::Addr16: case Operand::Immediate16:
-        return (bytes[at] << 8) | bytes[at + 1];
-    default:
-        return operandBytes(o) ? bytes[at] : 0;
+    case Operand::Rn:
+    case Operand::AtRi: return x.reg;
+    case Operand::Rel: return static_cast<std::int8_t>(bytes[at]);
+    case Operand::Addr11: return ((bytes[0] & 0xE0) << 3) | bytes[at];
+    case Operand::Addr16:
+    case Operand::Immediate16: return (bytes[at] << 8) | bytes[at + 1];
+    default: return operandBytes(o) ? bytes[at] : 0;
     }
 }
 
 // The value of operand i for an instruction at address pc: as operandField,
 // with rel and addr11 turned into the 16-bit target address.
-constexpr int operandValue(const std::uint8_t* bytes, int i, std::uint16_t pc) {
-    const Entry& x = entry(bytes[0]);
+constexpr int operandValue(const std::uint8_t *bytes, int i, std::uint16_t pc)
+{
+    const Entry &x = entry(bytes[0]);
     int field = operandField(bytes, i);
     if (i < 0 || i >= x.count)
         return field;
@@ -371,7 +422,8 @@ constexpr int operandValue(const std::uint8_t* bytes, int i, std::uint16_t pc) {
     return field;
 }
 
-constexpr void placeOpcode(std::uint8_t opcode, std::uint8_t* bytes) {
+constexpr void placeOpcode(std::uint8_t opcode, std::uint8_t *bytes)
+{
     bytes[0] = opcode;
     for (int k = 1; k < entry(opcode).length; ++k)
         bytes[k] = 0;
@@ -380,8 +432,9 @@ constexpr void placeOpcode(std::uint8_t opcode, std::uint8_t* bytes) {
 // Writes operand i's field into bytes (placeOpcode first). The value is cut
 // to the field's width: a byte for direct/#data/bit/rel, 16 bits for
 // addr16/#data16, 11 bits for addr11 (bits 10-8 go into the opcode).
-constexpr void placeOperand(std::uint8_t opcode, int i, int value, std::uint8_t* bytes) {
-    const Entry& x = entry(opcode);
+constexpr void placeOperand(std::uint8_t opcode, int i, int value, std::uint8_t *bytes)
+{
+    const Entry &x = entry(opcode);
     if (i < 0 || i >= x.count)
         return;
     int at = operandOffset(opcode, i);
@@ -390,7 +443,8 @@ constexpr void placeOperand(std::uint8_t opcode, int i, int value, std::uint8_t*
         bytes[0] = static_cast<std::uint8_t>((bytes[0] & 0x1F) | ((value >> 3) & 0xE0));
         bytes[at] = static_cast<std::uint8_t>(value);
         break;
-    case Operand::Addr16: case Operand::Immediate16:
+    case Operand::Addr16:
+    case Operand::Immediate16:
         bytes[at] = static_cast<std::uint8_t>(value >> 8);
         bytes[at + 1] = static_cast<std::uint8_t>(value);
         break;

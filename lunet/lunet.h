@@ -71,26 +71,21 @@ LUNET_API int lunetFlushHexMsgs(void);
 // matching message needs -result bytes of buffer: it stays queued.
 LUNET_API int lunetGetNextHexMsg(char *buf, unsigned int size, unsigned int timeout);
 LUNET_API int lunetPeekNextHexMsg(char *buf, unsigned int size, unsigned int timeout);
-LUNET_API int lunetGetNextHexMsgOfType(int type, char *buf, unsigned int size,
-                                       unsigned int timeout);
-LUNET_API int lunetPeekNextHexMsgOfType(int type, char *buf, unsigned int size,
-                                        unsigned int timeout);
+LUNET_API int lunetGetNextHexMsgOfType(int type, char *buf, unsigned int size, unsigned int timeout);
+LUNET_API int lunetPeekNextHexMsgOfType(int type, char *buf, unsigned int size, unsigned int timeout);
 
 // --- Synchronous exchanges, waits and the status report ---------------------
 
 LUNET_API void lunetSendStrNoEcho(const char *text);
 // Sends the text, takes its echo, then waits for a hex message: results as
 // lunetGetNextHexMsg.
-LUNET_API int lunetHexMsgAndResponse(const char *text, char *buf, unsigned int size,
-                                     unsigned int timeout);
+LUNET_API int lunetHexMsgAndResponse(const char *text, char *buf, unsigned int size, unsigned int timeout);
 LUNET_API int lunetSendStrAndWaitForChar(const char *text, char ch, unsigned int timeout);
-LUNET_API int lunetSendBinStrAndWaitForChar(const unsigned char *data, unsigned int n, char ch,
-                                            unsigned int timeout);
+LUNET_API int lunetSendBinStrAndWaitForChar(const unsigned char *data, unsigned int n, char ch, unsigned int timeout);
 LUNET_API int lunetGetStrOfSize(char *buf, int n, platform::WindowHandle hwnd, int timeout);
-LUNET_API int lunetSendBinStrAndGetResponseOfSize(const unsigned char *data, unsigned int n,
-                                                  char *buf, int len, unsigned int timeout);
-LUNET_API int lunetSendStrAndGetResponseOfSize(const char *text, char *buf, int len,
-                                               unsigned int timeout);
+LUNET_API int lunetSendBinStrAndGetResponseOfSize(const unsigned char *data, unsigned int n, char *buf, int len,
+                                                  unsigned int timeout);
+LUNET_API int lunetSendStrAndGetResponseOfSize(const char *text, char *buf, int len, unsigned int timeout);
 LUNET_API int lunetWaitFor(char ch, platform::WindowHandle hwnd, int timeout);
 LUNET_API void lunetSleep(unsigned int ms);
 LUNET_API void lunetSetReportWindow(platform::WindowHandle hwnd);
@@ -101,9 +96,9 @@ LUNET_API void lunetGetLastReport(char *dst, unsigned int size);
 
 LUNET_API int lunetDownload(const char *path);
 LUNET_API int DownloadHexRecords(const char *path);
-LUNET_API int lunetBootstrapAndDownloadMonitor(char handshake, const char *scriptPath,
-                                               const char *skiffPath, const char *monitorPath);
-LUNET_API int lunetXBootstrapAndDownloadMonitor(char handshake, const char *scriptPath,
-                                                const char *skiffPath, const char *monitorPath);
+LUNET_API int lunetBootstrapAndDownloadMonitor(char handshake, const char *scriptPath, const char *skiffPath,
+                                               const char *monitorPath);
+LUNET_API int lunetXBootstrapAndDownloadMonitor(char handshake, const char *scriptPath, const char *skiffPath,
+                                                const char *monitorPath);
 
 }  // extern "C"

@@ -35,9 +35,7 @@ OPTBOX51_API int SetFenn51v1PropertiesDlgTitle(const char *title);
 // at path, or, without a path, on the text, which receives the result. An
 // empty string opens on the default text. A file of more than 4095
 // characters is refused.
-OPTBOX51_API int DlgSetTovan51v1Properties(QWidget *parent, const char *path, char *text,
-                                           std::size_t size);
+OPTBOX51_API int DlgSetTovan51v1Properties(QWidget *parent, const char *path, char *text, std::size_t size);
 OPTBOX51_API int DlgSetTovan51v1Properties(QWidget *parent, const char *path, std::string *text);
-OPTBOX51_API int DlgSetFenn51v1Properties(QWidget *parent, const char *path, char *text,
-                                          std::size_t size);
+OPTBOX51_API int DlgSetFenn51v1Properties(QWidget *parent, const char *path, char *text, std::size_t size);
 OPTBOX51_API int DlgSetFenn51v1Properties(QWidget *parent, const char *path, std::string *text);

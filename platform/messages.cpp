@@ -23,8 +23,8 @@ bool postMessage(WindowHandle window, unsigned id, std::uintptr_t wParam, std::i
     return router->post(Message{window, id, wParam, lParam, std::move(payload)});
 }
 
-std::intptr_t sendMessage(WindowHandle window, unsigned id, std::uintptr_t wParam,
-                          std::intptr_t lParam, std::shared_ptr<MessagePayload> payload)
+std::intptr_t sendMessage(WindowHandle window, unsigned id, std::uintptr_t wParam, std::intptr_t lParam,
+                          std::shared_ptr<MessagePayload> payload)
 {
     MessageRouter *router = currentRouter();
     if (router == nullptr || window == NoWindow)

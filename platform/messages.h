@@ -50,12 +50,10 @@ PLATFORM_API MessageRouter *currentRouter();
 
 // Without a router, or to window 0, nothing is delivered: post gives false,
 // send gives 0.
-PLATFORM_API bool postMessage(WindowHandle window, unsigned id, std::uintptr_t wParam = 0,
-                              std::intptr_t lParam = 0,
+PLATFORM_API bool postMessage(WindowHandle window, unsigned id, std::uintptr_t wParam = 0, std::intptr_t lParam = 0,
                               std::shared_ptr<MessagePayload> payload = nullptr);
 PLATFORM_API std::intptr_t sendMessage(WindowHandle window, unsigned id, std::uintptr_t wParam = 0,
-                                       std::intptr_t lParam = 0,
-                                       std::shared_ptr<MessagePayload> payload = nullptr);
+                                       std::intptr_t lParam = 0, std::shared_ptr<MessagePayload> payload = nullptr);
 PLATFORM_API void pumpMessages();
 PLATFORM_API void discardPostedMessages(WindowHandle window, unsigned id);
 

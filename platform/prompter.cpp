@@ -13,30 +13,20 @@ Prompter::~Prompter() = default;
 Answer closeAnswer(Buttons buttons)
 {
     switch (buttons) {
-    case Buttons::Ok:
-        return Answer::Ok;
-    case Buttons::YesNo:
-        return Answer::No;
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::YesNo: return Answer::No;
     case Buttons::OkCancel:
     case Buttons::YesNoCancel:
-    case Buttons::RetryCancel:
-        break;
+    case Buttons::RetryCancel: break;
     }
     return Answer::Cancel;
 }
 
-Prompter *installPrompter(Prompter *prompter)
-{
-    return g_prompter.exchange(prompter);
-}
+Prompter *installPrompter(Prompter *prompter) { return g_prompter.exchange(prompter); }
 
-Prompter *currentPrompter()
-{
-    return g_prompter.load();
-}
+Prompter *currentPrompter() { return g_prompter.load(); }
 
-Answer showMessageBox(const std::string &caption, const std::string &text, IconKind icon,
-                      Buttons buttons)
+Answer showMessageBox(const std::string &caption, const std::string &text, IconKind icon, Buttons buttons)
 {
     Prompter *prompter = currentPrompter();
     if (prompter == nullptr)
@@ -74,8 +64,8 @@ void ScriptedPrompter::clear()
 
 Answer ScriptedPrompter::messageBox(const MessageBoxRequest &request)
 {
-    asked_.push_back({PromptRecord::Kind::MessageBox, request.caption, request.text, request.icon,
-                      request.buttons, {}});
+    asked_.push_back(
+        {PromptRecord::Kind::MessageBox, request.caption, request.text, request.icon, request.buttons, {}});
     if (answers_.empty())
         return closeAnswer(request.buttons);
     Answer answer = answers_.front();
@@ -83,11 +73,9 @@ Answer ScriptedPrompter::messageBox(const MessageBoxRequest &request)
     return answer;
 }
 
-bool ScriptedPrompter::inputBox(const std::string &prompt, const std::string &title,
-                                std::string &value)
+bool ScriptedPrompter::inputBox(const std::string &prompt, const std::string &title, std::string &value)
 {
-    asked_.push_back({PromptRecord::Kind::InputBox, title, prompt, IconKind::None, Buttons::OkCancel,
-                      value});
+    asked_.push_back({PromptRecord::Kind::InputBox, title, prompt, IconKind::None, Buttons::OkCancel, value});
     if (inputs_.empty())
         return false;
     std::optional<std::string> input = std::move(inputs_.front());

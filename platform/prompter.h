@@ -41,8 +41,7 @@ public:
     virtual Answer messageBox(const MessageBoxRequest &request) = 0;
     // A one-line input box: value is the initial text and, on OK, the text
     // entered. False on Cancel (value unchanged).
-    virtual bool inputBox(const std::string &prompt, const std::string &title,
-                          std::string &value) = 0;
+    virtual bool inputBox(const std::string &prompt, const std::string &title, std::string &value) = 0;
     // The system sound that goes with the icon.
     virtual void beep(IconKind icon) = 0;
 };
@@ -53,10 +52,9 @@ PLATFORM_API Prompter *currentPrompter();
 
 // Through the current prompter. Without one nothing is shown: a message box
 // gives closeAnswer(buttons), an input box false, a beep nothing.
-PLATFORM_API Answer showMessageBox(const std::string &caption, const std::string &text,
-                                   IconKind icon = IconKind::None, Buttons buttons = Buttons::Ok);
-PLATFORM_API bool showInputBox(const std::string &prompt, const std::string &title,
-                               std::string &value);
+PLATFORM_API Answer showMessageBox(const std::string &caption, const std::string &text, IconKind icon = IconKind::None,
+                                   Buttons buttons = Buttons::Ok);
+PLATFORM_API bool showInputBox(const std::string &prompt, const std::string &title, std::string &value);
 PLATFORM_API void beep(IconKind icon);
 
 // Installs a prompter for the lifetime of this object, then puts the old one back.
@@ -79,7 +77,7 @@ struct PromptRecord {
     std::string text;     // message box text, input box prompt
     IconKind icon = IconKind::None;
     Buttons buttons = Buttons::Ok;
-    std::string value;    // input box: the initial text
+    std::string value;  // input box: the initial text
 };
 
 // For tests: records what was asked and answers from a script. A message box
@@ -98,8 +96,7 @@ public:
     void clear();
 
     Answer messageBox(const MessageBoxRequest &request) override;
-    bool inputBox(const std::string &prompt, const std::string &title,
-                  std::string &value) override;
+    bool inputBox(const std::string &prompt, const std::string &title, std::string &value) override;
     void beep(IconKind icon) override;
 
 private:

@@ -91,14 +91,12 @@ void RecordingRouter::clear()
     pumped_ = 0;
 }
 
-bool RecordingRouter::waitForPosted(unsigned id, std::size_t count,
-                                    std::chrono::milliseconds timeout) const
+bool RecordingRouter::waitForPosted(unsigned id, std::size_t count, std::chrono::milliseconds timeout) const
 {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, timeout, [&] {
         return static_cast<std::size_t>(std::count_if(posted_.begin(), posted_.end(),
-                                                       [id](const Message &m) { return m.id == id; }))
-               >= count;
+                                                      [id](const Message &m) { return m.id == id; })) >= count;
     });
 }
 

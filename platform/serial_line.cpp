@@ -41,11 +41,10 @@ struct StandardRate {
     speed_t code;
 };
 constexpr StandardRate kStandardRates[] = {
-    {50, B50},         {75, B75},         {110, B110},       {134, B134},
-    {150, B150},       {200, B200},       {300, B300},       {600, B600},
-    {1200, B1200},     {1800, B1800},     {2400, B2400},     {4800, B4800},
-    {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600},
-    {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600},
+    {50, B50},       {75, B75},         {110, B110},       {134, B134},       {150, B150},
+    {200, B200},     {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
+    {2400, B2400},   {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
+    {57600, B57600}, {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600},
 };
 
 speed_t standardCode(int bitsPerSecond)
@@ -155,8 +154,7 @@ bool SerialLine::configure(int bitsPerSecond, int stopBits)
     termios t{};
     if (tcgetattr(fd_, &t) != 0)
         return false;
-    t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
-                   IXANY | INPCK);
+    t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK);
     t.c_oflag &= ~OPOST;
     t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
@@ -236,8 +234,7 @@ bool SerialLine::writeAll(const void *data, std::size_t n)
     using Clock = std::chrono::steady_clock;
     // A line that drains takes its driver queue's worth in this time; longer
     // without progress means nobody takes the bytes.
-    const auto stallLimit =
-        std::chrono::milliseconds(2000 + 4096LL * 10 * 1000 / (rate_ > 0 ? rate_ : 1200));
+    const auto stallLimit = std::chrono::milliseconds(2000 + 4096LL * 10 * 1000 / (rate_ > 0 ? rate_ : 1200));
     const auto *p = static_cast<const unsigned char *>(data);
     auto lastProgress = Clock::now();
     while (n > 0) {
@@ -256,9 +253,8 @@ bool SerialLine::writeAll(const void *data, std::size_t n)
         if (left <= Clock::duration::zero())
             return false;
         pollfd pfd{fd_, POLLOUT, 0};
-        int ready = poll(&pfd, 1,
-                         static_cast<int>(
-                             std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1));
+        int ready =
+            poll(&pfd, 1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1));
         if (ready < 0 && errno != EINTR)
             return false;
         if (ready > 0 && (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)))

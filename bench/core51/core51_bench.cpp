@@ -18,24 +18,26 @@ namespace {
 
 // R2 rounds of 256 x 256 passes through ADD, XRL, INC DPTR and DJNZ, then
 // SJMP $ at 0010H.
-std::vector<std::uint8_t> loopProgram(int rounds) {
+std::vector<std::uint8_t> loopProgram(int rounds)
+{
     return {0x7A, static_cast<std::uint8_t>(rounds),  // MOV R2,#rounds
-            0x79, 0x00,                              // outer: MOV R1,#0
-            0x78, 0x00,                              // mid: MOV R0,#0
-            0x28,                                    // inner: ADD A,R0
-            0x64, 0x55,                              // XRL A,#55H
-            0xA3,                                    // INC DPTR
-            0xD8, 0xFA,                              // DJNZ R0,inner
-            0xD9, 0xF6,                              // DJNZ R1,mid
-            0xDA, 0xF2,                              // DJNZ R2,outer
-            0x80, 0xFE};                             // SJMP $
+            0x79, 0x00,                               // outer: MOV R1,#0
+            0x78, 0x00,                               // mid: MOV R0,#0
+            0x28,                                     // inner: ADD A,R0
+            0x64, 0x55,                               // XRL A,#55H
+            0xA3,                                     // INC DPTR
+            0xD8, 0xFA,                               // DJNZ R0,inner
+            0xD9, 0xF6,                               // DJNZ R1,mid
+            0xDA, 0xF2,                               // DJNZ R2,outer
+            0x80, 0xFE};                              // SJMP $
 }
 constexpr int kRounds = 10;
 constexpr int kEnd = 0x10;
 
 struct CountingHost : core51::Host {};
 
-void BM_Core51Loop(benchmark::State& state) {
+void BM_Core51Loop(benchmark::State &state)
+{
     std::vector<std::uint8_t> code(core51::kMemorySize), xram(core51::kMemorySize);
     std::vector<std::uint32_t> counts(core51::kMemorySize);
     const auto program = loopProgram(kRounds);
@@ -54,7 +56,8 @@ void BM_Core51Loop(benchmark::State& state) {
 }
 BENCHMARK(BM_Core51Loop)->Unit(benchmark::kMillisecond);
 
-void BM_S51Loop(benchmark::State& state) {
+void BM_S51Loop(benchmark::State &state)
+{
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("core51-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -82,7 +85,8 @@ void BM_S51Loop(benchmark::State& state) {
     cpu.SetBreakpointBit(kEnd);
     const int perRun = cpu.Run(1 << 30);
 
-    const std::string command = "cd '" + dir.string() + "' && '" SUITE_TOOL_S51 "' -t 8052 -q -C cmds.txt </dev/null >out.txt 2>&1";
+    const std::string command =
+        "cd '" + dir.string() + "' && '" SUITE_TOOL_S51 "' -t 8052 -q -C cmds.txt </dev/null >out.txt 2>&1";
     std::int64_t instructions = 0;
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) {

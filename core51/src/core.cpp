@@ -12,11 +12,12 @@ constexpr std::uint8_t kReti = 0x32;
 
 }  // namespace
 
-Core::Core(Memory memory, Host& host) : memory_(memory), host_(host) { ResetCpu(); }
+Core::Core(Memory memory, Host &host) : memory_(memory), host_(host) { ResetCpu(); }
 
-void Core::ResetCpu() {
-    for (std::uint8_t sfr : {ACC, B, PSW, DPL, DPH, IP, IE, TMOD, TCON, T2CON, TH0, TL0, TH1, TL1,
-                             RCAP2L, RCAP2H, TL2, TH2, SCON, SBUF, PCON})
+void Core::ResetCpu()
+{
+    for (std::uint8_t sfr : {ACC, B,   PSW, DPL,    DPH,    IP,  IE,  TMOD, TCON, T2CON, TH0,
+                             TL0, TH1, TL1, RCAP2L, RCAP2H, TL2, TH2, SCON, SBUF, PCON})
         s_.direct[sfr] = 0;
     s_.direct[SP] = 0x07;
     for (std::uint8_t port : {P0, P1, P2, P3})
@@ -29,9 +30,10 @@ void Core::ResetCpu() {
     SelectRegisterBank();
 }
 
-void Core::message(MessageKind kind, const std::string& text) { host_.ShowMessage(kind, text); }
+void Core::message(MessageKind kind, const std::string &text) { host_.ShowMessage(kind, text); }
 
-void Core::WriteDirect(int address, std::uint8_t value) {
+void Core::WriteDirect(int address, std::uint8_t value)
+{
     if (address < 0 || address > 0xFF)
         return;
     s_.direct[address] = value;
@@ -50,7 +52,8 @@ void Core::WriteDirect(int address, std::uint8_t value) {
         break;
     case PSW: SelectRegisterBank(); break;
     case ACC: UpdateParity(); break;
-    case IE: case IP: s_.interruptHold = 1; break;
+    case IE:
+    case IP: s_.interruptHold = 1; break;
     case P0: host_.PortWritten(0, value); break;
     case P1: host_.PortWritten(1, value); break;
     case P2: host_.PortWritten(2, value); break;
@@ -59,14 +62,16 @@ void Core::WriteDirect(int address, std::uint8_t value) {
     }
 }
 
-void Core::WriteIndirect(int address, std::uint8_t value) {
+void Core::WriteIndirect(int address, std::uint8_t value)
+{
     if (address >= 0 && address < 0x80)
         WriteDirect(address, value);
     else if (address >= 0x80 && address <= 0xFF)
         s_.upperRam[address - 0x80] = value;
 }
 
-std::uint8_t Core::ReadIndirect(int address) const {
+std::uint8_t Core::ReadIndirect(int address) const
+{
     if (address >= 0 && address < 0x80)
         return s_.direct[address];
     if (address >= 0x80 && address <= 0xFF)
@@ -74,7 +79,8 @@ std::uint8_t Core::ReadIndirect(int address) const {
     return 0;
 }
 
-bool Core::ReceiveByte(std::uint8_t byte) {
+bool Core::ReceiveByte(std::uint8_t byte)
+{
     std::uint8_t scon = s_.direct[SCON];
     if (!(scon & 0x10) || (scon & 0x01))
         return false;
@@ -85,7 +91,8 @@ bool Core::ReceiveByte(std::uint8_t byte) {
     return true;
 }
 
-void Core::CheckStackPush(int n) {
+void Core::CheckStackPush(int n)
+{
     int next = s_.direct[SP] + n;
     if (next > s_.highestStackPointer)
         s_.highestStackPointer = next;
@@ -97,7 +104,8 @@ void Core::CheckStackPush(int n) {
     }
 }
 
-void Core::Push(std::uint8_t value) {
+void Core::Push(std::uint8_t value)
+{
     std::uint8_t sp = static_cast<std::uint8_t>(s_.direct[SP] + 1);
     s_.direct[SP] = sp;
     WriteIndirect(sp, value);
@@ -107,7 +115,8 @@ void Core::Push(std::uint8_t value) {
 // level mode (IT0/IT1 clear) they follow the pin, in edge mode a falling
 // edge since the previous sampling sets them until the interrupt is entered
 // or the program clears them. P3.2 and P3.3 map onto bits 1 and 3.
-void Core::SampleExternalInterrupts() {
+void Core::SampleExternalInterrupts()
+{
     const std::uint8_t p3 = s_.direct[P3];
     const std::uint8_t tcon = s_.direct[TCON];
     const auto requests = [](int pins) { return static_cast<std::uint8_t>(((pins >> 1) & 0x02) | (pins & 0x08)); };
@@ -121,7 +130,8 @@ void Core::SampleExternalInterrupts() {
 
 // The transmitter finishes a byte once its countdown has run below zero; an
 // idle transmitter's countdown stands at 10 for the next byte.
-void Core::FinishTransmission() {
+void Core::FinishTransmission()
+{
     s_.transmitPending = 0;
     s_.transmitCountdown = 10;
     s_.direct[SCON] |= 0x02;
@@ -132,7 +142,7 @@ namespace {
 
 // The sources in the chip's polling order.
 struct Source {
-    std::uint8_t bit;      // in IE and IP
+    std::uint8_t bit;  // in IE and IP
     std::uint8_t vector;
 };
 constexpr Source kSources[] = {
@@ -146,12 +156,12 @@ constexpr Source kSources[] = {
 
 }  // namespace
 
-bool Core::CheckInterrupts() {
+bool Core::CheckInterrupts()
+{
     const std::uint8_t tcon = s_.direct[TCON];
     const std::uint8_t requests = static_cast<std::uint8_t>(
         ((tcon & 0x02) ? 0x01 : 0) | ((tcon & 0x20) ? 0x02 : 0) | ((tcon & 0x08) ? 0x04 : 0) |
-        ((tcon & 0x80) ? 0x08 : 0) | ((s_.direct[SCON] & 0x03) ? 0x10 : 0) |
-        ((s_.direct[T2CON] & 0xC0) ? 0x20 : 0));
+        ((tcon & 0x80) ? 0x08 : 0) | ((s_.direct[SCON] & 0x03) ? 0x10 : 0) | ((s_.direct[T2CON] & 0xC0) ? 0x20 : 0));
     const std::uint8_t live = requests & s_.direct[IE];
     if (!live)
         return false;
@@ -169,13 +179,20 @@ bool Core::CheckInterrupts() {
     return false;
 }
 
-void Core::EnterInterrupt(int source, bool highPriority) {
-    std::uint8_t& tcon = s_.direct[TCON];
+void Core::EnterInterrupt(int source, bool highPriority)
+{
+    std::uint8_t &tcon = s_.direct[TCON];
     switch (source) {
-    case 0: if (tcon & 0x01) tcon &= ~0x02; break;  // IE0, edge mode
-    case 1: tcon &= ~0x20; break;                   // TF0
-    case 2: if (tcon & 0x04) tcon &= ~0x08; break;  // IE1, edge mode
-    case 3: tcon &= ~0x80; break;                   // TF1
+    case 0:
+        if (tcon & 0x01)
+            tcon &= ~0x02;
+        break;                     // IE0, edge mode
+    case 1: tcon &= ~0x20; break;  // TF0
+    case 2:
+        if (tcon & 0x04)
+            tcon &= ~0x08;
+        break;                     // IE1, edge mode
+    case 3: tcon &= ~0x80; break;  // TF1
     default: break;
     }
     (highPriority ? s_.highPriorityInService : s_.lowPriorityInService) = 1;
@@ -188,7 +205,8 @@ void Core::EnterInterrupt(int source, bool highPriority) {
     s_.pc = kSources[source].vector;
 }
 
-void Core::ExecuteInstruction() {
+void Core::ExecuteInstruction()
+{
     // Sampling changes nothing while the pins and TCON stand as last sampled.
     if (s_.direct[P3] != s_.sampledP3 || s_.direct[TCON] != s_.sampledTcon)
         SampleExternalInterrupts();
@@ -218,12 +236,14 @@ void Core::ExecuteInstruction() {
 
 int Core::ExecuteOpcode(std::uint8_t opcode) { return OpcodeTable[opcode](*this, opcode); }
 
-void Core::StepInstruction() {
+void Core::StepInstruction()
+{
     s_.cycles = 0;
     ExecuteInstruction();
 }
 
-int Core::Run(int maxSteps) {
+int Core::Run(int maxSteps)
+{
     for (int n = 1; n <= maxSteps; ++n) {
         ExecuteInstruction();
         if (IsBreakpoint(s_.pc))

@@ -10,11 +10,15 @@ namespace {
 
 constexpr std::uint32_t kImageSize = 0x10000;
 
-std::optional<std::uint8_t> hexPair(char high, char low) {
+std::optional<std::uint8_t> hexPair(char high, char low)
+{
     const auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
         return -1;
     };
     const int h = digit(high), l = digit(low);
@@ -23,7 +27,8 @@ std::optional<std::uint8_t> hexPair(char high, char low) {
     return static_cast<std::uint8_t>(h * 16 + l);
 }
 
-std::string_view trimmed(std::string_view s) {
+std::string_view trimmed(std::string_view s)
+{
     const auto first = s.find_first_not_of(" \t");
     if (first == std::string_view::npos)
         return {};
@@ -36,7 +41,8 @@ struct Record {
     std::vector<std::uint8_t> bytes;
 };
 
-Record decode(std::string_view line) {
+Record decode(std::string_view line)
+{
     Record r;
     if (line.size() < 11 || line[0] != ':' || line.size() % 2 == 0) {
         r.error = HexError::Malformed;
@@ -64,7 +70,8 @@ Record decode(std::string_view line) {
 
 }  // namespace
 
-HexImage parseIntelHex(std::string_view text) {
+HexImage parseIntelHex(std::string_view text)
+{
     HexImage image;
     std::vector<std::uint8_t> bytes(kImageSize, 0);
     std::uint32_t base = 0;
@@ -85,7 +92,7 @@ HexImage parseIntelHex(std::string_view text) {
             return refuse(record.error, lineNumber);
         const std::uint8_t count = record.bytes[0];
         const std::uint32_t offset = (record.bytes[1] << 8) | record.bytes[2];
-        const std::uint8_t* data = record.bytes.data() + 4;
+        const std::uint8_t *data = record.bytes.data() + 4;
         switch (record.bytes[3]) {
         case 0x00:
             if (base + offset + count > kImageSize)
@@ -93,9 +100,7 @@ HexImage parseIntelHex(std::string_view text) {
             for (std::uint32_t k = 0; k < count; ++k)
                 bytes[base + offset + k] = data[k];
             break;
-        case 0x01:
-            image.bytes = std::move(bytes);
-            return image;
+        case 0x01: image.bytes = std::move(bytes); return image;
         case 0x02:
         case 0x04:
             if (count != 2)
@@ -107,14 +112,14 @@ HexImage parseIntelHex(std::string_view text) {
             if (count != 4)
                 return refuse(HexError::Malformed, lineNumber);
             break;
-        default:
-            return refuse(HexError::BadRecordType, lineNumber);
+        default: return refuse(HexError::BadRecordType, lineNumber);
         }
     }
     return refuse(HexError::NoEndRecord, lineNumber);
 }
 
-const char *hexErrorText(HexError error) {
+const char *hexErrorText(HexError error)
+{
     switch (error) {
     case HexError::None: return "loaded";
     case HexError::Unreadable: return "cannot be read";

@@ -9,7 +9,7 @@
 
 namespace core51 {
 
-using OpcodeHandler = int (*)(Core&, std::uint8_t);
+using OpcodeHandler = int (*)(Core &, std::uint8_t);
 extern const std::array<OpcodeHandler, 256> OpcodeTable;
 
 }  // namespace core51

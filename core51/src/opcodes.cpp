@@ -31,63 +31,83 @@ enum class L { A, Imm, Dir, Ind, Reg };
 }  // namespace
 
 struct Handlers {
-
     // ---- small accessors -------------------------------------------------
-    static std::uint8_t* d(Core& c) { return c.s_.direct.data(); }
-    static std::uint8_t op1(Core& c) { return c.code(c.s_.pc + 1); }
-    static std::uint8_t op2(Core& c) { return c.code(c.s_.pc + 2); }
-    static int next(Core& c, std::uint8_t op) {
+    static std::uint8_t *d(Core &c) { return c.s_.direct.data(); }
+    static std::uint8_t op1(Core &c) { return c.code(c.s_.pc + 1); }
+    static std::uint8_t op2(Core &c) { return c.code(c.s_.pc + 2); }
+    static int next(Core &c, std::uint8_t op)
+    {
         c.s_.pc += kSizes.length[op];
         return kSizes.cycles[op];
     }
-    static int jumpIf(Core& c, std::uint8_t op, bool taken, int offsetPosition) {
+    static int jumpIf(Core &c, std::uint8_t op, bool taken, int offsetPosition)
+    {
         const int length = kSizes.length[op];
         c.s_.pc = taken ? c.RelativeTarget(c.s_.pc, offsetPosition, length) : c.s_.pc + length;
         return kSizes.cycles[op];
     }
-    static std::uint8_t a(Core& c) { return d(c)[ACC]; }
-    static void setA(Core& c, std::uint8_t v) {
+    static std::uint8_t a(Core &c) { return d(c)[ACC]; }
+    static void setA(Core &c, std::uint8_t v)
+    {
         d(c)[ACC] = v;
         c.UpdateParity();
     }
-    static bool carry(Core& c) { return d(c)[PSW] & CY; }
-    static void setFlags(Core& c, std::uint8_t mask, std::uint8_t flags) {
+    static bool carry(Core &c) { return d(c)[PSW] & CY; }
+    static void setFlags(Core &c, std::uint8_t mask, std::uint8_t flags)
+    {
         d(c)[PSW] = static_cast<std::uint8_t>((d(c)[PSW] & ~mask) | flags);
     }
-    static void setCarry(Core& c, bool on) { setFlags(c, CY, on ? CY : 0); }
-    static int dptr(Core& c) { return (d(c)[DPH] << 8) | d(c)[DPL]; }
-    static int regAddress(Core& c, std::uint8_t op) { return c.s_.registerBankBase + (op & 7); }
-    static int riValue(Core& c, std::uint8_t op) { return d(c)[c.s_.registerBankBase + (op & 1)]; }
+    static void setCarry(Core &c, bool on) { setFlags(c, CY, on ? CY : 0); }
+    static int dptr(Core &c) { return (d(c)[DPH] << 8) | d(c)[DPL]; }
+    static int regAddress(Core &c, std::uint8_t op) { return c.s_.registerBankBase + (op & 7); }
+    static int riValue(Core &c, std::uint8_t op) { return d(c)[c.s_.registerBankBase + (op & 1)]; }
 
     // Operand locations by kind: the address resolved once, then read/written.
-    template <L l> static int where(Core& c, std::uint8_t op) {
-        if constexpr (l == L::Dir) return op1(c);
-        else if constexpr (l == L::Ind) return riValue(c, op);
-        else if constexpr (l == L::Reg) return regAddress(c, op);
-        else return 0;
+    template <L l> static int where(Core &c, std::uint8_t op)
+    {
+        if constexpr (l == L::Dir)
+            return op1(c);
+        else if constexpr (l == L::Ind)
+            return riValue(c, op);
+        else if constexpr (l == L::Reg)
+            return regAddress(c, op);
+        else
+            return 0;
     }
-    template <L l> static std::uint8_t get(Core& c, int at) {
-        if constexpr (l == L::A) return a(c);
-        else if constexpr (l == L::Imm) return op1(c);
-        else if constexpr (l == L::Ind) return c.ReadIndirect(at);
-        else return d(c)[at];
+    template <L l> static std::uint8_t get(Core &c, int at)
+    {
+        if constexpr (l == L::A)
+            return a(c);
+        else if constexpr (l == L::Imm)
+            return op1(c);
+        else if constexpr (l == L::Ind)
+            return c.ReadIndirect(at);
+        else
+            return d(c)[at];
     }
-    template <L l> static void put(Core& c, int at, std::uint8_t v) {
-        if constexpr (l == L::A) setA(c, v);
-        else if constexpr (l == L::Dir) c.WriteDirect(at, v);
-        else if constexpr (l == L::Ind) c.WriteIndirect(at, v);
-        else d(c)[at] = v;  // R0-R7: plain RAM
+    template <L l> static void put(Core &c, int at, std::uint8_t v)
+    {
+        if constexpr (l == L::A)
+            setA(c, v);
+        else if constexpr (l == L::Dir)
+            c.WriteDirect(at, v);
+        else if constexpr (l == L::Ind)
+            c.WriteIndirect(at, v);
+        else
+            d(c)[at] = v;  // R0-R7: plain RAM
     }
 
     // ---- bits ------------------------------------------------------------
-    static bool readBit(Core& c, int bit) { return (d(c)[Core::BitToByteAddress(bit)] >> (bit & 7)) & 1; }
-    static void writeBit(Core& c, int bit, bool on) {
+    static bool readBit(Core &c, int bit) { return (d(c)[Core::BitToByteAddress(bit)] >> (bit & 7)) & 1; }
+    static void writeBit(Core &c, int bit, bool on)
+    {
         const int at = Core::BitToByteAddress(bit);
         c.WriteDirect(at, Core::SetBitTo(d(c)[at], on, bit & 7));
     }
 
     // ---- arithmetic and logic on two bytes ----------------------------------
-    static std::uint8_t addWith(Core& c, std::uint8_t x, std::uint8_t y, int in) {
+    static std::uint8_t addWith(Core &c, std::uint8_t x, std::uint8_t y, int in)
+    {
         const int sum = x + y + in;
         const bool cy = sum > 0xFF;
         const bool ac = (x & 0x0F) + (y & 0x0F) + in > 0x0F;
@@ -95,9 +115,10 @@ struct Handlers {
         setFlags(c, CY | AC | OV, (cy ? CY : 0) | (ac ? AC : 0) | (cy != c6 ? OV : 0));
         return static_cast<std::uint8_t>(sum);
     }
-    static std::uint8_t add(Core& c, std::uint8_t x, std::uint8_t y) { return addWith(c, x, y, 0); }
-    static std::uint8_t addc(Core& c, std::uint8_t x, std::uint8_t y) { return addWith(c, x, y, carry(c)); }
-    static std::uint8_t subb(Core& c, std::uint8_t x, std::uint8_t y) {
+    static std::uint8_t add(Core &c, std::uint8_t x, std::uint8_t y) { return addWith(c, x, y, 0); }
+    static std::uint8_t addc(Core &c, std::uint8_t x, std::uint8_t y) { return addWith(c, x, y, carry(c)); }
+    static std::uint8_t subb(Core &c, std::uint8_t x, std::uint8_t y)
+    {
         const int in = carry(c);
         const bool cy = x < y + in;
         const bool ac = (x & 0x0F) < (y & 0x0F) + in;
@@ -105,91 +126,109 @@ struct Handlers {
         setFlags(c, CY | AC | OV, (cy ? CY : 0) | (ac ? AC : 0) | (cy != b6 ? OV : 0));
         return static_cast<std::uint8_t>(x - y - in);
     }
-    static std::uint8_t orl(Core&, std::uint8_t x, std::uint8_t y) { return x | y; }
-    static std::uint8_t anl(Core&, std::uint8_t x, std::uint8_t y) { return x & y; }
-    static std::uint8_t xrl(Core&, std::uint8_t x, std::uint8_t y) { return x ^ y; }
-    using Alu = std::uint8_t (*)(Core&, std::uint8_t, std::uint8_t);
+    static std::uint8_t orl(Core &, std::uint8_t x, std::uint8_t y) { return x | y; }
+    static std::uint8_t anl(Core &, std::uint8_t x, std::uint8_t y) { return x & y; }
+    static std::uint8_t xrl(Core &, std::uint8_t x, std::uint8_t y) { return x ^ y; }
+    using Alu = std::uint8_t (*)(Core &, std::uint8_t, std::uint8_t);
 
-    template <Alu f, L src> static int aluA(Core& c, std::uint8_t op) {
+    template <Alu f, L src> static int aluA(Core &c, std::uint8_t op)
+    {
         setA(c, f(c, a(c), get<src>(c, where<src>(c, op))));
         return next(c, op);
     }
-    template <Alu f> static int aluDirA(Core& c, std::uint8_t op) {
+    template <Alu f> static int aluDirA(Core &c, std::uint8_t op)
+    {
         const int at = op1(c);
         c.WriteDirect(at, f(c, d(c)[at], a(c)));
         return next(c, op);
     }
-    template <Alu f> static int aluDirImm(Core& c, std::uint8_t op) {
+    template <Alu f> static int aluDirImm(Core &c, std::uint8_t op)
+    {
         const int at = op1(c);
         c.WriteDirect(at, f(c, d(c)[at], op2(c)));
         return next(c, op);
     }
 
     // ---- moves -----------------------------------------------------------
-    template <L dst, L src> static int mov(Core& c, std::uint8_t op) {
+    template <L dst, L src> static int mov(Core &c, std::uint8_t op)
+    {
         const std::uint8_t v = get<src>(c, where<src>(c, op));
         put<dst>(c, where<dst>(c, op), v);
         return next(c, op);
     }
-    template <L dst> static int movImm(Core& c, std::uint8_t op) {  // dst,#data
+    template <L dst> static int movImm(Core &c, std::uint8_t op)
+    {  // dst,#data
         put<dst>(c, where<dst>(c, op), op1(c));
         return next(c, op);
     }
-    static int movDirImm(Core& c, std::uint8_t op) {
+    static int movDirImm(Core &c, std::uint8_t op)
+    {
         c.WriteDirect(op1(c), op2(c));
         return next(c, op);
     }
-    static int movDirDir(Core& c, std::uint8_t op) {  // 85 src dst
+    static int movDirDir(Core &c, std::uint8_t op)
+    {  // 85 src dst
         c.WriteDirect(op2(c), d(c)[op1(c)]);
         return next(c, op);
     }
-    template <L dst> static int movFromDir(Core& c, std::uint8_t op) {  // @Ri/Rn,direct
+    template <L dst> static int movFromDir(Core &c, std::uint8_t op)
+    {  // @Ri/Rn,direct
         put<dst>(c, where<dst>(c, op), d(c)[op1(c)]);
         return next(c, op);
     }
-    template <L src> static int movToDir(Core& c, std::uint8_t op) {  // direct,@Ri/Rn
+    template <L src> static int movToDir(Core &c, std::uint8_t op)
+    {  // direct,@Ri/Rn
         c.WriteDirect(op1(c), get<src>(c, where<src>(c, op)));
         return next(c, op);
     }
-    static int movDptr(Core& c, std::uint8_t op) {
+    static int movDptr(Core &c, std::uint8_t op)
+    {
         d(c)[DPH] = op1(c);
         d(c)[DPL] = op2(c);
         return next(c, op);
     }
-    static int movcDptr(Core& c, std::uint8_t op) {
+    static int movcDptr(Core &c, std::uint8_t op)
+    {
         setA(c, c.code(dptr(c) + a(c)));
         return next(c, op);
     }
-    static int movcPc(Core& c, std::uint8_t op) {
+    static int movcPc(Core &c, std::uint8_t op)
+    {
         setA(c, c.code(c.s_.pc + 1 + a(c)));
         return next(c, op);
     }
-    static int movxADptr(Core& c, std::uint8_t op) {
+    static int movxADptr(Core &c, std::uint8_t op)
+    {
         setA(c, c.memory_.xram[dptr(c)]);
         return next(c, op);
     }
-    static int movxDptrA(Core& c, std::uint8_t op) {
+    static int movxDptrA(Core &c, std::uint8_t op)
+    {
         c.memory_.xram[dptr(c)] = a(c);
         return next(c, op);
     }
     // @Ri reaches external RAM page P2, as the chip drives it.
-    static int xramRi(Core& c, std::uint8_t op) { return (d(c)[P2] << 8) | riValue(c, op); }
-    static int movxARi(Core& c, std::uint8_t op) {
+    static int xramRi(Core &c, std::uint8_t op) { return (d(c)[P2] << 8) | riValue(c, op); }
+    static int movxARi(Core &c, std::uint8_t op)
+    {
         setA(c, c.memory_.xram[xramRi(c, op)]);
         return next(c, op);
     }
-    static int movxRiA(Core& c, std::uint8_t op) {
+    static int movxRiA(Core &c, std::uint8_t op)
+    {
         c.memory_.xram[xramRi(c, op)] = a(c);
         return next(c, op);
     }
-    template <L l> static int xch(Core& c, std::uint8_t op) {
+    template <L l> static int xch(Core &c, std::uint8_t op)
+    {
         const int at = where<l>(c, op);
         const std::uint8_t v = get<l>(c, at);
         put<l>(c, at, a(c));
         setA(c, v);
         return next(c, op);
     }
-    static int xchd(Core& c, std::uint8_t op) {
+    static int xchd(Core &c, std::uint8_t op)
+    {
         const int at = riValue(c, op);
         const std::uint8_t m = c.ReadIndirect(at), x = a(c);
         c.WriteIndirect(at, static_cast<std::uint8_t>((m & 0xF0) | (x & 0x0F)));
@@ -198,12 +237,14 @@ struct Handlers {
     }
 
     // ---- increments ------------------------------------------------------
-    template <L l, int by> static int step(Core& c, std::uint8_t op) {
+    template <L l, int by> static int step(Core &c, std::uint8_t op)
+    {
         const int at = where<l>(c, op);
         put<l>(c, at, static_cast<std::uint8_t>(get<l>(c, at) + by));
         return next(c, op);
     }
-    static int incDptr(Core& c, std::uint8_t op) {
+    static int incDptr(Core &c, std::uint8_t op)
+    {
         const int v = dptr(c) + 1;
         d(c)[DPL] = static_cast<std::uint8_t>(v);
         d(c)[DPH] = static_cast<std::uint8_t>(v >> 8);
@@ -211,28 +252,41 @@ struct Handlers {
     }
 
     // ---- accumulator -----------------------------------------------------
-    static int clrA(Core& c, std::uint8_t op) { setA(c, 0); return next(c, op); }
-    static int cplA(Core& c, std::uint8_t op) { setA(c, static_cast<std::uint8_t>(~a(c))); return next(c, op); }
-    static int swapA(Core& c, std::uint8_t op) {
+    static int clrA(Core &c, std::uint8_t op)
+    {
+        setA(c, 0);
+        return next(c, op);
+    }
+    static int cplA(Core &c, std::uint8_t op)
+    {
+        setA(c, static_cast<std::uint8_t>(~a(c)));
+        return next(c, op);
+    }
+    static int swapA(Core &c, std::uint8_t op)
+    {
         setA(c, static_cast<std::uint8_t>((a(c) << 4) | (a(c) >> 4)));
         return next(c, op);
     }
-    static int rlA(Core& c, std::uint8_t op) {
+    static int rlA(Core &c, std::uint8_t op)
+    {
         setA(c, static_cast<std::uint8_t>((a(c) << 1) | (a(c) >> 7)));
         return next(c, op);
     }
-    static int rrA(Core& c, std::uint8_t op) {
+    static int rrA(Core &c, std::uint8_t op)
+    {
         setA(c, static_cast<std::uint8_t>((a(c) >> 1) | (a(c) << 7)));
         return next(c, op);
     }
-    static int rlcA(Core& c, std::uint8_t op) {
+    static int rlcA(Core &c, std::uint8_t op)
+    {
         const std::uint8_t x = a(c);
         const bool in = carry(c);
         setCarry(c, x & 0x80);
         setA(c, static_cast<std::uint8_t>((x << 1) | in));
         return next(c, op);
     }
-    static int rrcA(Core& c, std::uint8_t op) {
+    static int rrcA(Core &c, std::uint8_t op)
+    {
         const std::uint8_t x = a(c);
         const bool in = carry(c);
         setCarry(c, x & 0x01);
@@ -240,7 +294,8 @@ struct Handlers {
         return next(c, op);
     }
     // DA A never clears CY.
-    static int daA(Core& c, std::uint8_t op) {
+    static int daA(Core &c, std::uint8_t op)
+    {
         int x = a(c);
         bool cy = carry(c);
         if ((x & 0x0F) > 9 || (d(c)[PSW] & AC)) {
@@ -256,7 +311,8 @@ struct Handlers {
         setA(c, static_cast<std::uint8_t>(x));
         return next(c, op);
     }
-    static int mul(Core& c, std::uint8_t op) {
+    static int mul(Core &c, std::uint8_t op)
+    {
         const int product = a(c) * d(c)[B];
         setFlags(c, CY | OV, product > 0xFF ? OV : 0);
         d(c)[B] = static_cast<std::uint8_t>(product >> 8);
@@ -264,7 +320,8 @@ struct Handlers {
         return next(c, op);
     }
     // B = 0 sets OV and keeps A and B.
-    static int div(Core& c, std::uint8_t op) {
+    static int div(Core &c, std::uint8_t op)
+    {
         const std::uint8_t x = a(c), y = d(c)[B];
         if (y == 0) {
             setFlags(c, CY | OV, OV);
@@ -277,81 +334,121 @@ struct Handlers {
     }
 
     // ---- carry and bits --------------------------------------------------
-    static int clrC(Core& c, std::uint8_t op) { setCarry(c, false); return next(c, op); }
-    static int setbC(Core& c, std::uint8_t op) { setCarry(c, true); return next(c, op); }
-    static int cplC(Core& c, std::uint8_t op) { setCarry(c, !carry(c)); return next(c, op); }
-    static int clrBit(Core& c, std::uint8_t op) { writeBit(c, op1(c), false); return next(c, op); }
-    static int setbBit(Core& c, std::uint8_t op) { writeBit(c, op1(c), true); return next(c, op); }
-    static int cplBit(Core& c, std::uint8_t op) {
+    static int clrC(Core &c, std::uint8_t op)
+    {
+        setCarry(c, false);
+        return next(c, op);
+    }
+    static int setbC(Core &c, std::uint8_t op)
+    {
+        setCarry(c, true);
+        return next(c, op);
+    }
+    static int cplC(Core &c, std::uint8_t op)
+    {
+        setCarry(c, !carry(c));
+        return next(c, op);
+    }
+    static int clrBit(Core &c, std::uint8_t op)
+    {
+        writeBit(c, op1(c), false);
+        return next(c, op);
+    }
+    static int setbBit(Core &c, std::uint8_t op)
+    {
+        writeBit(c, op1(c), true);
+        return next(c, op);
+    }
+    static int cplBit(Core &c, std::uint8_t op)
+    {
         const int bit = op1(c), at = Core::BitToByteAddress(bit);
         c.WriteDirect(at, Core::ToggleBit(d(c)[at], bit & 7));
         return next(c, op);
     }
-    static int movCBit(Core& c, std::uint8_t op) { setCarry(c, readBit(c, op1(c))); return next(c, op); }
-    static int movBitC(Core& c, std::uint8_t op) { writeBit(c, op1(c), carry(c)); return next(c, op); }
-    template <bool inverted> static int orlC(Core& c, std::uint8_t op) {
+    static int movCBit(Core &c, std::uint8_t op)
+    {
+        setCarry(c, readBit(c, op1(c)));
+        return next(c, op);
+    }
+    static int movBitC(Core &c, std::uint8_t op)
+    {
+        writeBit(c, op1(c), carry(c));
+        return next(c, op);
+    }
+    template <bool inverted> static int orlC(Core &c, std::uint8_t op)
+    {
         setCarry(c, carry(c) || (readBit(c, op1(c)) != inverted));
         return next(c, op);
     }
-    template <bool inverted> static int anlC(Core& c, std::uint8_t op) {
+    template <bool inverted> static int anlC(Core &c, std::uint8_t op)
+    {
         setCarry(c, carry(c) && (readBit(c, op1(c)) != inverted));
         return next(c, op);
     }
 
     // ---- jumps -----------------------------------------------------------
-    static int sjmp(Core& c, std::uint8_t op) { return jumpIf(c, op, true, 1); }
-    static int jc(Core& c, std::uint8_t op) { return jumpIf(c, op, carry(c), 1); }
-    static int jnc(Core& c, std::uint8_t op) { return jumpIf(c, op, !carry(c), 1); }
-    static int jz(Core& c, std::uint8_t op) { return jumpIf(c, op, a(c) == 0, 1); }
-    static int jnz(Core& c, std::uint8_t op) { return jumpIf(c, op, a(c) != 0, 1); }
-    static int jb(Core& c, std::uint8_t op) { return jumpIf(c, op, readBit(c, op1(c)), 2); }
-    static int jnb(Core& c, std::uint8_t op) { return jumpIf(c, op, !readBit(c, op1(c)), 2); }
-    static int jbc(Core& c, std::uint8_t op) {
+    static int sjmp(Core &c, std::uint8_t op) { return jumpIf(c, op, true, 1); }
+    static int jc(Core &c, std::uint8_t op) { return jumpIf(c, op, carry(c), 1); }
+    static int jnc(Core &c, std::uint8_t op) { return jumpIf(c, op, !carry(c), 1); }
+    static int jz(Core &c, std::uint8_t op) { return jumpIf(c, op, a(c) == 0, 1); }
+    static int jnz(Core &c, std::uint8_t op) { return jumpIf(c, op, a(c) != 0, 1); }
+    static int jb(Core &c, std::uint8_t op) { return jumpIf(c, op, readBit(c, op1(c)), 2); }
+    static int jnb(Core &c, std::uint8_t op) { return jumpIf(c, op, !readBit(c, op1(c)), 2); }
+    static int jbc(Core &c, std::uint8_t op)
+    {
         const int bit = op1(c);
         const bool set = readBit(c, bit);
         if (set)
             writeBit(c, bit, false);
         return jumpIf(c, op, set, 2);
     }
-    static int djnzDir(Core& c, std::uint8_t op) {
+    static int djnzDir(Core &c, std::uint8_t op)
+    {
         const int at = op1(c);
         const std::uint8_t v = static_cast<std::uint8_t>(d(c)[at] - 1);
         c.WriteDirect(at, v);
         return jumpIf(c, op, v != 0, 2);
     }
-    static int djnzReg(Core& c, std::uint8_t op) {
-        std::uint8_t& r = d(c)[regAddress(c, op)];
+    static int djnzReg(Core &c, std::uint8_t op)
+    {
+        std::uint8_t &r = d(c)[regAddress(c, op)];
         --r;
         return jumpIf(c, op, r != 0, 1);
     }
     // CJNE: CY = first < second, unsigned.
-    template <L first, L second> static int cjne(Core& c, std::uint8_t op) {
+    template <L first, L second> static int cjne(Core &c, std::uint8_t op)
+    {
         const std::uint8_t x = get<first>(c, where<first>(c, op));
         const std::uint8_t y = second == L::Dir ? d(c)[op1(c)] : op1(c);
         setCarry(c, x < y);
         return jumpIf(c, op, x != y, 2);
     }
-    static int ajmp(Core& c, std::uint8_t op) {
+    static int ajmp(Core &c, std::uint8_t op)
+    {
         c.s_.pc = ((c.s_.pc + 2) & ~0x7FF) | ((op & 0xE0) << 3) | op1(c);
         return kSizes.cycles[op];
     }
-    static int ljmp(Core& c, std::uint8_t op) {
+    static int ljmp(Core &c, std::uint8_t op)
+    {
         c.s_.pc = (op1(c) << 8) | op2(c);
         return kSizes.cycles[op];
     }
-    static int jmpADptr(Core& c, std::uint8_t op) {
+    static int jmpADptr(Core &c, std::uint8_t op)
+    {
         c.s_.pc = dptr(c) + a(c);
         return kSizes.cycles[op];
     }
 
     // ---- calls and the stack ------------------------------------------------
-    static void pushReturn(Core& c, std::int32_t address) {
+    static void pushReturn(Core &c, std::int32_t address)
+    {
         c.CheckStackPush(2);
         c.Push(static_cast<std::uint8_t>(address));
         c.Push(static_cast<std::uint8_t>(address >> 8));
         ++c.s_.callDepth;
     }
-    static int acall(Core& c, std::uint8_t op) {
+    static int acall(Core &c, std::uint8_t op)
+    {
         const std::int32_t back = c.s_.pc + 2;
         const int low = op1(c);
         pushReturn(c, back);
@@ -359,7 +456,8 @@ struct Handlers {
         return kSizes.cycles[op];
     }
     // A call of the monitor break address is skipped: no push, no cycles.
-    static int lcall(Core& c, std::uint8_t op) {
+    static int lcall(Core &c, std::uint8_t op)
+    {
         const std::uint16_t target = static_cast<std::uint16_t>((op1(c) << 8) | op2(c));
         if (c.host_.IsMonitorBreakCall(target)) {
             c.s_.pc += 3;
@@ -369,7 +467,8 @@ struct Handlers {
         c.s_.pc = target;
         return kSizes.cycles[op];
     }
-    static int popReturn(Core& c, std::uint8_t op) {
+    static int popReturn(Core &c, std::uint8_t op)
+    {
         const std::uint8_t sp = d(c)[SP];
         const int high = c.ReadIndirect(sp), low = c.ReadIndirect(static_cast<std::uint8_t>(sp - 1));
         d(c)[SP] = static_cast<std::uint8_t>(sp - 2);
@@ -377,8 +476,9 @@ struct Handlers {
         c.s_.pc = (high << 8) | low;
         return kSizes.cycles[op];
     }
-    static int ret(Core& c, std::uint8_t op) { return popReturn(c, op); }
-    static int reti(Core& c, std::uint8_t op) {
+    static int ret(Core &c, std::uint8_t op) { return popReturn(c, op); }
+    static int reti(Core &c, std::uint8_t op)
+    {
         if (c.s_.lowPriorityInService && c.s_.highPriorityInService)
             c.s_.highPriorityInService = 0;
         else
@@ -387,7 +487,8 @@ struct Handlers {
         return popReturn(c, op);
     }
     // SP moves first, so PUSH SP stores the new value.
-    static int push(Core& c, std::uint8_t op) {
+    static int push(Core &c, std::uint8_t op)
+    {
         c.CheckStackPush(1);
         const std::uint8_t sp = static_cast<std::uint8_t>(d(c)[SP] + 1);
         d(c)[SP] = sp;
@@ -396,14 +497,16 @@ struct Handlers {
     }
     // The popped byte is written first; SP then drops from whatever that
     // write left in it (so POP SP leaves the popped value minus 1).
-    static int pop(Core& c, std::uint8_t op) {
+    static int pop(Core &c, std::uint8_t op)
+    {
         c.WriteDirect(op1(c), c.ReadIndirect(d(c)[SP]));
         d(c)[SP] = static_cast<std::uint8_t>(d(c)[SP] - 1);
         return next(c, op);
     }
 
-    static int nop(Core& c, std::uint8_t op) { return next(c, op); }
-    static int undefined(Core& c, std::uint8_t op) {
+    static int nop(Core &c, std::uint8_t op) { return next(c, op); }
+    static int undefined(Core &c, std::uint8_t op)
+    {
         char text[64];
         std::snprintf(text, sizeof text, "Undefined instruction at address %d", static_cast<int>(c.s_.pc));
         c.message(MessageKind::UndefinedInstruction, text);
@@ -419,13 +522,15 @@ namespace {
 using H = Handlers;
 
 // Columns 6-F of a row: the same operation on @R0, @R1 and R0-R7.
-constexpr void registers(std::array<H::Fn, 256>& t, int row, H::Fn atRi, H::Fn rn) {
+constexpr void registers(std::array<H::Fn, 256> &t, int row, H::Fn atRi, H::Fn rn)
+{
     t[row + 6] = t[row + 7] = atRi;
     for (int n = 8; n < 16; ++n)
         t[row + n] = rn;
 }
 
-template <H::Alu f> constexpr void aluRow(std::array<H::Fn, 256>& t, int row) {
+template <H::Alu f> constexpr void aluRow(std::array<H::Fn, 256> &t, int row)
+{
     t[row + 4] = H::aluA<f, L::Imm>;
     t[row + 5] = H::aluA<f, L::Dir>;
     registers(t, row, H::aluA<f, L::Ind>, H::aluA<f, L::Reg>);
@@ -433,44 +538,94 @@ template <H::Alu f> constexpr void aluRow(std::array<H::Fn, 256>& t, int row) {
 
 }  // namespace
 
-constexpr std::array<Handlers::Fn, 256> Handlers::buildTable() {
+constexpr std::array<Handlers::Fn, 256> Handlers::buildTable()
+{
     std::array<Fn, 256> t{};
     for (int row = 0; row < 256; row += 0x20) {
         t[row + 0x01] = ajmp;
         t[row + 0x11] = acall;
     }
-    t[0x00] = nop; t[0x02] = ljmp; t[0x03] = rrA; t[0x04] = step<L::A, 1>; t[0x05] = step<L::Dir, 1>;
+    t[0x00] = nop;
+    t[0x02] = ljmp;
+    t[0x03] = rrA;
+    t[0x04] = step<L::A, 1>;
+    t[0x05] = step<L::Dir, 1>;
     registers(t, 0x00, step<L::Ind, 1>, step<L::Reg, 1>);
-    t[0x10] = jbc; t[0x12] = lcall; t[0x13] = rrcA; t[0x14] = step<L::A, -1>; t[0x15] = step<L::Dir, -1>;
+    t[0x10] = jbc;
+    t[0x12] = lcall;
+    t[0x13] = rrcA;
+    t[0x14] = step<L::A, -1>;
+    t[0x15] = step<L::Dir, -1>;
     registers(t, 0x10, step<L::Ind, -1>, step<L::Reg, -1>);
-    t[0x20] = jb; t[0x22] = ret; t[0x23] = rlA;
+    t[0x20] = jb;
+    t[0x22] = ret;
+    t[0x23] = rlA;
     aluRow<add>(t, 0x20);
-    t[0x30] = jnb; t[0x32] = reti; t[0x33] = rlcA;
+    t[0x30] = jnb;
+    t[0x32] = reti;
+    t[0x33] = rlcA;
     aluRow<addc>(t, 0x30);
-    t[0x40] = jc; t[0x42] = aluDirA<orl>; t[0x43] = aluDirImm<orl>;
+    t[0x40] = jc;
+    t[0x42] = aluDirA<orl>;
+    t[0x43] = aluDirImm<orl>;
     aluRow<orl>(t, 0x40);
-    t[0x50] = jnc; t[0x52] = aluDirA<anl>; t[0x53] = aluDirImm<anl>;
+    t[0x50] = jnc;
+    t[0x52] = aluDirA<anl>;
+    t[0x53] = aluDirImm<anl>;
     aluRow<anl>(t, 0x50);
-    t[0x60] = jz; t[0x62] = aluDirA<xrl>; t[0x63] = aluDirImm<xrl>;
+    t[0x60] = jz;
+    t[0x62] = aluDirA<xrl>;
+    t[0x63] = aluDirImm<xrl>;
     aluRow<xrl>(t, 0x60);
-    t[0x70] = jnz; t[0x72] = orlC<false>; t[0x73] = jmpADptr; t[0x74] = movImm<L::A>; t[0x75] = movDirImm;
+    t[0x70] = jnz;
+    t[0x72] = orlC<false>;
+    t[0x73] = jmpADptr;
+    t[0x74] = movImm<L::A>;
+    t[0x75] = movDirImm;
     registers(t, 0x70, movImm<L::Ind>, movImm<L::Reg>);
-    t[0x80] = sjmp; t[0x82] = anlC<false>; t[0x83] = movcPc; t[0x84] = div; t[0x85] = movDirDir;
+    t[0x80] = sjmp;
+    t[0x82] = anlC<false>;
+    t[0x83] = movcPc;
+    t[0x84] = div;
+    t[0x85] = movDirDir;
     registers(t, 0x80, movToDir<L::Ind>, movToDir<L::Reg>);
-    t[0x90] = movDptr; t[0x92] = movBitC; t[0x93] = movcDptr;
+    t[0x90] = movDptr;
+    t[0x92] = movBitC;
+    t[0x93] = movcDptr;
     aluRow<subb>(t, 0x90);
-    t[0xA0] = orlC<true>; t[0xA2] = movCBit; t[0xA3] = incDptr; t[0xA4] = mul; t[0xA5] = undefined;
+    t[0xA0] = orlC<true>;
+    t[0xA2] = movCBit;
+    t[0xA3] = incDptr;
+    t[0xA4] = mul;
+    t[0xA5] = undefined;
     registers(t, 0xA0, movFromDir<L::Ind>, movFromDir<L::Reg>);
-    t[0xB0] = anlC<true>; t[0xB2] = cplBit; t[0xB3] = cplC; t[0xB4] = cjne<L::A, L::Imm>;
+    t[0xB0] = anlC<true>;
+    t[0xB2] = cplBit;
+    t[0xB3] = cplC;
+    t[0xB4] = cjne<L::A, L::Imm>;
     t[0xB5] = cjne<L::A, L::Dir>;
     registers(t, 0xB0, cjne<L::Ind, L::Imm>, cjne<L::Reg, L::Imm>);
-    t[0xC0] = push; t[0xC2] = clrBit; t[0xC3] = clrC; t[0xC4] = swapA; t[0xC5] = xch<L::Dir>;
+    t[0xC0] = push;
+    t[0xC2] = clrBit;
+    t[0xC3] = clrC;
+    t[0xC4] = swapA;
+    t[0xC5] = xch<L::Dir>;
     registers(t, 0xC0, xch<L::Ind>, xch<L::Reg>);
-    t[0xD0] = pop; t[0xD2] = setbBit; t[0xD3] = setbC; t[0xD4] = daA; t[0xD5] = djnzDir;
+    t[0xD0] = pop;
+    t[0xD2] = setbBit;
+    t[0xD3] = setbC;
+    t[0xD4] = daA;
+    t[0xD5] = djnzDir;
     registers(t, 0xD0, xchd, djnzReg);
-    t[0xE0] = movxADptr; t[0xE2] = t[0xE3] = movxARi; t[0xE4] = clrA; t[0xE5] = mov<L::A, L::Dir>;
+    t[0xE0] = movxADptr;
+    t[0xE2] = t[0xE3] = movxARi;
+    t[0xE4] = clrA;
+    t[0xE5] = mov<L::A, L::Dir>;
     registers(t, 0xE0, mov<L::A, L::Ind>, mov<L::A, L::Reg>);
-    t[0xF0] = movxDptrA; t[0xF2] = t[0xF3] = movxRiA; t[0xF4] = cplA; t[0xF5] = mov<L::Dir, L::A>;
+    t[0xF0] = movxDptrA;
+    t[0xF2] = t[0xF3] = movxRiA;
+    t[0xF4] = cplA;
+    t[0xF5] = mov<L::Dir, L::A>;
     registers(t, 0xF0, mov<L::Ind, L::A>, mov<L::Reg, L::A>);
     return t;
 }

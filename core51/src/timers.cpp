@@ -8,7 +8,8 @@ namespace {
 bool fell(std::uint8_t before, std::uint8_t now, std::uint8_t pin) { return (before & pin) && !(now & pin); }
 
 // Modes 0-2 of timer 0 or 1 by count; true on overflow.
-bool countMode(int mode, std::uint8_t& tl, std::uint8_t& th, int count) {
+bool countMode(int mode, std::uint8_t &tl, std::uint8_t &th, int count)
+{
     switch (mode) {
     case 0: {  // 13 bits: TL's low five bits carry into TH
         int low = (tl & 0x1F) + count;
@@ -36,15 +37,15 @@ bool countMode(int mode, std::uint8_t& tl, std::uint8_t& th, int count) {
         tl = static_cast<std::uint8_t>(value);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
 }  // namespace
 
-void Core::AdvanceRunningTimers(int cycles) {
-    std::uint8_t* d = s_.direct.data();
+void Core::AdvanceRunningTimers(int cycles)
+{
+    std::uint8_t *d = s_.direct.data();
     const std::uint8_t tmod = d[TMOD];
     const std::uint8_t p3 = d[P3], p1 = d[P1];
     std::uint8_t tcon = d[TCON];

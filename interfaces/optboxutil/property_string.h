@@ -30,19 +30,16 @@ OPTBOXUTIL_API int _GetStrProperty(std::string_view text, std::string_view key, 
 OPTBOXUTIL_API int _ModifyIntProperty(std::string &text, std::string_view key, int value);
 // Written as 0x with capital digits, or 0; negative values as their 32 bits.
 OPTBOXUTIL_API int _ModifyHexProperty(std::string &text, std::string_view key, int value);
-OPTBOXUTIL_API int _ModifyStrProperty(std::string &text, std::string_view key,
-                                      std::string_view value);
+OPTBOXUTIL_API int _ModifyStrProperty(std::string &text, std::string_view key, std::string_view value);
 
 // On NUL-terminated texts in caller buffers (the IDE's form). A null
 // argument gives 0. Buffers come with their size: a value or text that
 // would not fit is refused, the buffer unchanged.
 OPTBOXUTIL_API int GetIntProperty(const char *text, const char *key, int *value);
 OPTBOXUTIL_API int GetHexProperty(const char *text, const char *key, int *value);
-OPTBOXUTIL_API int GetStrProperty(const char *text, const char *key, char *value,
-                                  std::size_t size);
+OPTBOXUTIL_API int GetStrProperty(const char *text, const char *key, char *value, std::size_t size);
 OPTBOXUTIL_API int ModifyIntProperty(char *text, std::size_t size, const char *key, int value);
-OPTBOXUTIL_API int ModifyStrProperty(char *text, std::size_t size, const char *key,
-                                     const char *value);
+OPTBOXUTIL_API int ModifyStrProperty(char *text, std::size_t size, const char *key, const char *value);
 
 // A hexadecimal number, with or without 0x, blanks around it allowed, of at
 // most 32 bits (which give negative ints from 0x80000000 on).

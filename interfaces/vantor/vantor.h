@@ -40,8 +40,7 @@ VANTOR_API int VantorShow(int show);
 // The terminal window, the message posted when received characters wait
 // and the message posted when the board stopped; window 0 unregisters.
 // 0 when the window does not fit the link's 32-bit handles, else 1.
-VANTOR_API int VantorRegisterLunetNotify(platform::WindowHandle window, unsigned int charsMsg,
-                                         unsigned int stopMsg);
+VANTOR_API int VantorRegisterLunetNotify(platform::WindowHandle window, unsigned int charsMsg, unsigned int stopMsg);
 // Copies up to size received characters to buf and returns how many; a
 // terminator follows them when there is room. *more (when given) becomes 1
 // while further characters wait.

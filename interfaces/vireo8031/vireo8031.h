@@ -23,17 +23,17 @@
 #define VIREO8031_API
 #endif
 
-#define VIREO8031_IO_SERIAL 1     // WM_SIM_IO wParam: a byte the program sent
-#define VIREO8031_IO_PORT0 16     // WM_SIM_IO wParam: 16 to 19 for P0 to P3
+#define VIREO8031_IO_SERIAL 1  // WM_SIM_IO wParam: a byte the program sent
+#define VIREO8031_IO_PORT0 16  // WM_SIM_IO wParam: 16 to 19 for P0 to P3
 
 // Results of VIREO8031_ReadHexFile.
 #define VIREO8031_HEX_LOADED 0
-#define VIREO8031_HEX_UNREADABLE 1       // missing, unreadable or too large a file
-#define VIREO8031_HEX_MALFORMED 2        // not a record: no ':', bad digits, bad count
+#define VIREO8031_HEX_UNREADABLE 1  // missing, unreadable or too large a file
+#define VIREO8031_HEX_MALFORMED 2   // not a record: no ':', bad digits, bad count
 #define VIREO8031_HEX_BAD_CHECKSUM 3
 #define VIREO8031_HEX_BAD_RECORD_TYPE 4
-#define VIREO8031_HEX_PAST_END 5         // data beyond FFFFH
-#define VIREO8031_HEX_NO_END_RECORD 6    // the file stops before its end record
+#define VIREO8031_HEX_PAST_END 5       // data beyond FFFFH
+#define VIREO8031_HEX_NO_END_RECORD 6  // the file stops before its end record
 
 extern "C" {
 
@@ -110,9 +110,8 @@ VIREO8031_API int VIREO8031_getInsSize(unsigned char opcode);
 // The instruction text, e.g. "MOV A,#12H", "LCALL 0123H", "SJMP 0040H";
 // relative and 11-bit targets are worked out from the address. Written
 // NUL-terminated into text (size characters; the IDE passes 128).
-VIREO8031_API void VIREO8031_DisassembleInst(unsigned int address, unsigned char opcode,
-                                             unsigned char byte1, unsigned char byte2, char *text,
-                                             unsigned int size);
+VIREO8031_API void VIREO8031_DisassembleInst(unsigned int address, unsigned char opcode, unsigned char byte1,
+                                             unsigned char byte2, char *text, unsigned int size);
 
 // A character (0-255, or a signed char) for the serial receiver. It waits
 // in line while the receiver is off or still holds a byte.

@@ -73,8 +73,8 @@ void reconnectAt(int code)
 
 }  // namespace
 
-int bootstrapMonitor(char handshakeChar, const char *scriptPath, const char *skiffPath,
-                     const char *monitorPath, char mode)
+int bootstrapMonitor(char handshakeChar, const char *scriptPath, const char *skiffPath, const char *monitorPath,
+                     char mode)
 {
     Link &l = link();
     l.binaryMode = true;

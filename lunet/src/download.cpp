@@ -56,8 +56,7 @@ bool sendRecords(const std::string &text, const char *path, Burst burst)
 {
     const HexRecordScan scan = scanHexRecords(text);
     if (!scan.error.empty()) {
-        reportFailure(format("%s at character %zu of %s", scan.error.c_str(), scan.errorAt + 1, path)
-                          .c_str());
+        reportFailure(format("%s at character %zu of %s", scan.error.c_str(), scan.errorAt + 1, path).c_str());
         return false;
     }
     const std::vector<BinaryRecord> &records = scan.records;
@@ -73,10 +72,8 @@ bool sendRecords(const std::string &text, const char *path, Burst burst)
                 return false;
             }
             position = records[next++].end;
-        } while (burst == Burst::Characters512 && next < records.size() &&
-                 position - burstStart < kBurstCharacters);
-        report(format("Downloading :  (%2d %% completed)",
-                      static_cast<int>(position * 100 / text.size())));
+        } while (burst == Burst::Characters512 && next < records.size() && position - burstStart < kBurstCharacters);
+        report(format("Downloading :  (%2d %% completed)", static_cast<int>(position * 100 / text.size())));
         for (std::size_t k = first; k < next; ++k) {
             if (waitForChar('.', 0, timeout) != 0) {
                 reportFailure("Timeout: Acknowledge not received! RESET and try again");

@@ -18,7 +18,6 @@ int downloadFile(const char *path);
 int downloadHexRecords(const char *path);
 // mode 'B' switches the monitor and the link back to the rate set before;
 // mode 0 leaves both at 19200 bits per second.
-int bootstrapMonitor(char handshake, const char *scriptPath, const char *skiffPath,
-                     const char *monitorPath, char mode);
+int bootstrapMonitor(char handshake, const char *scriptPath, const char *skiffPath, const char *monitorPath, char mode);
 
 }  // namespace lunet

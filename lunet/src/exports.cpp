@@ -212,8 +212,7 @@ int lunetSendStrAndWaitForChar(const char *text, char ch, unsigned int timeout)
     return sendAndWaitForChar(text, text ? std::strlen(text) : 0, ch, timeout);
 }
 
-int lunetSendBinStrAndWaitForChar(const unsigned char *data, unsigned int n, char ch,
-                                  unsigned int timeout)
+int lunetSendBinStrAndWaitForChar(const unsigned char *data, unsigned int n, char ch, unsigned int timeout)
 {
     return sendAndWaitForChar(data, data ? n : 0, ch, timeout);
 }
@@ -235,8 +234,8 @@ int lunetGetStrOfSize(char *buf, int n, platform::WindowHandle hwnd, int timeout
     return 0;
 }
 
-int lunetSendBinStrAndGetResponseOfSize(const unsigned char *data, unsigned int n, char *buf,
-                                        int len, unsigned int timeout)
+int lunetSendBinStrAndGetResponseOfSize(const unsigned char *data, unsigned int n, char *buf, int len,
+                                        unsigned int timeout)
 {
     Link &l = link();
     if (!data || !buf)
@@ -258,8 +257,7 @@ int lunetSendStrAndGetResponseOfSize(const char *text, char *buf, int len, unsig
     if (!text || !buf)
         return 0;
     return lunetSendBinStrAndGetResponseOfSize(reinterpret_cast<const unsigned char *>(text),
-                                               static_cast<unsigned>(std::strlen(text)), buf, len,
-                                               timeout);
+                                               static_cast<unsigned>(std::strlen(text)), buf, len, timeout);
 }
 
 int lunetWaitFor(char ch, platform::WindowHandle hwnd, int timeout)
@@ -287,14 +285,14 @@ int lunetDownload(const char *path) { return downloadFile(path); }
 
 int DownloadHexRecords(const char *path) { return downloadHexRecords(path); }
 
-int lunetBootstrapAndDownloadMonitor(char handshake, const char *scriptPath,
-                                     const char *skiffPath, const char *monitorPath)
+int lunetBootstrapAndDownloadMonitor(char handshake, const char *scriptPath, const char *skiffPath,
+                                     const char *monitorPath)
 {
     return bootstrapMonitor(handshake, scriptPath, skiffPath, monitorPath, 'B');
 }
 
-int lunetXBootstrapAndDownloadMonitor(char handshake, const char *scriptPath,
-                                      const char *skiffPath, const char *monitorPath)
+int lunetXBootstrapAndDownloadMonitor(char handshake, const char *scriptPath, const char *skiffPath,
+                                      const char *monitorPath)
 {
     return bootstrapMonitor(handshake, scriptPath, skiffPath, monitorPath, 0);
 }

@@ -56,9 +56,6 @@ void HexMsgQueue::removeAt(std::size_t i)
         messages_.erase(messages_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
-int HexMsgQueue::typeAt(std::size_t i) const
-{
-    return i < messages_.size() ? hexMsgType(messages_[i]) : -1;
-}
+int HexMsgQueue::typeAt(std::size_t i) const { return i < messages_.size() ? hexMsgType(messages_[i]) : -1; }
 
 }  // namespace lunet

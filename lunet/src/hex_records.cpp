@@ -18,7 +18,7 @@ HexRecordScan scanHexRecords(std::string_view text)
         return scan;
     };
     BinaryRecord *record = nullptr;
-    int high = -1;          // a first digit waiting for its pair
+    int high = -1;  // a first digit waiting for its pair
     std::size_t highAt = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];

@@ -213,8 +213,7 @@ void parseReceived(const std::uint8_t *bytes, std::size_t n)
         return;
     const WindowHandle charWindow = l.charWindow;
     const WindowHandle hexWindow = l.hexWindow;
-    ParseOutcome outcome =
-        l.parser.parse(bytes, n, l.chars, l.queue, charWindow != 0, hexWindow != 0);
+    ParseOutcome outcome = l.parser.parse(bytes, n, l.chars, l.queue, charWindow != 0, hexWindow != 0);
     if (!l.notifySwitch)
         return;
     if (outcome.textArrived && charWindow != 0 && l.charNotifyMsg != 0)

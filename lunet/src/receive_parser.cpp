@@ -44,8 +44,8 @@ void ReceiveParser::endFrame(HexMsgQueue &queue, bool hexWindow, ParseOutcome &o
     reset();
 }
 
-ParseOutcome ReceiveParser::parse(const std::uint8_t *bytes, std::size_t n, ByteBuffer &text,
-                                  HexMsgQueue &queue, bool charWindow, bool hexWindow)
+ParseOutcome ReceiveParser::parse(const std::uint8_t *bytes, std::size_t n, ByteBuffer &text, HexMsgQueue &queue,
+                                  bool charWindow, bool hexWindow)
 {
     ParseOutcome outcome;
     for (std::size_t i = 0; i < n; ++i) {

@@ -24,8 +24,8 @@ public:
     // Text goes to `text` only with a char window registered, frames to
     // `queue` only with a hex window registered; at most 16383 bytes of text
     // and of frame are kept.
-    ParseOutcome parse(const std::uint8_t *bytes, std::size_t n, ByteBuffer &text,
-                       HexMsgQueue &queue, bool charWindow, bool hexWindow);
+    ParseOutcome parse(const std::uint8_t *bytes, std::size_t n, ByteBuffer &text, HexMsgQueue &queue, bool charWindow,
+                       bool hexWindow);
     void reset();
     bool insideFrame() const { return inside_; }
 

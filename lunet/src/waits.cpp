@@ -12,10 +12,7 @@ namespace {
 // How long a wait sleeps between two pumps of the caller's messages.
 constexpr auto kPumpSlice = std::chrono::milliseconds(5);
 
-bool expired(Clock::time_point start, unsigned ms)
-{
-    return Clock::now() - start > std::chrono::milliseconds(ms);
-}
+bool expired(Clock::time_point start, unsigned ms) { return Clock::now() - start > std::chrono::milliseconds(ms); }
 
 Clock::duration sliceUntil(Clock::time_point start, unsigned ms)
 {

@@ -25,7 +25,6 @@ void sleepPumping(unsigned ms);
 // Waits for the first queued hex message (of the type, when given) with
 // HexNotifySwitch off. 1 with it in buf; 0 when none came in time; when it
 // does not fit in size bytes, minus the size it needs, and it stays queued.
-int waitForHexMsg(std::optional<int> type, char *buf, unsigned size, bool remove,
-                  unsigned timeout);
+int waitForHexMsg(std::optional<int> type, char *buf, unsigned size, bool remove, unsigned timeout);
 
 }  // namespace lunet

@@ -28,16 +28,16 @@ struct HexField {
 
 // In the order they are checked; the entry address last.
 constexpr std::array<HexField, 6> Fields{{
-    {"2000", "CODE :", "Code", "%04X", 0xFFFF, "Invalid CODE Base Address",
-     "CODE Base Address is out of range", &AsmOptions::code, 0x100},
-    {"2001", "XDATA :", "Xdata", "%04X", 0xFFFF, "Invalid XDATA Base Address",
-     "XDATA Base Address is out of range", &AsmOptions::xdata, 0x7000},
-    {"2004", "DATA :", "Data", "%02X", 0xFF, "Invalid DATA Base Address",
-     "DATA Base Address is out of range", &AsmOptions::data, 0x20},
-    {"2005", "IDATA :", "Idata", "%02X", 0xFF, "Invalid IDATA Base Address",
-     "IDATA Base Address is out of range", &AsmOptions::idata, 0x80},
-    {"2006", "BIT :", "Bit", "%02X", 0x7F, "Invalid BIT Base Address",
-     "BIT Base Address is out of range", &AsmOptions::bit, 0},
+    {"2000", "CODE :", "Code", "%04X", 0xFFFF, "Invalid CODE Base Address", "CODE Base Address is out of range",
+     &AsmOptions::code, 0x100},
+    {"2001", "XDATA :", "Xdata", "%04X", 0xFFFF, "Invalid XDATA Base Address", "XDATA Base Address is out of range",
+     &AsmOptions::xdata, 0x7000},
+    {"2004", "DATA :", "Data", "%02X", 0xFF, "Invalid DATA Base Address", "DATA Base Address is out of range",
+     &AsmOptions::data, 0x20},
+    {"2005", "IDATA :", "Idata", "%02X", 0xFF, "Invalid IDATA Base Address", "IDATA Base Address is out of range",
+     &AsmOptions::idata, 0x80},
+    {"2006", "BIT :", "Bit", "%02X", 0x7F, "Invalid BIT Base Address", "BIT Base Address is out of range",
+     &AsmOptions::bit, 0},
     {"2003", "Entry Point (Address) :", "Entry", "%04X", 0xFFFF, "Invalid Entry Point Address",
      "Entry Point Address is out of range", &AsmOptions::entry, 0},
 }};
@@ -46,26 +46,27 @@ constexpr std::size_t EntryField = 5;
 }  // namespace
 
 Tovan51v1Pp::Tovan51v1Pp(Tovan51v1PSheet &sheet)
-    : ToolPage({"Assembly Options",
-                nullptr,
-                &sheet.options.processor,
-                {{"1023", "Generate List (LST) file", "GenerateListFile", &sheet.options.listFile},
-                 {"1024", "Generate Symbol List (append to list file)", "GenerateSymbolList",
-                  &sheet.options.symbolList}},
-                "ASM include directory",
-                "1018",
-                "1017",
-                "Select Asm Include Directory",
-                "Invalid Asm Include Directory",
-                "AsmIncludeDirectory",
-                &sheet.options.includeFolder},
-               sheet)
+    : ToolPage(
+          {"Assembly Options",
+           nullptr,
+           &sheet.options.processor,
+           {{"1023", "Generate List (LST) file", "GenerateListFile", &sheet.options.listFile},
+            {"1024", "Generate Symbol List (append to list file)", "GenerateSymbolList", &sheet.options.symbolList}},
+           "ASM include directory",
+           "1018",
+           "1017",
+           "Select Asm Include Directory",
+           "Invalid Asm Include Directory",
+           "AsmIncludeDirectory",
+           &sheet.options.includeFolder},
+          sheet)
 {
     setObjectName(QStringLiteral("Tovan51v1Pp"));
 }
 
 Melk51v1Pp::Melk51v1Pp(Tovan51v1PSheet &sheet)
-    : PropertyPage(QStringLiteral("Linker Options")), sheet_(sheet),
+    : PropertyPage(QStringLiteral("Linker Options")),
+      sheet_(sheet),
       debugInfo_(new QCheckBox(QStringLiteral("Generate debug information")))
 {
     setObjectName(QStringLiteral("Melk51v1Pp"));
@@ -96,15 +97,13 @@ Melk51v1Pp::Melk51v1Pp(Tovan51v1PSheet &sheet)
     layout->addStretch();
 
     connect(defaults, &QPushButton::clicked, this, [this] { setDefaults(); });
-    connect(debugInfo_, &QCheckBox::clicked, this,
-            [this](bool on) { edits_[EntryField]->setEnabled(on); });
+    connect(debugInfo_, &QCheckBox::clicked, this, [this](bool on) { edits_[EntryField]->setEnabled(on); });
 }
 
 void Melk51v1Pp::onInitDialog()
 {
     for (std::size_t i = 0; i < Fields.size(); ++i)
-        edits_[i]->setText(QString::asprintf(
-            Fields[i].format, static_cast<unsigned>(sheet_.options.*Fields[i].value)));
+        edits_[i]->setText(QString::asprintf(Fields[i].format, static_cast<unsigned>(sheet_.options.*Fields[i].value)));
     debugInfo_->setChecked(sheet_.options.debugInfo != 0);
     edits_[EntryField]->setEnabled(sheet_.options.debugInfo != 0);
 }
@@ -122,14 +121,9 @@ bool Melk51v1Pp::onKillActive()
     std::array<int, Fields.size()> values{};
     for (std::size_t i = 0; i < Fields.size(); ++i) {
         switch (checkHexField(edits_[i]->text().toStdString(), 0, Fields[i].high, &values[i])) {
-        case FieldCheck::Valid:
-            continue;
-        case FieldCheck::NotANumber:
-            showFieldError(edits_[i], Fields[i].invalidText);
-            return false;
-        case FieldCheck::OutOfRange:
-            showFieldError(edits_[i], Fields[i].outOfRangeText);
-            return false;
+        case FieldCheck::Valid: continue;
+        case FieldCheck::NotANumber: showFieldError(edits_[i], Fields[i].invalidText); return false;
+        case FieldCheck::OutOfRange: showFieldError(edits_[i], Fields[i].outOfRangeText); return false;
         }
     }
     bool modified = false;
@@ -150,8 +144,7 @@ bool Melk51v1Pp::onApply()
 }
 
 Tovan51v1PSheet::Tovan51v1PSheet(const QString &caption, QWidget *parent, std::string text)
-    : OptionSheet(caption, parent,
-                  text.empty() ? defaultAsmText(defaultIncludeFolder()) : std::move(text)),
+    : OptionSheet(caption, parent, text.empty() ? defaultAsmText(defaultIncludeFolder()) : std::move(text)),
       options(readAsmOptions(this->text(), defaultIncludeFolder()))
 {
     setObjectName(QStringLiteral("Tovan51v1PSheet"));

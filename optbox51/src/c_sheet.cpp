@@ -15,10 +15,7 @@ namespace optbox51 {
 
 namespace {
 
-QString stackBaseText(int value)
-{
-    return QString::asprintf("0x%04X", static_cast<unsigned>(value));
-}
+QString stackBaseText(int value) { return QString::asprintf("0x%04X", static_cast<unsigned>(value)); }
 
 }  // namespace
 
@@ -26,8 +23,7 @@ Fenn51v1Pp::Fenn51v1Pp(Fenn51v1PSheet &sheet)
     : ToolPage({"Fenn51",
                 "Processor",
                 &sheet.options.processor,
-                {{"2005", "Generate assembly source (*.SRC) file", "GenerateSrcFile",
-                  &sheet.options.srcFile}},
+                {{"2005", "Generate assembly source (*.SRC) file", "GenerateSrcFile", &sheet.options.srcFile}},
                 "C include directory",
                 "2004",
                 "2003",
@@ -41,7 +37,8 @@ Fenn51v1Pp::Fenn51v1Pp(Fenn51v1PSheet &sheet)
 }
 
 Fenn51v1XDataPp::Fenn51v1XDataPp(Fenn51v1PSheet &sheet)
-    : PropertyPage(QStringLiteral("Memory")), sheet_(sheet),
+    : PropertyPage(QStringLiteral("Memory")),
+      sheet_(sheet),
       external_(new QRadioButton(QStringLiteral("use external data memory (XDATA)"))),
       internal_(new QRadioButton(QStringLiteral("use internal data memory (single-chip mode)"))),
       stackBase_(new QLineEdit)
@@ -97,22 +94,16 @@ void Fenn51v1XDataPp::noteStartValues()
 
 void Fenn51v1XDataPp::updateModified()
 {
-    setModified(sheet_.options.useXdata != startUseXdata_ ||
-                sheet_.options.stackBase != startStackBase_);
+    setModified(sheet_.options.useXdata != startUseXdata_ || sheet_.options.stackBase != startStackBase_);
 }
 
 bool Fenn51v1XDataPp::checkStackBase(int *value)
 {
     int high = external_->isChecked() ? 0xFFFF : 0xFF;
     switch (checkHexField(stackBase_->text().toStdString(), 0, high, value)) {
-    case FieldCheck::Valid:
-        return true;
-    case FieldCheck::NotANumber:
-        showFieldError(stackBase_, "Invalid C Stack Base Address");
-        return false;
-    case FieldCheck::OutOfRange:
-        showFieldError(stackBase_, "C Stack Base Address is out of range");
-        return false;
+    case FieldCheck::Valid: return true;
+    case FieldCheck::NotANumber: showFieldError(stackBase_, "Invalid C Stack Base Address"); return false;
+    case FieldCheck::OutOfRange: showFieldError(stackBase_, "C Stack Base Address is out of range"); return false;
     }
     return false;
 }
@@ -164,13 +155,11 @@ void Fenn51v1XDataPp::collect(COptions &options) const
         return;
     options.useXdata = external_->isChecked() ? 1 : 0;
     int value = 0;
-    options.stackBase =
-        readHexField(stackBase_->text().toStdString(), &value) ? value : DefaultStackBase;
+    options.stackBase = readHexField(stackBase_->text().toStdString(), &value) ? value : DefaultStackBase;
 }
 
 Fenn51v1PSheet::Fenn51v1PSheet(const QString &caption, QWidget *parent, std::string text)
-    : OptionSheet(caption, parent,
-                  text.empty() ? defaultCText(defaultIncludeFolder()) : std::move(text)),
+    : OptionSheet(caption, parent, text.empty() ? defaultCText(defaultIncludeFolder()) : std::move(text)),
       options(readCOptions(this->text()))
 {
     setObjectName(QStringLiteral("Fenn51v1PSheet"));

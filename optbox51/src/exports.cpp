@@ -118,30 +118,18 @@ int GetDefaultTovan51v1Properties(const char *path, char *dst, std::size_t size)
     return getDefault(Tool::Asm, path, dst, size);
 }
 
-int GetDefaultTovan51v1Properties(const char *path, std::string *dst)
-{
-    return getDefault(Tool::Asm, path, dst);
-}
+int GetDefaultTovan51v1Properties(const char *path, std::string *dst) { return getDefault(Tool::Asm, path, dst); }
 
 int GetDefaultFenn51v1Properties(const char *path, char *dst, std::size_t size)
 {
     return getDefault(Tool::C, path, dst, size);
 }
 
-int GetDefaultFenn51v1Properties(const char *path, std::string *dst)
-{
-    return getDefault(Tool::C, path, dst);
-}
+int GetDefaultFenn51v1Properties(const char *path, std::string *dst) { return getDefault(Tool::C, path, dst); }
 
-int SetTovan51v1PropertiesDlgTitle(const char *title)
-{
-    return setTitle(Tool::Asm, title);
-}
+int SetTovan51v1PropertiesDlgTitle(const char *title) { return setTitle(Tool::Asm, title); }
 
-int SetFenn51v1PropertiesDlgTitle(const char *title)
-{
-    return setTitle(Tool::C, title);
-}
+int SetFenn51v1PropertiesDlgTitle(const char *title) { return setTitle(Tool::C, title); }
 
 int DlgSetTovan51v1Properties(QWidget *parent, const char *path, char *text, std::size_t size)
 {

@@ -33,8 +33,7 @@ bool writeOptionFile(const std::string &path, std::string_view text)
     // Created like any new file (the umask applies); a replaced file keeps
     // its permissions.
     static std::atomic<unsigned> counter{0};
-    std::string temporary =
-        path + ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    std::string temporary = path + ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++);
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd < 0)
         return false;

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-
 namespace optbox51 {
 
 void showFieldError(QLineEdit *field, const char *text)
@@ -24,8 +23,11 @@ void showFieldError(QLineEdit *field, const char *text)
 }
 
 ToolPage::ToolPage(ToolPageLayout pageLayout, OptionSheet &sheet)
-    : PropertyPage(pageLayout.caption), layout_(std::move(pageLayout)), sheet_(sheet),
-      processor_(new QComboBox), folder_(new QLineEdit)
+    : PropertyPage(pageLayout.caption),
+      layout_(std::move(pageLayout)),
+      sheet_(sheet),
+      processor_(new QComboBox),
+      folder_(new QLineEdit)
 {
     auto *layout = new QVBoxLayout(this);
     processor_->setObjectName(QStringLiteral("1004"));
@@ -86,7 +88,7 @@ bool ToolPage::onKillActive()
 
     const std::string &text = sheet_.text();
     bool modified = intDiffers(text, "Processor", *layout_.processor) ||
-                    strDiffersIgnoringCase(text, layout_.folderKey, *layout_.folder);
+        strDiffersIgnoringCase(text, layout_.folderKey, *layout_.folder);
     for (const ToolPageLayout::Switch &s : layout_.switches)
         modified = intDiffers(text, s.key, *s.value) || modified;
     setModified(modified);

@@ -19,22 +19,14 @@ bool isKeptProcessor(int processor)
     case 32:
     case 320:
     case 535:
-    case 537:
-        return true;
-    default:
-        return false;
+    case 537: return true;
+    default: return false;
     }
 }
 
-void getInt(std::string_view text, const char *key, int &value)
-{
-    _GetIntProperty(text, key, &value);
-}
+void getInt(std::string_view text, const char *key, int &value) { _GetIntProperty(text, key, &value); }
 
-void getHex(std::string_view text, const char *key, int &value)
-{
-    _GetHexProperty(text, key, &value);
-}
+void getHex(std::string_view text, const char *key, int &value) { _GetHexProperty(text, key, &value); }
 
 }  // namespace
 
@@ -46,10 +38,7 @@ int processorFromText(std::string_view text)
     return 51;
 }
 
-int processorItem(int processor)
-{
-    return processor == 52 ? 1 : processor == 515 ? 2 : 0;
-}
+int processorItem(int processor) { return processor == 52 ? 1 : processor == 515 ? 2 : 0; }
 
 int processorAfterSelection(int processor, int item)
 {
@@ -79,16 +68,13 @@ AsmOptions readAsmOptions(std::string_view text, const std::string &initialFolde
 bool writeAsmOptions(const AsmOptions &options, std::string &text)
 {
     return _ModifyIntProperty(text, "Processor", options.processor) &&
-           _ModifyIntProperty(text, "GenerateListFile", options.listFile) &&
-           _ModifyIntProperty(text, "GenerateSymbolList", options.symbolList) &&
-           _ModifyStrProperty(text, "AsmIncludeDirectory", options.includeFolder) &&
-           _ModifyHexProperty(text, "Code", options.code) &&
-           _ModifyHexProperty(text, "Xdata", options.xdata) &&
-           _ModifyHexProperty(text, "Data", options.data) &&
-           _ModifyHexProperty(text, "Idata", options.idata) &&
-           _ModifyHexProperty(text, "Bit", options.bit) &&
-           _ModifyHexProperty(text, "Entry", options.entry) &&
-           _ModifyIntProperty(text, "GenerateDebugInfo", options.debugInfo);
+        _ModifyIntProperty(text, "GenerateListFile", options.listFile) &&
+        _ModifyIntProperty(text, "GenerateSymbolList", options.symbolList) &&
+        _ModifyStrProperty(text, "AsmIncludeDirectory", options.includeFolder) &&
+        _ModifyHexProperty(text, "Code", options.code) && _ModifyHexProperty(text, "Xdata", options.xdata) &&
+        _ModifyHexProperty(text, "Data", options.data) && _ModifyHexProperty(text, "Idata", options.idata) &&
+        _ModifyHexProperty(text, "Bit", options.bit) && _ModifyHexProperty(text, "Entry", options.entry) &&
+        _ModifyIntProperty(text, "GenerateDebugInfo", options.debugInfo);
 }
 
 COptions readCOptions(std::string_view text)
@@ -105,10 +91,10 @@ COptions readCOptions(std::string_view text)
 bool writeCOptions(const COptions &options, std::string &text)
 {
     return _ModifyIntProperty(text, "Processor", options.processor) &&
-           _ModifyIntProperty(text, "GenerateSrcFile", options.srcFile) &&
-           _ModifyStrProperty(text, "CIncludeDirectory", options.includeFolder) &&
-           _ModifyIntProperty(text, "UseXDATA", options.useXdata) &&
-           _ModifyIntProperty(text, "StackBase", options.stackBase);
+        _ModifyIntProperty(text, "GenerateSrcFile", options.srcFile) &&
+        _ModifyStrProperty(text, "CIncludeDirectory", options.includeFolder) &&
+        _ModifyIntProperty(text, "UseXDATA", options.useXdata) &&
+        _ModifyIntProperty(text, "StackBase", options.stackBase);
 }
 
 bool intDiffers(std::string_view text, const char *key, int value)
@@ -127,13 +113,12 @@ bool strDiffersIgnoringCase(std::string_view text, const char *key, const std::s
 {
     std::string written;
     return !_GetStrProperty(text, key, &written) || written.size() != value.size() ||
-           strcasecmp(written.c_str(), value.c_str()) != 0;
+        strcasecmp(written.c_str(), value.c_str()) != 0;
 }
 
 bool validIncludeFolder(const std::string &folder)
 {
-    return folder.find_first_of("\"\r\n") == std::string::npos &&
-           DirectoryExists(folder.c_str());
+    return folder.find_first_of("\"\r\n") == std::string::npos && DirectoryExists(folder.c_str());
 }
 
 bool readHexField(std::string_view text, int *value)

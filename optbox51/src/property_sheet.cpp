@@ -8,10 +8,7 @@
 
 namespace optbox51 {
 
-PropertyPage::PropertyPage(const QString &caption)
-{
-    setWindowTitle(caption);
-}
+PropertyPage::PropertyPage(const QString &caption) { setWindowTitle(caption); }
 
 void PropertyPage::setModified(bool modified)
 {
@@ -20,8 +17,7 @@ void PropertyPage::setModified(bool modified)
         sheet_->updateApply();
 }
 
-PropertySheet::PropertySheet(const QString &caption, QWidget *parent)
-    : QDialog(parent), tabs_(new QTabWidget(this))
+PropertySheet::PropertySheet(const QString &caption, QWidget *parent) : QDialog(parent), tabs_(new QTabWidget(this))
 {
     setWindowTitle(caption);
     auto *buttons = new QDialogButtonBox(this);
@@ -118,10 +114,7 @@ bool PropertySheet::pressOk()
     return true;
 }
 
-bool PropertySheet::pressApply()
-{
-    return applyPages();
-}
+bool PropertySheet::pressApply() { return applyPages(); }
 
 void PropertySheet::updateApply()
 {

@@ -12,10 +12,7 @@ namespace platform {
 
 namespace {
 
-bool haveApplication()
-{
-    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
-}
+bool haveApplication() { return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr; }
 
 QWidget *boxParent()
 {
@@ -36,16 +33,11 @@ QString toQt(const std::string &text)
 QMessageBox::Icon qtIcon(IconKind icon)
 {
     switch (icon) {
-    case IconKind::Error:
-        return QMessageBox::Critical;
-    case IconKind::Warning:
-        return QMessageBox::Warning;
-    case IconKind::Information:
-        return QMessageBox::Information;
-    case IconKind::Question:
-        return QMessageBox::Question;
-    case IconKind::None:
-        break;
+    case IconKind::Error: return QMessageBox::Critical;
+    case IconKind::Warning: return QMessageBox::Warning;
+    case IconKind::Information: return QMessageBox::Information;
+    case IconKind::Question: return QMessageBox::Question;
+    case IconKind::None: break;
     }
     return QMessageBox::NoIcon;
 }
@@ -53,16 +45,11 @@ QMessageBox::Icon qtIcon(IconKind icon)
 QMessageBox::StandardButtons qtButtons(Buttons buttons)
 {
     switch (buttons) {
-    case Buttons::Ok:
-        return QMessageBox::Ok;
-    case Buttons::OkCancel:
-        return QMessageBox::Ok | QMessageBox::Cancel;
-    case Buttons::YesNo:
-        return QMessageBox::Yes | QMessageBox::No;
-    case Buttons::YesNoCancel:
-        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case Buttons::RetryCancel:
-        return QMessageBox::Retry | QMessageBox::Cancel;
+    case Buttons::Ok: return QMessageBox::Ok;
+    case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -72,13 +59,10 @@ QMessageBox::StandardButton firstButton(Buttons buttons)
 {
     switch (buttons) {
     case Buttons::YesNo:
-    case Buttons::YesNoCancel:
-        return QMessageBox::Yes;
-    case Buttons::RetryCancel:
-        return QMessageBox::Retry;
+    case Buttons::YesNoCancel: return QMessageBox::Yes;
+    case Buttons::RetryCancel: return QMessageBox::Retry;
     case Buttons::Ok:
-    case Buttons::OkCancel:
-        break;
+    case Buttons::OkCancel: break;
     }
     return QMessageBox::Ok;
 }
@@ -89,27 +73,20 @@ Answer QtPrompter::messageBox(const MessageBoxRequest &request)
 {
     if (!haveApplication())
         return closeAnswer(request.buttons);
-    QMessageBox box(qtIcon(request.icon), toQt(request.caption), toQt(request.text),
-                    qtButtons(request.buttons), boxParent());
+    QMessageBox box(qtIcon(request.icon), toQt(request.caption), toQt(request.text), qtButtons(request.buttons),
+                    boxParent());
     box.setDefaultButton(firstButton(request.buttons));
     switch (box.exec()) {
-    case QMessageBox::Ok:
-        return Answer::Ok;
-    case QMessageBox::Cancel:
-        return Answer::Cancel;
-    case QMessageBox::Retry:
-        return Answer::Retry;
-    case QMessageBox::Yes:
-        return Answer::Yes;
-    case QMessageBox::No:
-        return Answer::No;
-    default:
-        return closeAnswer(request.buttons);
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Retry: return Answer::Retry;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return closeAnswer(request.buttons);
     }
 }
 
-bool QtPrompter::inputBox(const std::string &prompt, const std::string &title,
-                          std::string &value)
+bool QtPrompter::inputBox(const std::string &prompt, const std::string &title, std::string &value)
 {
     if (!haveApplication())
         return false;

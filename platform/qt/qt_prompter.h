@@ -16,8 +16,7 @@ public:
     Answer messageBox(const MessageBoxRequest &request) override;
     // The input box names its controls "prompt" and "value"; its text comes
     // up selected.
-    bool inputBox(const std::string &prompt, const std::string &title,
-                  std::string &value) override;
+    bool inputBox(const std::string &prompt, const std::string &title, std::string &value) override;
     void beep(IconKind icon) override;
 };
 

@@ -6,7 +6,8 @@
 namespace core51::testing {
 namespace {
 
-TEST(Core51Registers, WritesToSfrsHaveTheirSideEffects) {
+TEST(Core51Registers, WritesToSfrsHaveTheirSideEffects)
+{
     TestChip chip;
     chip.cpu.WriteDirect(PSW, 0x18);
     EXPECT_EQ(chip.cpu.state().registerBankBase, 0x18);
@@ -28,7 +29,8 @@ TEST(Core51Registers, WritesToSfrsHaveTheirSideEffects) {
     EXPECT_EQ(chip.cpu.ReadIndirect(0x100), 0);
 }
 
-TEST(Core51Registers, ParityFollowsOnlyWritesOfAcc) {
+TEST(Core51Registers, ParityFollowsOnlyWritesOfAcc)
+{
     TestChip chip;
     chip.load(0, {0x75, PSW, 0x01, 0x04});  // MOV PSW,#01H; INC A
     chip.step();
@@ -40,9 +42,12 @@ TEST(Core51Registers, ParityFollowsOnlyWritesOfAcc) {
     EXPECT_EQ(chip.d(PSW), 0x00);
 }
 
-TEST(Core51Registers, BitAndByteHelpers) {
-    struct { int bit, byte; } addresses[] = {{0x00, 0x20}, {0x07, 0x20}, {0x08, 0x21}, {0x7F, 0x2F},
-                                             {0x80, 0x80}, {0x8F, 0x88}, {0xD7, 0xD0}, {0xFF, 0xF8}};
+TEST(Core51Registers, BitAndByteHelpers)
+{
+    struct {
+        int bit, byte;
+    } addresses[] = {{0x00, 0x20}, {0x07, 0x20}, {0x08, 0x21}, {0x7F, 0x2F},
+                     {0x80, 0x80}, {0x8F, 0x88}, {0xD7, 0xD0}, {0xFF, 0xF8}};
     for (auto [bit, byte] : addresses)
         EXPECT_EQ(Core::BitToByteAddress(bit), byte) << bit;
     EXPECT_EQ(Core::ToggleBit(0x00, 7), 0x80);
@@ -57,7 +62,8 @@ TEST(Core51Registers, BitAndByteHelpers) {
 
 // Relative targets below 0, operand bytes past FFFFH and MOVC sums past
 // FFFFH all wrap to 16 bits.
-TEST(Core51Addresses, CodeAddressesWrapTo16Bits) {
+TEST(Core51Addresses, CodeAddressesWrapTo16Bits)
+{
     TestChip chip;
     chip.load(0x0000, {0x80, 0xFC});  // SJMP -4 from 0000H
     chip.step();
@@ -78,7 +84,8 @@ TEST(Core51Addresses, CodeAddressesWrapTo16Bits) {
     EXPECT_EQ(chip.cpu.RelativeTarget(0x0010, 1, 2), 0x0012 + static_cast<std::int8_t>(chip.code[0x0011]));
 }
 
-TEST(Core51Messages, ProgramCounterWrapIsReportedAndTheRunGoesOn) {
+TEST(Core51Messages, ProgramCounterWrapIsReportedAndTheRunGoesOn)
+{
     TestChip chip;
     chip.load(0x100, {0x02, 0xFF, 0xFF});  // LJMP 0FFFFH; NOP at FFFFH
     chip.load(0, {0x04});                  // INC A
@@ -94,7 +101,8 @@ TEST(Core51Messages, ProgramCounterWrapIsReportedAndTheRunGoesOn) {
     EXPECT_EQ(chip.d(ACC), 1);
 }
 
-TEST(Core51Messages, PushPastTheStackLimitIsReportedAndStored) {
+TEST(Core51Messages, PushPastTheStackLimitIsReportedAndStored)
+{
     TestChip chip;
     chip.host.stackLimit = StackLimitFor(0);
     chip.load(0x100, {0xC0, 0x30});  // PUSH 30H
@@ -110,7 +118,8 @@ TEST(Core51Messages, PushPastTheStackLimitIsReportedAndStored) {
     EXPECT_EQ(chip.cpu.state().highestStackPointer, 0x80);
 }
 
-TEST(Core51Messages, UndefinedOpcodeIsReportedAndSkipped) {
+TEST(Core51Messages, UndefinedOpcodeIsReportedAndSkipped)
+{
     TestChip chip;
     chip.load(0x200, {0xA5});
     chip.cpu.state().pc = 0x200;
@@ -121,7 +130,8 @@ TEST(Core51Messages, UndefinedOpcodeIsReportedAndSkipped) {
     EXPECT_EQ(chip.cpu.state().cycles, 1u);
 }
 
-TEST(Core51Calls, MonitorBreakCallIsSkipped) {
+TEST(Core51Calls, MonitorBreakCallIsSkipped)
+{
     TestChip chip;
     chip.host.monitorBreak = 0x1234;
     chip.load(0, {0x12, 0x12, 0x34, 0x12, 0x12, 0x35});  // LCALL 1234H; LCALL 1235H
@@ -136,9 +146,10 @@ TEST(Core51Calls, MonitorBreakCallIsSkipped) {
     EXPECT_EQ(chip.cpu.state().callDepth, 1);
 }
 
-TEST(Core51Reset, ResetSetsTheSfrsAndKeepsMemory) {
+TEST(Core51Reset, ResetSetsTheSfrsAndKeepsMemory)
+{
     TestChip chip;
-    auto& s = chip.cpu.state();
+    auto &s = chip.cpu.state();
     for (int a = 0x80; a < 0x100; ++a)
         s.direct[a] = 0x5A;
     s.direct[0x30] = 0x11;
@@ -150,8 +161,8 @@ TEST(Core51Reset, ResetSetsTheSfrsAndKeepsMemory) {
     s.lowPriorityInService = s.highPriorityInService = 1;
     s.transmitPending = 1;
     chip.cpu.ResetCpu();
-    for (int sfr : {ACC, B, PSW, DPL, DPH, IP, IE, TMOD, TCON, T2CON, TH0, TL0, TH1, TL1, RCAP2L, RCAP2H, TL2,
-                    TH2, SCON, SBUF, PCON})
+    for (int sfr : {ACC, B,   PSW, DPL,    DPH,    IP,  IE,  TMOD, TCON, T2CON, TH0,
+                    TL0, TH1, TL1, RCAP2L, RCAP2H, TL2, TH2, SCON, SBUF, PCON})
         EXPECT_EQ(s.direct[sfr], 0) << std::hex << sfr;
     EXPECT_EQ(s.direct[SP], 0x07);
     for (int port : {P0, P1, P2, P3})
@@ -167,7 +178,8 @@ TEST(Core51Reset, ResetSetsTheSfrsAndKeepsMemory) {
     EXPECT_EQ(s.registerBankBase, 0);
 }
 
-TEST(Core51Run, BreakpointsStopARunAfterTheStep) {
+TEST(Core51Run, BreakpointsStopARunAfterTheStep)
+{
     TestChip chip;
     chip.load(0, {0x00, 0x00, 0x00, 0x80, 0xFB});  // NOP x3; SJMP 0
     chip.cpu.SetBreakpointBit(3);
@@ -185,7 +197,8 @@ TEST(Core51Run, BreakpointsStopARunAfterTheStep) {
     EXPECT_FALSE(chip.cpu.IsBreakpoint(0xFFFF));
 }
 
-TEST(Core51Run, ExecutionCountsCountInstructionsOnly) {
+TEST(Core51Run, ExecutionCountsCountInstructionsOnly)
+{
     TestChip chip;
     chip.load(0, {0x00, 0x80, 0xFD});  // NOP; SJMP 0
     chip.load(0x0B, {0x32});           // RETI
@@ -194,7 +207,7 @@ TEST(Core51Run, ExecutionCountsCountInstructionsOnly) {
     EXPECT_EQ(chip.counts[1], 2u);
     chip.cpu.WriteDirect(IE, 0x82);
     chip.cpu.WriteDirect(TCON, 0x20);
-    chip.step(2);                   // NOP (after the IE write), then the entry
+    chip.step(2);  // NOP (after the IE write), then the entry
     EXPECT_EQ(chip.cpu.state().pc, 0x0B);
     EXPECT_EQ(chip.counts[1], 2u);  // the entry counted nothing
     EXPECT_EQ(chip.counts[0x0B], 0u);

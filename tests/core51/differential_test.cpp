@@ -32,16 +32,17 @@ public:
     // Placed at 0100H: a MOVC past FFFFH then reads zeros in both simulators
     // (the core wraps to 16 bits, s51 reads nothing).
     static constexpr int kOrigin = 0x100;
-    std::vector<std::uint8_t> make(int bodyLength) {
+    std::vector<std::uint8_t> make(int bodyLength)
+    {
         code_.assign(kOrigin, 0);
-        put(0x74, {byte()});                   // MOV A,#
-        put(0x75, {B, byte()});                // MOV B,#
-        put(0x75, {PSW, byte()});              // MOV PSW,#
+        put(0x74, {byte()});       // MOV A,#
+        put(0x75, {B, byte()});    // MOV B,#
+        put(0x75, {PSW, byte()});  // MOV PSW,#
         for (int n = 0; n < 8; ++n)
-            put(0x78 + n, {byte()});           // MOV Rn,#
-        put(0x90, {byte(), byte()});           // MOV DPTR,#
-        put(0x75, {P2, byte()});               // MOV P2,#
-        put(0x75, {SP, pick(0x07, 0x70)});     // MOV SP,#
+            put(0x78 + n, {byte()});        // MOV Rn,#
+        put(0x90, {byte(), byte()});        // MOV DPTR,#
+        put(0x75, {P2, byte()});            // MOV P2,#
+        put(0x75, {SP, pick(0x07, 0x70)});  // MOV SP,#
         for (int k = 0; k < bodyLength; ++k)
             instruction();
         return code_;
@@ -52,22 +53,24 @@ private:
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     int byte() { return pick(0, 255); }
 
-    void put(int opcode, std::initializer_list<int> operands) {
+    void put(int opcode, std::initializer_list<int> operands)
+    {
         code_.push_back(static_cast<std::uint8_t>(opcode));
         for (int v : operands)
             code_.push_back(static_cast<std::uint8_t>(v));
     }
 
-    int direct(bool forPop) {
-        static const int sfrs[] = {SP, DPL, DPH, P1, P2, PSW, ACC, B, TL0, TH0, TL1, TH1, IP,
-                                   RCAP2L, RCAP2H, TL2, TH2};
+    int direct(bool forPop)
+    {
+        static const int sfrs[] = {SP, DPL, DPH, P1, P2, PSW, ACC, B, TL0, TH0, TL1, TH1, IP, RCAP2L, RCAP2H, TL2, TH2};
         for (;;) {
             int a = pick(0, 2) ? pick(0, 0x7F) : sfrs[pick(0, std::size(sfrs) - 1)];
             if (!(forPop && a == SP))  // POP SP leaves SP one below the chip's
                 return a;
         }
     }
-    int bit() {
+    int bit()
+    {
         static const int sfrs[] = {P1, P2, IP, PSW, ACC, B};
         for (;;) {
             int b = pick(0, 1) ? pick(0, 0x7F) : sfrs[pick(0, std::size(sfrs) - 1)] + pick(0, 7);
@@ -76,12 +79,13 @@ private:
         }
     }
 
-    void instruction() {
+    void instruction()
+    {
         int op;
         do
             op = byte();
         while (op == 0xA5 || op == 0x22 || op == 0x32 || op == 0x73);
-        const isa51::Entry& e = isa51::entry(static_cast<std::uint8_t>(op));
+        const isa51::Entry &e = isa51::entry(static_cast<std::uint8_t>(op));
         const int pc = static_cast<int>(code_.size());
         const int next = pc + e.length;
         std::uint8_t bytes[3];
@@ -90,11 +94,13 @@ private:
             int v = 0;
             switch (e.operands[i]) {
             case isa51::Operand::Direct: v = direct(e.mnemonic == isa51::Mnemonic::POP); break;
-            case isa51::Operand::Bit: case isa51::Operand::NotBit: v = bit(); break;
+            case isa51::Operand::Bit:
+            case isa51::Operand::NotBit: v = bit(); break;
             case isa51::Operand::Immediate: v = byte(); break;
             case isa51::Operand::Immediate16: v = byte() << 8 | byte(); break;
             case isa51::Operand::Rel: v = 0; break;
-            case isa51::Operand::Addr16: case isa51::Operand::Addr11: v = next; break;
+            case isa51::Operand::Addr16:
+            case isa51::Operand::Addr11: v = next; break;
             default: break;
             }
             isa51::placeOperand(static_cast<std::uint8_t>(op), i, v, bytes);
@@ -112,7 +118,8 @@ struct Prepared {
     std::vector<std::uint8_t> probeValues;
 };
 
-Prepared prepare(std::vector<std::uint8_t> code, int origin, int steps) {
+Prepared prepare(std::vector<std::uint8_t> code, int origin, int steps)
+{
     Prepared p;
     p.ours = runCore(code, origin, steps, p.program.xramProbes, p.probeValues);
     p.program.code = std::move(code);
@@ -122,9 +129,10 @@ Prepared prepare(std::vector<std::uint8_t> code, int origin, int steps) {
 }
 
 // Runs the prepared programs in s51 and compares; returns the failures.
-std::vector<std::string> compareWithS51(const std::vector<Prepared>& batch) {
+std::vector<std::string> compareWithS51(const std::vector<Prepared> &batch)
+{
     std::vector<S51Program> programs;
-    for (const Prepared& p : batch)
+    for (const Prepared &p : batch)
         programs.push_back(p.program);
     std::vector<S51Run> runs;
     std::string error;
@@ -132,7 +140,8 @@ std::vector<std::string> compareWithS51(const std::vector<Prepared>& batch) {
         return {error};
     std::vector<std::string> failures;
     for (std::size_t k = 0; k < batch.size(); ++k) {
-        std::string diff = compareRuns(batch[k].program.code, batch[k].program.origin, batch[k].ours, batch[k].probeValues, runs[k]);
+        std::string diff =
+            compareRuns(batch[k].program.code, batch[k].program.origin, batch[k].ours, batch[k].probeValues, runs[k]);
         if (!diff.empty()) {
             std::string bytes;
             for (std::uint8_t b : batch[k].program.code) {
@@ -146,7 +155,8 @@ std::vector<std::string> compareWithS51(const std::vector<Prepared>& batch) {
     return failures;
 }
 
-TEST(Core51Differential, RandomStraightLineProgramsAgreeWithS51) {
+TEST(Core51Differential, RandomStraightLineProgramsAgreeWithS51)
+{
     constexpr int kBatches = 4, kPerBatch = 40, kBody = 30;
     std::vector<std::future<std::vector<std::string>>> jobs;
     for (int b = 0; b < kBatches; ++b) {
@@ -158,16 +168,17 @@ TEST(Core51Differential, RandomStraightLineProgramsAgreeWithS51) {
         jobs.push_back(std::async(std::launch::async, compareWithS51, std::move(batch)));
     }
     for (int b = 0; b < kBatches; ++b)
-        for (const std::string& failure : jobs[b].get())
+        for (const std::string &failure : jobs[b].get())
             ADD_FAILURE() << "batch " << b << " " << failure;
 }
 
 // A program of tests/core51/data assembled by as31.
-std::vector<std::uint8_t> assemble(const std::string& name) {
+std::vector<std::uint8_t> assemble(const std::string &name)
+{
     namespace fs = std::filesystem;
     const fs::path out = fs::temp_directory_path() / ("core51-" + name + "-" + std::to_string(::getpid()) + ".byte");
     const std::string command = std::string("'" SUITE_TOOL_AS31 "' -Fbyte -O'") + out.string() + "' '" +
-                                SUITE_TEST_DATA_DIR + "/" + name + "' >/dev/null 2>&1";
+        SUITE_TEST_DATA_DIR + "/" + name + "' >/dev/null 2>&1";
     std::vector<std::uint8_t> code;
     if (std::system(command.c_str()) != 0)
         return code;
@@ -184,7 +195,8 @@ std::vector<std::uint8_t> assemble(const std::string& name) {
 }
 
 // Steps until the program reaches its closing SJMP $, and a few more.
-int stepsToEnd(const std::vector<std::uint8_t>& code) {
+int stepsToEnd(const std::vector<std::uint8_t> &code)
+{
     std::vector<std::uint16_t> probes;
     std::vector<std::uint8_t> values;
     const auto run = runCore(code, 0, 3000, probes, values);
@@ -196,12 +208,13 @@ int stepsToEnd(const std::vector<std::uint8_t>& code) {
     return 0;
 }
 
-void expectSameAsS51(const std::string& name) {
+void expectSameAsS51(const std::string &name)
+{
     std::vector<std::uint8_t> code = assemble(name);
     ASSERT_FALSE(code.empty()) << "as31 could not assemble " << name;
     const int steps = stepsToEnd(code);
     ASSERT_GT(steps, 0) << name << " never reaches its end";
-    for (const std::string& failure : compareWithS51({prepare(code, 0, steps)}))
+    for (const std::string &failure : compareWithS51({prepare(code, 0, steps)}))
         ADD_FAILURE() << name << " " << failure.substr(0, failure.find("\n  code:"));
 }
 

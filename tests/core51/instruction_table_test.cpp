@@ -21,9 +21,9 @@ namespace core51::testing {
 namespace {
 
 struct Case {
-    const char* bytes;
-    const char* before;
-    const char* after;
+    const char *bytes;
+    const char *before;
+    const char *after;
 };
 
 const Case kCases[] = {
@@ -196,14 +196,16 @@ const Case kCases[] = {
     {"E6+i", "PSW=10 D1{i}=40 D40=99", "A=99 PC=0101"},
 };
 
-std::string substitute(std::string text, char name, int value) {
+std::string substitute(std::string text, char name, int value)
+{
     const std::string key = std::string("{") + name + "}";
     for (std::size_t at; (at = text.find(key)) != std::string::npos;)
         text.replace(at, key.size(), std::to_string(value));
     return text;
 }
 
-std::vector<std::pair<std::string, int>> items(const std::string& text) {
+std::vector<std::pair<std::string, int>> items(const std::string &text)
+{
     std::vector<std::pair<std::string, int>> out;
     std::istringstream in(text);
     std::string item;
@@ -214,40 +216,66 @@ std::vector<std::pair<std::string, int>> items(const std::string& text) {
     return out;
 }
 
-const std::map<std::string, int> kSfrNames = {
-    {"A", ACC}, {"B", B}, {"PSW", PSW}, {"SP", SP}, {"P0", P0}, {"P1", P1}, {"P2", P2},
-    {"P3", P3}, {"IE", IE}, {"IP", IP}, {"TCON", TCON}, {"DPL", DPL}, {"DPH", DPH}};
+const std::map<std::string, int> kSfrNames = {{"A", ACC},     {"B", B},     {"PSW", PSW}, {"SP", SP}, {"P0", P0},
+                                              {"P1", P1},     {"P2", P2},   {"P3", P3},   {"IE", IE}, {"IP", IP},
+                                              {"TCON", TCON}, {"DPL", DPL}, {"DPH", DPH}};
 
-void apply(TestChip& chip, const std::string& name, int v) {
-    auto& s = chip.cpu.state();
+void apply(TestChip &chip, const std::string &name, int v)
+{
+    auto &s = chip.cpu.state();
     const auto byte = static_cast<std::uint8_t>(v);
-    if (auto sfr = kSfrNames.find(name); sfr != kSfrNames.end()) chip.cpu.WriteDirect(sfr->second, byte);
-    else if (name == "DPTR") { chip.cpu.WriteDirect(DPH, static_cast<std::uint8_t>(v >> 8)); chip.cpu.WriteDirect(DPL, byte); }
-    else if (name == "LOWIS") s.lowPriorityInService = byte;
-    else if (name == "HIGHIS") s.highPriorityInService = byte;
-    else if (name[0] == 'R') chip.cpu.WriteDirect(s.registerBankBase + (name[1] - '0'), byte);
-    else if (name[0] == 'D') chip.cpu.WriteDirect(std::stoi(name.substr(1), nullptr, 16), byte);
-    else if (name[0] == 'I') chip.cpu.WriteIndirect(std::stoi(name.substr(1), nullptr, 16), byte);
-    else if (name[0] == 'X') chip.xram[std::stoi(name.substr(1), nullptr, 16)] = byte;
-    else if (name[0] == 'C') chip.code[std::stoi(name.substr(1), nullptr, 16)] = byte;
-    else FAIL() << "unknown item " << name;
+    if (auto sfr = kSfrNames.find(name); sfr != kSfrNames.end())
+        chip.cpu.WriteDirect(sfr->second, byte);
+    else if (name == "DPTR") {
+        chip.cpu.WriteDirect(DPH, static_cast<std::uint8_t>(v >> 8));
+        chip.cpu.WriteDirect(DPL, byte);
+    } else if (name == "LOWIS")
+        s.lowPriorityInService = byte;
+    else if (name == "HIGHIS")
+        s.highPriorityInService = byte;
+    else if (name[0] == 'R')
+        chip.cpu.WriteDirect(s.registerBankBase + (name[1] - '0'), byte);
+    else if (name[0] == 'D')
+        chip.cpu.WriteDirect(std::stoi(name.substr(1), nullptr, 16), byte);
+    else if (name[0] == 'I')
+        chip.cpu.WriteIndirect(std::stoi(name.substr(1), nullptr, 16), byte);
+    else if (name[0] == 'X')
+        chip.xram[std::stoi(name.substr(1), nullptr, 16)] = byte;
+    else if (name[0] == 'C')
+        chip.code[std::stoi(name.substr(1), nullptr, 16)] = byte;
+    else
+        FAIL() << "unknown item " << name;
 }
 
-int observe(TestChip& chip, const std::string& name) {
-    auto& s = chip.cpu.state();
-    if (auto sfr = kSfrNames.find(name); sfr != kSfrNames.end()) return s.direct[sfr->second];
-    if (name == "DPTR") return (s.direct[DPH] << 8) | s.direct[DPL];
-    if (name == "PC") return s.pc;
-    if (name == "CYC") return static_cast<int>(s.cycles);
-    if (name == "DEPTH") return s.callDepth;
-    if (name == "LOWIS") return s.lowPriorityInService;
-    if (name == "HIGHIS") return s.highPriorityInService;
-    if (name == "MAXSP") return s.highestStackPointer;
-    if (name == "MSG") return static_cast<int>(chip.host.messages.size());
-    if (name[0] == 'R') return chip.r(name[1] - '0');
-    if (name[0] == 'D') return s.direct[std::stoi(name.substr(1), nullptr, 16)];
-    if (name[0] == 'I') return chip.cpu.ReadIndirect(std::stoi(name.substr(1), nullptr, 16));
-    if (name[0] == 'X') return chip.xram[std::stoi(name.substr(1), nullptr, 16)];
+int observe(TestChip &chip, const std::string &name)
+{
+    auto &s = chip.cpu.state();
+    if (auto sfr = kSfrNames.find(name); sfr != kSfrNames.end())
+        return s.direct[sfr->second];
+    if (name == "DPTR")
+        return (s.direct[DPH] << 8) | s.direct[DPL];
+    if (name == "PC")
+        return s.pc;
+    if (name == "CYC")
+        return static_cast<int>(s.cycles);
+    if (name == "DEPTH")
+        return s.callDepth;
+    if (name == "LOWIS")
+        return s.lowPriorityInService;
+    if (name == "HIGHIS")
+        return s.highPriorityInService;
+    if (name == "MAXSP")
+        return s.highestStackPointer;
+    if (name == "MSG")
+        return static_cast<int>(chip.host.messages.size());
+    if (name[0] == 'R')
+        return chip.r(name[1] - '0');
+    if (name[0] == 'D')
+        return s.direct[std::stoi(name.substr(1), nullptr, 16)];
+    if (name[0] == 'I')
+        return chip.cpu.ReadIndirect(std::stoi(name.substr(1), nullptr, 16));
+    if (name[0] == 'X')
+        return chip.xram[std::stoi(name.substr(1), nullptr, 16)];
     ADD_FAILURE() << "unknown item " << name;
     return -1;
 }
@@ -257,7 +285,8 @@ struct Expanded {
     std::string before, after;
 };
 
-std::vector<Expanded> expand(const Case& c) {
+std::vector<Expanded> expand(const Case &c)
+{
     std::istringstream in(c.bytes);
     std::string first;
     in >> first;
@@ -279,28 +308,30 @@ std::vector<Expanded> expand(const Case& c) {
     return out;
 }
 
-TEST(Core51Instructions, EachCaseGivesItsFinalState) {
-    for (const Case& c : kCases) {
-        for (const Expanded& e : expand(c)) {
+TEST(Core51Instructions, EachCaseGivesItsFinalState)
+{
+    for (const Case &c : kCases) {
+        for (const Expanded &e : expand(c)) {
             TestChip chip;
             int at = 0x100;
             for (int b : e.bytes)
                 chip.code[at++] = static_cast<std::uint8_t>(b);
             chip.cpu.state().pc = 0x100;
-            for (auto& [name, v] : items(e.before))
+            for (auto &[name, v] : items(e.before))
                 apply(chip, name, v);
             chip.cpu.StepInstruction();
-            for (auto& [name, v] : items(e.after))
+            for (auto &[name, v] : items(e.after))
                 EXPECT_EQ(observe(chip, name), v)
                     << name << " after " << std::hex << e.bytes[0] << " (" << c.bytes << ") from " << e.before;
         }
     }
 }
 
-TEST(Core51Instructions, TheTableCoversEveryOpcode) {
+TEST(Core51Instructions, TheTableCoversEveryOpcode)
+{
     std::set<int> seen;
-    for (const Case& c : kCases)
-        for (const Expanded& e : expand(c))
+    for (const Case &c : kCases)
+        for (const Expanded &e : expand(c))
             seen.insert(e.bytes[0]);
     for (int op = 0; op < 256; ++op)
         EXPECT_TRUE(seen.count(op)) << std::hex << op;

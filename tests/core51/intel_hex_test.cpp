@@ -5,9 +5,10 @@
 namespace core51::testing {
 namespace {
 
-TEST(Core51IntelHex, RecordsAreCheckedWholeBeforeAnythingIsLoaded) {
+TEST(Core51IntelHex, RecordsAreCheckedWholeBeforeAnythingIsLoaded)
+{
     struct Case {
-        const char* text;
+        const char *text;
         HexError error;
         int line;
     };
@@ -25,7 +26,7 @@ TEST(Core51IntelHex, RecordsAreCheckedWholeBeforeAnythingIsLoaded) {
         {":00000006FA\n", HexError::BadRecordType, 1},
         {":0300100074129FC8\n", HexError::NoEndRecord, 1},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         HexImage image = parseIntelHex(c.text);
         EXPECT_EQ(image.error, c.error) << c.text;
         if (c.error != HexError::None) {
@@ -34,7 +35,8 @@ TEST(Core51IntelHex, RecordsAreCheckedWholeBeforeAnythingIsLoaded) {
     }
 }
 
-TEST(Core51IntelHex, DataLandInA64KImage) {
+TEST(Core51IntelHex, DataLandInA64KImage)
+{
     HexImage image = parseIntelHex(":0300100074129FC8\n:020000040000FA\n:01FFFF00AA57\n:00000001FF\n");
     ASSERT_EQ(image.error, HexError::None);
     ASSERT_EQ(image.bytes.size(), 0x10000u);

@@ -8,19 +8,21 @@ namespace {
 
 // A chip running NOPs at 0100H with RETI at every vector.
 struct IrqChip : TestChip {
-    IrqChip() {
+    IrqChip()
+    {
         for (int v : {0x03, 0x0B, 0x13, 0x1B, 0x23, 0x2B})
             code[v] = 0x32;
         cpu.state().pc = 0x100;
     }
 };
 
-TEST(Core51Interrupts, TimerOverflowIsEnteredAndReturnedFrom) {
+TEST(Core51Interrupts, TimerOverflowIsEnteredAndReturnedFrom)
+{
     IrqChip chip;
     chip.d(IE) = 0x82;
     chip.d(TCON) = 0x20;
     chip.cpu.StepInstruction();
-    const auto& s = chip.cpu.state();
+    const auto &s = chip.cpu.state();
     EXPECT_EQ(s.pc, 0x0B);
     EXPECT_EQ(s.interruptTaken, 1);
     EXPECT_EQ(chip.d(TCON) & 0x20, 0);
@@ -31,7 +33,7 @@ TEST(Core51Interrupts, TimerOverflowIsEnteredAndReturnedFrom) {
     EXPECT_EQ(s.lowPriorityInService, 1);
     EXPECT_EQ(s.cycles, 2u);  // the hardware call
     EXPECT_EQ(chip.counts[0x100], 0u);
-    chip.step();              // RETI
+    chip.step();  // RETI
     EXPECT_EQ(s.pc, 0x100);
     EXPECT_EQ(s.callDepth, 0);
     EXPECT_EQ(s.lowPriorityInService, 0);
@@ -41,14 +43,15 @@ TEST(Core51Interrupts, TimerOverflowIsEnteredAndReturnedFrom) {
 }
 
 // After RETI, and after a write of IE or IP, one more instruction runs first.
-TEST(Core51Interrupts, OneInstructionRunsAfterRetiAndIeOrIpWrites) {
+TEST(Core51Interrupts, OneInstructionRunsAfterRetiAndIeOrIpWrites)
+{
     {
         IrqChip chip;  // RETI with the request still pending
         chip.d(IE) = 0x82;
         chip.d(TCON) = 0x20;
-        chip.step();              // entry
+        chip.step();  // entry
         chip.d(TCON) = 0x20;
-        chip.step();              // RETI
+        chip.step();  // RETI
         chip.step();
         EXPECT_EQ(chip.cpu.state().pc, 0x101);
         chip.step();
@@ -79,12 +82,13 @@ TEST(Core51Interrupts, OneInstructionRunsAfterRetiAndIeOrIpWrites) {
 }
 
 // Sources of one level in the chip's polling order; high before low.
-TEST(Core51Interrupts, PendingSourcesAreTakenInPollingOrder) {
+TEST(Core51Interrupts, PendingSourcesAreTakenInPollingOrder)
+{
     IrqChip chip;
     chip.d(IE) = 0xBF;
-    chip.d(TCON) = 0xAF;  // TF1, TF0, IE1, IE0, edge-triggered
-    chip.d(SCON) = 0x02;  // TI
-    chip.d(T2CON) = 0x80; // TF2
+    chip.d(TCON) = 0xAF;   // TF1, TF0, IE1, IE0, edge-triggered
+    chip.d(SCON) = 0x02;   // TI
+    chip.d(T2CON) = 0x80;  // TF2
     for (int vector : {0x03, 0x0B, 0x13, 0x1B, 0x23, 0x2B}) {
         chip.cpu.state().pc = 0x100;
         chip.cpu.state().lowPriorityInService = 0;
@@ -103,7 +107,8 @@ TEST(Core51Interrupts, PendingSourcesAreTakenInPollingOrder) {
     EXPECT_EQ(prio.cpu.state().highPriorityInService, 1);
 }
 
-TEST(Core51Interrupts, NestingFollowsThePriorityLevels) {
+TEST(Core51Interrupts, NestingFollowsThePriorityLevels)
+{
     IrqChip low;  // a low routine is interrupted by a high source
     low.d(IE) = 0x82;
     low.d(IP) = 0x02;
@@ -140,13 +145,14 @@ TEST(Core51Interrupts, NestingFollowsThePriorityLevels) {
 // The requests are TCON's IE0/IE1: latched by a falling edge in edge mode
 // (from outside or from the program) until entry, following the pin in
 // level mode, and settable by the program.
-TEST(Core51Interrupts, ExternalRequestsAreTheTconFlags) {
+TEST(Core51Interrupts, ExternalRequestsAreTheTconFlags)
+{
     IrqChip edge;
-    edge.d(TCON) = 0x01;     // IT0
-    edge.d(P3) = 0xFB;       // the pin falls between two instructions
+    edge.d(TCON) = 0x01;  // IT0
+    edge.d(P3) = 0xFB;    // the pin falls between two instructions
     edge.step();
     EXPECT_EQ(edge.d(TCON), 0x03);
-    edge.d(P3) = 0xFF;       // and rises again: the request stays
+    edge.d(P3) = 0xFF;  // and rises again: the request stays
     edge.step();
     EXPECT_EQ(edge.d(TCON), 0x03);
     edge.d(IE) = 0x81;
@@ -155,7 +161,7 @@ TEST(Core51Interrupts, ExternalRequestsAreTheTconFlags) {
     EXPECT_EQ(edge.d(TCON), 0x01);  // cleared on entry
 
     IrqChip level;
-    level.d(P3) = 0xF7;      // INT1 low
+    level.d(P3) = 0xF7;  // INT1 low
     level.step();
     EXPECT_EQ(level.d(TCON), 0x08);
     level.d(P3) = 0xFF;
@@ -167,7 +173,7 @@ TEST(Core51Interrupts, ExternalRequestsAreTheTconFlags) {
     EXPECT_EQ(level.cpu.state().pc, 0x13);
     EXPECT_EQ(level.d(TCON), 0x08);  // the pin is still low
 
-    IrqChip program;         // SETB IE0; CLR P3.3 (INT1 edge)
+    IrqChip program;  // SETB IE0; CLR P3.3 (INT1 edge)
     program.load(0x100, {0xD2, 0x89, 0xC2, 0xB3, 0x00});
     program.d(TCON) = 0x05;
     program.d(IE) = 0x85;

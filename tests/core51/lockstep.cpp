@@ -12,7 +12,8 @@ namespace {
 
 // Would the next step of this state enter an interrupt? Tried on a copy
 // whose external RAM writes go to scratch.
-bool wouldEnterInterrupt(const std::vector<std::uint8_t>& code, const CpuState& state) {
+bool wouldEnterInterrupt(const std::vector<std::uint8_t> &code, const CpuState &state)
+{
     static thread_local std::vector<std::uint8_t> scratch(kMemorySize);
     Host quiet;
     Core probe({code.data(), scratch.data(), nullptr}, quiet);
@@ -22,9 +23,10 @@ bool wouldEnterInterrupt(const std::vector<std::uint8_t>& code, const CpuState& 
     return probe.state().interruptTaken != 0;
 }
 
-S51Step snapshot(const Core& cpu) {
+S51Step snapshot(const Core &cpu)
+{
     S51Step s;
-    const CpuState& st = cpu.state();
+    const CpuState &st = cpu.state();
     s.pc = st.pc;
     for (int a = 0; a < 256; ++a)
         s.iram[a] = cpu.ReadIndirect(a);
@@ -32,14 +34,16 @@ S51Step snapshot(const Core& cpu) {
     return s;
 }
 
-std::string hex(int v, int width = 2) {
+std::string hex(int v, int width = 2)
+{
     char buf[16];
     std::snprintf(buf, sizeof buf, "%0*X", width, v);
     return buf;
 }
 
-std::string describe(const std::vector<std::uint8_t>& code, int pc) {
-    const auto& e = isa51::entry(code[pc]);
+std::string describe(const std::vector<std::uint8_t> &code, int pc)
+{
+    const auto &e = isa51::entry(code[pc]);
     std::string text = hex(pc, 4) + ": " + std::string(isa51::mnemonicName(e.mnemonic));
     for (int k = 0; k < e.length; ++k)
         text += " " + hex(code[(pc + k) & 0xFFFF]);
@@ -48,7 +52,8 @@ std::string describe(const std::vector<std::uint8_t>& code, int pc) {
 
 // SFR bits not compared after a step: the counts and overflow flags of a
 // timer that runs before or after it.
-void maskRunningTimers(const S51Step& st, std::array<std::uint8_t, 128>& mask) {
+void maskRunningTimers(const S51Step &st, std::array<std::uint8_t, 128> &mask)
+{
     auto sfr = [&](int a) { return st.sfr[a - 0x80]; };
     auto hide = [&](int a, std::uint8_t bits = 0xFF) { mask[a - 0x80] &= static_cast<std::uint8_t>(~bits); };
     const bool tr0 = sfr(TCON) & 0x10, tr1 = sfr(TCON) & 0x40, mode3 = (sfr(TMOD) & 3) == 3;
@@ -74,13 +79,14 @@ void maskRunningTimers(const S51Step& st, std::array<std::uint8_t, 128>& mask) {
 
 }  // namespace
 
-std::vector<CoreStep> runCore(const std::vector<std::uint8_t>& program, int origin, int groups, std::vector<std::uint16_t>& probes,
-                              std::vector<std::uint8_t>& probeValues) {
+std::vector<CoreStep> runCore(const std::vector<std::uint8_t> &program, int origin, int groups,
+                              std::vector<std::uint16_t> &probes, std::vector<std::uint8_t> &probeValues)
+{
     std::vector<std::uint8_t> code(kMemorySize), xram(kMemorySize);
     std::copy(program.begin(), program.end(), code.begin());
     Host quiet;
     Core cpu({code.data(), xram.data(), nullptr}, quiet);
-    CpuState& s = cpu.state();
+    CpuState &s = cpu.state();
     s.pc = origin;
     std::vector<CoreStep> out;
     for (int g = 0; g < groups; ++g) {
@@ -111,20 +117,21 @@ std::vector<CoreStep> runCore(const std::vector<std::uint8_t>& program, int orig
     return out;
 }
 
-std::string compareRuns(const std::vector<std::uint8_t>& program, int origin, const std::vector<CoreStep>& ours,
-                        const std::vector<std::uint8_t>& ourProbeValues, const S51Run& theirs) {
+std::string compareRuns(const std::vector<std::uint8_t> &program, int origin, const std::vector<CoreStep> &ours,
+                        const std::vector<std::uint8_t> &ourProbeValues, const S51Run &theirs)
+{
     std::vector<std::uint8_t> code(kMemorySize);
     std::copy(program.begin(), program.end(), code.begin());
     int pc = origin;
     for (std::size_t k = 0; k < ours.size() && k < theirs.steps.size(); ++k) {
-        const S51Step& a = ours[k].state;
-        const S51Step& b = theirs.steps[k];
+        const S51Step &a = ours[k].state;
+        const S51Step &b = theirs.steps[k];
         const std::string where = "step " + std::to_string(k) + " after " + describe(code, pc) + ": ";
         if (a.pc != b.pc)
             return where + "PC " + hex(a.pc, 4) + " vs s51 " + hex(b.pc, 4);
         if (a.cycles - ours[k].entries != b.cycles)
             return where + "cycles " + std::to_string(a.cycles) + " (" + std::to_string(ours[k].entries) +
-                   " entries) vs s51 " + std::to_string(b.cycles);
+                " entries) vs s51 " + std::to_string(b.cycles);
         for (int i = 0; i < 256; ++i)
             if (a.iram[i] != b.iram[i])
                 return where + "RAM " + hex(i) + " = " + hex(a.iram[i]) + " vs s51 " + hex(b.iram[i]);
@@ -148,7 +155,7 @@ std::string compareRuns(const std::vector<std::uint8_t>& program, int origin, co
     for (std::size_t k = 0; k < ourProbeValues.size(); ++k)
         if (ourProbeValues[k] != theirs.xram[k])
             return "external RAM probe " + std::to_string(k) + ": " + hex(ourProbeValues[k]) + " vs s51 " +
-                   hex(theirs.xram[k]);
+                hex(theirs.xram[k]);
     return "";
 }
 

@@ -28,18 +28,18 @@ namespace core51::testing {
 
 struct CoreStep {
     S51Step state;
-    int entries = 0;          // interrupt entries in the group
-    bool parityStale = false; // P differs from ACC's parity
+    int entries = 0;           // interrupt entries in the group
+    bool parityStale = false;  // P differs from ACC's parity
 };
 
 // Runs the code (placed from address 0, started at origin) for the given
 // number of groups. probes
 // receives the external RAM addresses that the run left nonzero.
-std::vector<CoreStep> runCore(const std::vector<std::uint8_t>& code, int origin, int groups, std::vector<std::uint16_t>& probes,
-                              std::vector<std::uint8_t>& probeValues);
+std::vector<CoreStep> runCore(const std::vector<std::uint8_t> &code, int origin, int groups,
+                              std::vector<std::uint16_t> &probes, std::vector<std::uint8_t> &probeValues);
 
 // The first difference, or "" when every step agrees.
-std::string compareRuns(const std::vector<std::uint8_t>& code, int origin, const std::vector<CoreStep>& ours,
-                        const std::vector<std::uint8_t>& ourProbeValues, const S51Run& theirs);
+std::string compareRuns(const std::vector<std::uint8_t> &code, int origin, const std::vector<CoreStep> &ours,
+                        const std::vector<std::uint8_t> &ourProbeValues, const S51Run &theirs);
 
 }  // namespace core51::testing

@@ -15,7 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void writeHex(const fs::path& path, const std::vector<std::uint8_t>& code) {
+void writeHex(const fs::path &path, const std::vector<std::uint8_t> &code)
+{
     std::ofstream out(path);
     char line[64];
     for (std::size_t at = 0; at < code.size(); at += 16) {
@@ -34,7 +35,8 @@ void writeHex(const fs::path& path, const std::vector<std::uint8_t>& code) {
     out << ":00000001FF\n";
 }
 
-std::string readAll(const fs::path& path) {
+std::string readAll(const fs::path &path)
+{
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -43,10 +45,12 @@ std::string readAll(const fs::path& path) {
 
 }  // namespace
 
-bool runS51(const std::vector<S51Program>& programs, std::vector<S51Run>& runs, std::string& error) {
+bool runS51(const std::vector<S51Program> &programs, std::vector<S51Run> &runs, std::string &error)
+{
     static int serial = 0;
     fs::path dir = fs::temp_directory_path() /
-                   ("core51-s51-" + std::to_string(::getpid()) + "-" + std::to_string(__atomic_fetch_add(&serial, 1, __ATOMIC_RELAXED)));
+        ("core51-s51-" + std::to_string(::getpid()) + "-" +
+         std::to_string(__atomic_fetch_add(&serial, 1, __ATOMIC_RELAXED)));
     fs::create_directories(dir);
     std::ostringstream cmds;
     for (std::size_t p = 0; p < programs.size(); ++p) {
@@ -62,7 +66,8 @@ bool runS51(const std::vector<S51Program>& programs, std::vector<S51Run>& runs, 
     }
     cmds << "quit\n";
     std::ofstream(dir / "cmds.txt") << cmds.str();
-    const std::string command = "cd '" + dir.string() + "' && '" SUITE_TOOL_S51 "' -t 8052 -q -C cmds.txt </dev/null >out.txt 2>&1";
+    const std::string command =
+        "cd '" + dir.string() + "' && '" SUITE_TOOL_S51 "' -t 8052 -q -C cmds.txt </dev/null >out.txt 2>&1";
     const int status = std::system(command.c_str());
     const std::string out = readAll(dir / "out.txt");
     const std::string state = readAll(dir / "state.bin");
@@ -86,13 +91,13 @@ bool runS51(const std::vector<S51Program>& programs, std::vector<S51Run>& runs, 
     }
 
     std::size_t total = 0, probes = 0;
-    for (const S51Program& p : programs) {
+    for (const S51Program &p : programs) {
         total += p.steps;
         probes += p.xramProbes.size();
     }
     if (stops.size() != total || state.size() != total * 384 || xram.size() != probes) {
         error = "s51 output not understood: " + std::to_string(stops.size()) + " steps of " + std::to_string(total) +
-                ", " + std::to_string(state.size()) + " state bytes\n" + out.substr(0, 2000);
+            ", " + std::to_string(state.size()) + " state bytes\n" + out.substr(0, 2000);
         return false;
     }
     runs.assign(programs.size(), {});

@@ -10,8 +10,8 @@
 namespace core51::testing {
 
 struct S51Program {
-    std::vector<std::uint8_t> code;        // from address 0
-    int origin = 0;                        // where the run starts
+    std::vector<std::uint8_t> code;  // from address 0
+    int origin = 0;                  // where the run starts
     int steps = 0;
     std::vector<std::uint16_t> xramProbes;  // external RAM read at the end
 };
@@ -25,11 +25,11 @@ struct S51Step {
 
 struct S51Run {
     std::vector<S51Step> steps;
-    std::vector<std::uint8_t> xram;        // at the probes
+    std::vector<std::uint8_t> xram;  // at the probes
 };
 
 // All programs in one s51 process. Returns false with a reason when s51
 // could not be run or its output was not understood.
-bool runS51(const std::vector<S51Program>& programs, std::vector<S51Run>& runs, std::string& error);
+bool runS51(const std::vector<S51Program> &programs, std::vector<S51Run> &runs, std::string &error);
 
 }  // namespace core51::testing

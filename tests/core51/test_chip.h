@@ -21,7 +21,7 @@ struct RecordingHost : Host {
 
     bool IsMonitorBreakCall(std::uint16_t target) override { return monitorBreak && *monitorBreak == target; }
     int GetStackLimit() override { return stackLimit; }
-    void ShowMessage(MessageKind kind, const std::string& text) override { messages.emplace_back(kind, text); }
+    void ShowMessage(MessageKind kind, const std::string &text) override { messages.emplace_back(kind, text); }
     void SerialTransmitted(std::uint8_t byte) override { transmitted.push_back(byte); }
     void PortWritten(int port, std::uint8_t value) override { portWrites.emplace_back(port, value); }
 };
@@ -33,13 +33,15 @@ struct TestChip {
     RecordingHost host;
     Core cpu{{code.data(), xram.data(), counts.data()}, host};
 
-    void load(int address, std::initializer_list<int> bytes) {
+    void load(int address, std::initializer_list<int> bytes)
+    {
         for (int b : bytes)
             code[(address++) & 0xFFFF] = static_cast<std::uint8_t>(b);
     }
-    std::uint8_t& d(int address) { return cpu.state().direct[address]; }
+    std::uint8_t &d(int address) { return cpu.state().direct[address]; }
     std::uint8_t r(int n) { return cpu.state().direct[cpu.state().registerBankBase + n]; }
-    void step(int n = 1) {
+    void step(int n = 1)
+    {
         for (int i = 0; i < n; ++i)
             cpu.ExecuteInstruction();
     }

@@ -6,7 +6,8 @@
 namespace core51::testing {
 namespace {
 
-TEST(Core51Timers, Mode2ReloadsEveryHundredCycles) {
+TEST(Core51Timers, Mode2ReloadsEveryHundredCycles)
+{
     TestChip chip;
     chip.d(TMOD) = 0x02;
     chip.d(TH0) = chip.d(TL0) = 0x9C;
@@ -21,19 +22,18 @@ TEST(Core51Timers, Mode2ReloadsEveryHundredCycles) {
     }
 }
 
-TEST(Core51Timers, Modes0And1OverflowIntoTheFlag) {
+TEST(Core51Timers, Modes0And1OverflowIntoTheFlag)
+{
     struct Case {
         int tmod, th, tl, cycles, th2, tl2;
         bool overflow;
     } cases[] = {
-        {0x00, 0xFF, 0x1F, 1, 0x00, 0x00, true},   // 13 bits
-        {0x00, 0x12, 0x1E, 1, 0x12, 0x1F, false},
-        {0x00, 0x12, 0x1F, 1, 0x13, 0x00, false},
-        {0x01, 0xFF, 0xFE, 2, 0x00, 0x00, true},   // 16 bits
-        {0x01, 0x12, 0xFF, 4, 0x13, 0x03, false},
-        {0x02, 0xFF, 0xFF, 4, 0xFF, 0xFF, true},   // reload FFH: every cycle
+        {0x00, 0xFF, 0x1F, 1, 0x00, 0x00, true},  // 13 bits
+        {0x00, 0x12, 0x1E, 1, 0x12, 0x1F, false}, {0x00, 0x12, 0x1F, 1, 0x13, 0x00, false},
+        {0x01, 0xFF, 0xFE, 2, 0x00, 0x00, true},                                            // 16 bits
+        {0x01, 0x12, 0xFF, 4, 0x13, 0x03, false}, {0x02, 0xFF, 0xFF, 4, 0xFF, 0xFF, true},  // reload FFH: every cycle
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         TestChip chip;
         chip.load(0, {c.cycles == 1 ? 0x00 : c.cycles == 2 ? 0xA3 : 0xA4});  // NOP, INC DPTR, MUL AB
         chip.d(TMOD) = static_cast<std::uint8_t>(c.tmod);
@@ -48,7 +48,8 @@ TEST(Core51Timers, Modes0And1OverflowIntoTheFlag) {
 }
 
 // In mode 3 TH0 runs on TR1 and owns TF1; timer 1 counts on without it.
-TEST(Core51Timers, Mode3LendsTf1ToTh0) {
+TEST(Core51Timers, Mode3LendsTf1ToTh0)
+{
     TestChip chip;
     chip.d(TMOD) = 0x13;  // timer 1 mode 1, timer 0 mode 3
     chip.d(TL0) = 0xFF;
@@ -71,10 +72,11 @@ TEST(Core51Timers, Mode3LendsTf1ToTh0) {
     EXPECT_EQ(chip.d(TL1), 0x40);
 }
 
-TEST(Core51Timers, CounterInputsAndGateFollowThePins) {
+TEST(Core51Timers, CounterInputsAndGateFollowThePins)
+{
     TestChip chip;
     chip.load(0, {0x63, P3, 0x10, 0x63, P3, 0x10});  // XRL P3,#10H twice
-    chip.d(TMOD) = 0x05;                           // timer 0 counter, mode 1
+    chip.d(TMOD) = 0x05;                             // timer 0 counter, mode 1
     chip.d(TCON) = 0x10;
     chip.step();
     EXPECT_EQ(chip.d(TL0), 1);  // the program's falling edge
@@ -87,7 +89,7 @@ TEST(Core51Timers, CounterInputsAndGateFollowThePins) {
     TestChip gated;
     gated.d(TMOD) = 0x09;  // GATE0, mode 1
     gated.d(TCON) = 0x10;
-    gated.d(P3) = 0xFB;    // INT0 low: stopped
+    gated.d(P3) = 0xFB;  // INT0 low: stopped
     gated.step(3);
     EXPECT_EQ(gated.d(TL0), 0);
     gated.d(P3) = 0xFF;
@@ -95,7 +97,8 @@ TEST(Core51Timers, CounterInputsAndGateFollowThePins) {
     EXPECT_EQ(gated.d(TL0), 3);
 }
 
-TEST(Core51Timers, Timer2CapturesOnT2exEdge) {
+TEST(Core51Timers, Timer2CapturesOnT2exEdge)
+{
     TestChip chip;
     chip.d(TH2) = 0x12;
     chip.d(TL2) = 0x34;
@@ -113,7 +116,8 @@ TEST(Core51Timers, Timer2CapturesOnT2exEdge) {
 }
 
 // Reload mode loads RCAP2 on overflow and once per T2EX edge.
-TEST(Core51Timers, Timer2ReloadsOnOverflowAndOncePerEdge) {
+TEST(Core51Timers, Timer2ReloadsOnOverflowAndOncePerEdge)
+{
     TestChip chip;
     chip.d(RCAP2H) = 0xFF;
     chip.d(RCAP2L) = 0xF0;
@@ -144,7 +148,8 @@ TEST(Core51Timers, Timer2ReloadsOnOverflowAndOncePerEdge) {
 }
 
 // TI comes when the countdown has run out, whatever the interrupt enables.
-TEST(Core51Serial, TransmissionCompletesWithAndWithoutInterrupt) {
+TEST(Core51Serial, TransmissionCompletesWithAndWithoutInterrupt)
+{
     TestChip polled;
     polled.load(0, {0x75, SBUF, 0x41});  // MOV SBUF,#41H, then NOPs
     polled.step(11);
@@ -162,7 +167,8 @@ TEST(Core51Serial, TransmissionCompletesWithAndWithoutInterrupt) {
     EXPECT_EQ(irq.host.transmitted, std::vector<std::uint8_t>{0x41});
 }
 
-TEST(Core51Serial, ReceivedBytesWaitForTheReceiver) {
+TEST(Core51Serial, ReceivedBytesWaitForTheReceiver)
+{
     TestChip chip;
     EXPECT_FALSE(chip.cpu.ReceiveByte('a'));  // REN clear
     chip.d(SCON) = 0x50;
@@ -174,7 +180,8 @@ TEST(Core51Serial, ReceivedBytesWaitForTheReceiver) {
     EXPECT_EQ(chip.cpu.state().transmitPending, 0);
 }
 
-TEST(Core51Serial, SendingKeepsAnUnreadReceivedByte) {
+TEST(Core51Serial, SendingKeepsAnUnreadReceivedByte)
+{
     TestChip chip;
     chip.d(SCON) = 0x50;
     // MOV SBUF,#'x' twice: once while 'a' is unread, once after RI is cleared.

@@ -46,15 +46,16 @@ TEST_F(BootstrapTest, BringsUpTheMonitorAndReturnsToTheRateSetBefore)
     fake.expectBootstrap(bareBoard());
     connectOrFail();
     EXPECT_EQ(lunetBootstrapAndDownloadMonitor('H', script.c_str(), skiff.c_str(), monitor.c_str()), 1);
-    EXPECT_EQ(reports(), (std::vector<std::string>{
-                             " Handshake byte received",
-                             " Bootstrap script sent successfully...",
-                             " Skiff sent successfully",
-                             " Downloading :  (100 % completed)",
-                             " File downloaded successfully",
-                             " Bootstrap successful...",
-                             "  monitor ready...",
-                         }));
+    EXPECT_EQ(reports(),
+              (std::vector<std::string>{
+                  " Handshake byte received",
+                  " Bootstrap script sent successfully...",
+                  " Skiff sent successfully",
+                  " Downloading :  (100 % completed)",
+                  " File downloaded successfully",
+                  " Bootstrap successful...",
+                  "  monitor ready...",
+              }));
     EXPECT_EQ(fake.rateCommands(), std::vector<std::string>{"B2"});
     EXPECT_EQ(fake.pty().lineRate(), 57600);
     EXPECT_EQ(lunetGetBaudRate(), 2);

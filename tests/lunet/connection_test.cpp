@@ -2,12 +2,12 @@
 
 #include "platform/serial_line.h"
 
-#include <filesystem>
-#include <numeric>
 #include <atomic>
+#include <filesystem>
 #include <fstream>
-#include <unistd.h>
+#include <numeric>
 #include <thread>
+#include <unistd.h>
 
 using namespace lunettest;
 

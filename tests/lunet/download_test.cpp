@@ -46,10 +46,7 @@ protected:
     }
 
     // Three records, well under one burst.
-    std::string shortHex()
-    {
-        return writeFile("short.hex", ":0300100001027B6F\r\n:02001300AA55EC\r\n:00000001FF\r\n");
-    }
+    std::string shortHex() { return writeFile("short.hex", ":0300100001027B6F\r\n:02001300AA55EC\r\n:00000001FF\r\n"); }
 };
 
 TEST_F(DownloadTest, TheBoardRebuildsSrecCatsImage)
@@ -164,9 +161,8 @@ TEST_F(DownloadTest, BadRecordsAreRefusedBeforeAnyIsSent)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        const std::string content = std::string(c.text) == "long"
-                                        ? ":00000001FF\r\n" + longRecord
-                                        : std::string("0300100001027B6F\r\n:00000001FF\r\n");
+        const std::string content = std::string(c.text) == "long" ? ":00000001FF\r\n" + longRecord
+                                                                  : std::string("0300100001027B6F\r\n:00000001FF\r\n");
         const std::string path = writeFile("bad.hex", content);
         for (auto download : {&lunetDownload, &DownloadHexRecords}) {
             fake.clearReceived();

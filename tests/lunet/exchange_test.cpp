@@ -172,10 +172,8 @@ TEST_F(ExchangeTest, AnAnswerDuringTheSendIsNotLost)
         const char *name;
         std::function<int()> exchange;
     } cases[] = {
-        {"SendStrAndWaitForChar",
-         [&] { return lunetSendStrAndWaitForChar(command.c_str(), '.', 5000); }},
-        {"SendBinStrAndWaitForChar",
-         [&] { return lunetSendBinStrAndWaitForChar(bytes, command.size(), '.', 5000); }},
+        {"SendStrAndWaitForChar", [&] { return lunetSendStrAndWaitForChar(command.c_str(), '.', 5000); }},
+        {"SendBinStrAndWaitForChar", [&] { return lunetSendBinStrAndWaitForChar(bytes, command.size(), '.', 5000); }},
         {"SendBinStrAndGetResponseOfSize",
          [&] {
              char answer[1];

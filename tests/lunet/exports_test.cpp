@@ -7,19 +7,52 @@
 
 namespace {
 const char *const kExports[] = {
-    "lunetSetPort", "lunetGetPort", "lunetSetPortPath", "lunetSetBaudRate", "lunetGetBaudRate",
-    "lunetSetBaudRateAndNotifyMonitor", "lunetConnect", "lunetDisconnect", "lunetConnectStatus",
-    "lunetClearCommError", "lunetSetRawCharNotifyMsg", "lunetSetCharNotifyMsg",
-    "lunetSetHexMsgNotifyMsg", "lunetRegisterRawCharNotifyWindow", "lunetRegisterCharNotifyWindow",
-    "lunetRegisterHexMsgNotifyWindow", "lunetSendChar", "lunetSendStr", "lunetSendByteStr",
-    "lunetReadBlock", "lunetGetRawCharBlock", "lunetInCharPending", "lunetInBufferLevel",
-    "lunetGetCharBlock", "lunetGetHexMsgCount", "lunetGetHexMsgCountOfType", "lunetFlushHexMsgs",
-    "lunetGetNextHexMsg", "lunetPeekNextHexMsg", "lunetGetNextHexMsgOfType",
-    "lunetPeekNextHexMsgOfType", "lunetSendStrNoEcho", "lunetHexMsgAndResponse",
-    "lunetSendStrAndWaitForChar", "lunetSendBinStrAndWaitForChar", "lunetGetStrOfSize",
-    "lunetSendBinStrAndGetResponseOfSize", "lunetSendStrAndGetResponseOfSize", "lunetWaitFor",
-    "lunetSleep", "lunetSetReportWindow", "lunetGetLastReport", "lunetDownload",
-    "DownloadHexRecords", "lunetBootstrapAndDownloadMonitor", "lunetXBootstrapAndDownloadMonitor",
+    "lunetSetPort",
+    "lunetGetPort",
+    "lunetSetPortPath",
+    "lunetSetBaudRate",
+    "lunetGetBaudRate",
+    "lunetSetBaudRateAndNotifyMonitor",
+    "lunetConnect",
+    "lunetDisconnect",
+    "lunetConnectStatus",
+    "lunetClearCommError",
+    "lunetSetRawCharNotifyMsg",
+    "lunetSetCharNotifyMsg",
+    "lunetSetHexMsgNotifyMsg",
+    "lunetRegisterRawCharNotifyWindow",
+    "lunetRegisterCharNotifyWindow",
+    "lunetRegisterHexMsgNotifyWindow",
+    "lunetSendChar",
+    "lunetSendStr",
+    "lunetSendByteStr",
+    "lunetReadBlock",
+    "lunetGetRawCharBlock",
+    "lunetInCharPending",
+    "lunetInBufferLevel",
+    "lunetGetCharBlock",
+    "lunetGetHexMsgCount",
+    "lunetGetHexMsgCountOfType",
+    "lunetFlushHexMsgs",
+    "lunetGetNextHexMsg",
+    "lunetPeekNextHexMsg",
+    "lunetGetNextHexMsgOfType",
+    "lunetPeekNextHexMsgOfType",
+    "lunetSendStrNoEcho",
+    "lunetHexMsgAndResponse",
+    "lunetSendStrAndWaitForChar",
+    "lunetSendBinStrAndWaitForChar",
+    "lunetGetStrOfSize",
+    "lunetSendBinStrAndGetResponseOfSize",
+    "lunetSendStrAndGetResponseOfSize",
+    "lunetWaitFor",
+    "lunetSleep",
+    "lunetSetReportWindow",
+    "lunetGetLastReport",
+    "lunetDownload",
+    "DownloadHexRecords",
+    "lunetBootstrapAndDownloadMonitor",
+    "lunetXBootstrapAndDownloadMonitor",
 };
 
 class Library {
@@ -31,11 +64,7 @@ public:
             dlclose(handle_);
     }
     bool loaded() const { return handle_ != nullptr; }
-    template <class F>
-    F *find(const char *name) const
-    {
-        return reinterpret_cast<F *>(dlsym(handle_, name));
-    }
+    template <class F> F *find(const char *name) const { return reinterpret_cast<F *>(dlsym(handle_, name)); }
 
 private:
     void *handle_;

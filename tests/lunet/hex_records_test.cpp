@@ -21,8 +21,8 @@ TEST(HexRecords, RecordsRunFromColonToColon)
     const std::string text = "\r\n:0300100001027B6F\r\n:00000001ff\r\n";
     HexRecordScan scan = scanHexRecords(text);
     ASSERT_EQ(scan.error, "");
-    EXPECT_EQ(bytesOf(scan), (std::vector<Bytes>{{0x03, 0x00, 0x10, 0x00, 0x01, 0x02, 0x7B, 0x6F},
-                                                 {0x00, 0x00, 0x00, 0x01, 0xFF}}));
+    EXPECT_EQ(bytesOf(scan),
+              (std::vector<Bytes>{{0x03, 0x00, 0x10, 0x00, 0x01, 0x02, 0x7B, 0x6F}, {0x00, 0x00, 0x00, 0x01, 0xFF}}));
     // Each record ends where the next begins, the last at the end of the text.
     EXPECT_EQ(scan.records[0].end, text.find(":00000001"));
     EXPECT_EQ(scan.records[1].end, text.size());

@@ -46,8 +46,7 @@ protected:
     void connectOrFail() { ASSERT_EQ(lunetConnect(), 1); }
 
     // Polls a condition that another thread makes true.
-    template <class Condition>
-    static bool eventually(Condition condition, std::chrono::milliseconds limit = 5000ms)
+    template <class Condition> static bool eventually(Condition condition, std::chrono::milliseconds limit = 5000ms)
     {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (!condition()) {

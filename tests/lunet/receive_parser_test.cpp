@@ -17,8 +17,7 @@ struct Result {
 };
 
 // Feeds the input in pieces cut at the given offsets.
-Result feed(const std::string &input, const std::vector<std::size_t> &cuts, bool charWindow,
-            bool hexWindow)
+Result feed(const std::string &input, const std::vector<std::size_t> &cuts, bool charWindow, bool hexWindow)
 {
     ReceiveParser parser;
     ByteBuffer text;
@@ -28,8 +27,8 @@ Result feed(const std::string &input, const std::vector<std::size_t> &cuts, bool
     std::vector<std::size_t> ends = cuts;
     ends.push_back(input.size());
     for (std::size_t to : ends) {
-        ParseOutcome o = parser.parse(reinterpret_cast<const std::uint8_t *>(input.data()) + from,
-                                      to - from, text, queue, charWindow, hexWindow);
+        ParseOutcome o = parser.parse(reinterpret_cast<const std::uint8_t *>(input.data()) + from, to - from, text,
+                                      queue, charWindow, hexWindow);
         r.textArrived |= o.textArrived;
         r.frameArrived |= o.frameArrived;
         from = to;
@@ -57,8 +56,14 @@ const Case kCases[] = {
     {"wrong length", "<000205AB7E>", true, true, "", {}, false, false},
     {"lower case", "<000105ab7e>", true, true, "<000105b7e>", {}, true, false},
     {"no data", "<00000100>", true, true, "", {"<00000100>"}, false, true},
-    {"text around frames", "ok<000105AB7E>go<00000100>!", true, true, "okgo!",
-     {"<000105AB7E>", "<00000100>"}, true, true},
+    {"text around frames",
+     "ok<000105AB7E>go<00000100>!",
+     true,
+     true,
+     "okgo!",
+     {"<000105AB7E>", "<00000100>"},
+     true,
+     true},
     {"second bracket", "<00<000105AB7E>", true, true, "<00000105AB7E>", {}, true, false},
     {"no hex window", "a<000105AB7E>", true, false, "a", {}, true, true},
     {"no char window", "a<000105AB7Ex", false, true, "", {}, true, false},

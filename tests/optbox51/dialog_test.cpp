@@ -16,10 +16,7 @@ namespace {
 
 using Edit = std::function<void(QWidget *)>;
 
-void selectProcessor(QWidget *sheet, int item)
-{
-    sheet->findChild<QComboBox *>("1004")->setCurrentIndex(item);
-}
+void selectProcessor(QWidget *sheet, int item) { sheet->findChild<QComboBox *>("1004")->setCurrentIndex(item); }
 
 // Acts on the sheet once it is up, then presses the button.
 void nextSheet(Edit edit, const char *button, QString *caption = nullptr)
@@ -58,9 +55,10 @@ TEST_F(DialogTest, AnEmptyTextOpensOnTheDefaultsAndReturnsThemWithTheChanges)
     std::string text;
     nextSheet({}, "IDOK", &caption);
     ASSERT_EQ(DlgSetFenn51v1Properties(nullptr, nullptr, &text), 1);
-    EXPECT_EQ(text, cDefault() +
-                        "UseXDATA             int      1\n"
-                        "StackBase            int  16384\n");
+    EXPECT_EQ(text,
+              cDefault() +
+                  "UseXDATA             int      1\n"
+                  "StackBase            int  16384\n");
     EXPECT_EQ(caption, "Compile Options");
 }
 
@@ -93,8 +91,7 @@ TEST_F(DialogTest, FileRoundTrip)
 
     // The file as written opens with the change in place.
     bool checked = false;
-    nextSheet([&checked](QWidget *s) { checked = s->findChild<QCheckBox *>("1023")->isChecked(); },
-              "IDOK");
+    nextSheet([&checked](QWidget *s) { checked = s->findChild<QCheckBox *>("1023")->isChecked(); }, "IDOK");
     ASSERT_EQ(DlgSetTovan51v1Properties(nullptr, file.c_str(), nullptr, 0), 1);
     EXPECT_TRUE(checked);
     EXPECT_EQ(readBytes(file), withCrLf(expected));

@@ -43,7 +43,7 @@ protected:
                "Bit                  hex   0x00\n"
                "Entry                hex      0\n"
                "AsmIncludeDirectory  str \"" +
-               includeFolder() + "\"\n";
+            includeFolder() + "\"\n";
     }
 
     std::string cDefault() const
@@ -51,7 +51,7 @@ protected:
         return "Processor            int     51\n"
                "GenerateSrcFile      int      1\n"
                "CIncludeDirectory    str \"" +
-               includeFolder() + "\"\n";
+            includeFolder() + "\"\n";
     }
 
     static std::string readBytes(const fs::path &path)

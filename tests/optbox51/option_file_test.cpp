@@ -1,5 +1,5 @@
-#include "option_file.h"
 #include "optbox_test_support.h"
+#include "option_file.h"
 
 #include <sys/stat.h>
 

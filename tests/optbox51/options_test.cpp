@@ -71,12 +71,17 @@ TEST(Options, ProcessorSelection)
         int processor;
         int item;
     } taken[] = {
-        {"Processor int 51\n", 51, 0},   {"Processor int 52\n", 52, 1},
-        {"Processor int 515\n", 515, 2}, {"Processor int 80\n", 51, 0},
-        {"", 51, 0},                     {"Processor hex 52\n", 51, 0},
+        {"Processor int 51\n", 51, 0},
+        {"Processor int 52\n", 52, 1},
+        {"Processor int 515\n", 515, 2},
+        {"Processor int 80\n", 51, 0},
+        {"", 51, 0},
+        {"Processor hex 52\n", 51, 0},
         // Told apart by the absolute assembler, so kept while not changed.
-        {"Processor int 32\n", 32, 0},   {"Processor int 320\n", 320, 0},
-        {"Processor int 535\n", 535, 0}, {"Processor int 537\n", 537, 0},
+        {"Processor int 32\n", 32, 0},
+        {"Processor int 320\n", 320, 0},
+        {"Processor int 535\n", 535, 0},
+        {"Processor int 537\n", 537, 0},
     };
     for (const auto &c : taken) {
         EXPECT_EQ(processorFromText(c.text), c.processor) << c.text;
@@ -87,12 +92,10 @@ TEST(Options, ProcessorSelection)
         int item;
         int after;
     } selected[] = {
-        {537, 0, 537}, {537, 1, 52}, {537, 2, 515}, {320, 0, 320},
-        {52, 0, 51},   {52, 1, 52},  {515, 0, 51},  {51, 2, 515},
+        {537, 0, 537}, {537, 1, 52}, {537, 2, 515}, {320, 0, 320}, {52, 0, 51}, {52, 1, 52}, {515, 0, 51}, {51, 2, 515},
     };
     for (const auto &c : selected)
-        EXPECT_EQ(processorAfterSelection(c.processor, c.item), c.after)
-            << c.processor << " item " << c.item;
+        EXPECT_EQ(processorAfterSelection(c.processor, c.item), c.after) << c.processor << " item " << c.item;
 }
 
 TEST(Options, MissingKeysTakeTheirDefaults)
@@ -124,11 +127,12 @@ TEST(Options, WriteBackAddsTheCompilersMemoryKeysAfterTheOthers)
                        "CIncludeDirectory    str \"/inc/\"\n";
     COptions c = readCOptions(text);
     ASSERT_TRUE(writeCOptions(c, text));
-    EXPECT_EQ(text, "Processor            int     51\n"
-                    "GenerateSrcFile      int      1\n"
-                    "CIncludeDirectory    str \"/inc/\"\n"
-                    "UseXDATA             int      1\n"
-                    "StackBase            int  16384\n");
+    EXPECT_EQ(text,
+              "Processor            int     51\n"
+              "GenerateSrcFile      int      1\n"
+              "CIncludeDirectory    str \"/inc/\"\n"
+              "UseXDATA             int      1\n"
+              "StackBase            int  16384\n");
 }
 
 TEST(Options, HexFields)

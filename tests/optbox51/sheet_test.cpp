@@ -20,8 +20,7 @@ using namespace optbox51;
 
 namespace {
 
-template <class T>
-T *control(QWidget *sheet, const char *id)
+template <class T> T *control(QWidget *sheet, const char *id)
 {
     T *found = sheet->findChild<T *>(QString::fromLatin1(id));
     if (found == nullptr)
@@ -29,10 +28,7 @@ T *control(QWidget *sheet, const char *id)
     return found;
 }
 
-QString editText(QWidget *sheet, const char *id)
-{
-    return control<QLineEdit>(sheet, id)->text();
-}
+QString editText(QWidget *sheet, const char *id) { return control<QLineEdit>(sheet, id)->text(); }
 
 void setEdit(QWidget *sheet, const char *id, const std::string &text)
 {
@@ -199,16 +195,14 @@ TEST_F(SheetTest, LinkerFieldsShowTheirFormatsAndDefaultsLeaveTheDebugSwitch)
     auto sheet = open(false, text);
     ASSERT_TRUE(sheet->setCurrentPage(1));
     const std::pair<const char *, const char *> shown[] = {
-        {"2000", "0012"}, {"2001", "7000"}, {"2004", "08"},
-        {"2005", "80"},   {"2006", "00"},   {"2003", "0ABC"},
+        {"2000", "0012"}, {"2001", "7000"}, {"2004", "08"}, {"2005", "80"}, {"2006", "00"}, {"2003", "0ABC"},
     };
     for (auto [id, expected] : shown)
         EXPECT_EQ(editText(sheet.get(), id), expected) << id;
 
     control<QPushButton>(sheet.get(), "2002")->click();
     const std::pair<const char *, const char *> defaults[] = {
-        {"2000", "100"}, {"2001", "7000"}, {"2004", "20"},
-        {"2005", "80"},  {"2006", "0"},    {"2003", "0"},
+        {"2000", "100"}, {"2001", "7000"}, {"2004", "20"}, {"2005", "80"}, {"2006", "0"}, {"2003", "0"},
     };
     for (auto [id, expected] : defaults)
         EXPECT_EQ(editText(sheet.get(), id), expected) << id;
@@ -276,9 +270,10 @@ TEST_F(SheetTest, HexStackBaseIsStoredAsADecimalInt)
     control<QRadioButton>(sheet.get(), "2011")->click();
     setEdit(sheet.get(), "2009", "80");
     ASSERT_TRUE(sheet->pressOk());
-    EXPECT_EQ(sheet->text(), cDefault() +
-                                 "UseXDATA             int      0\n"
-                                 "StackBase            int    128\n");
+    EXPECT_EQ(sheet->text(),
+              cDefault() +
+                  "UseXDATA             int      0\n"
+                  "StackBase            int    128\n");
 }
 
 TEST_F(SheetTest, LeavingTheStackBaseChecksItAndKeepsTheLastGoodValue)
@@ -326,24 +321,27 @@ TEST_F(SheetTest, PagesNeverShownStillWriteTheirLines)
 {
     auto c = open(true);
     ASSERT_TRUE(c->pressOk());
-    EXPECT_EQ(c->text(), cDefault() +
-                             "UseXDATA             int      1\n"
-                             "StackBase            int  16384\n");
+    EXPECT_EQ(c->text(),
+              cDefault() +
+                  "UseXDATA             int      1\n"
+                  "StackBase            int  16384\n");
 
     const std::string bare = "Processor            int     52\n"
-                             "AsmIncludeDirectory  str \"" + includeFolder() + "\"\n";
+                             "AsmIncludeDirectory  str \"" +
+        includeFolder() + "\"\n";
     auto a = open(false, bare);
     ASSERT_TRUE(a->pressOk());
-    EXPECT_EQ(a->text(), bare +
-                             "GenerateListFile     int      0\n"
-                             "GenerateSymbolList   int      0\n"
-                             "Code                 hex  0x100\n"
-                             "Xdata                hex 0x7000\n"
-                             "Data                 hex   0x20\n"
-                             "Idata                hex   0x80\n"
-                             "Bit                  hex      0\n"
-                             "Entry                hex      0\n"
-                             "GenerateDebugInfo    int      0\n");
+    EXPECT_EQ(a->text(),
+              bare +
+                  "GenerateListFile     int      0\n"
+                  "GenerateSymbolList   int      0\n"
+                  "Code                 hex  0x100\n"
+                  "Xdata                hex 0x7000\n"
+                  "Data                 hex   0x20\n"
+                  "Idata                hex   0x80\n"
+                  "Bit                  hex      0\n"
+                  "Entry                hex      0\n"
+                  "GenerateDebugInfo    int      0\n");
 }
 
 TEST_F(SheetTest, AShownMemoryPageWritesItsControlsAndAnUnshownOneTheText)
@@ -366,14 +364,13 @@ TEST_F(SheetTest, ProcessorSelectionAndWriteBack)
     const struct {
         bool cSheet;
         int inText;
-        int item;     // selected at start
-        int select;   // -1: left alone
+        int item;    // selected at start
+        int select;  // -1: left alone
         int written;
     } cases[] = {
-        {false, 80, 0, -1, 51},  {false, 515, 2, -1, 515}, {false, 52, 1, 0, 51},
-        {false, 537, 0, -1, 537}, {false, 537, 0, 1, 52},  {false, 320, 0, -1, 320},
-        {true, 515, 2, -1, 515},  {true, 535, 0, -1, 535}, {true, 32, 0, 2, 515},
-        {true, 7, 0, -1, 51},
+        {false, 80, 0, -1, 51}, {false, 515, 2, -1, 515}, {false, 52, 1, 0, 51},   {false, 537, 0, -1, 537},
+        {false, 537, 0, 1, 52}, {false, 320, 0, -1, 320}, {true, 515, 2, -1, 515}, {true, 535, 0, -1, 535},
+        {true, 32, 0, 2, 515},  {true, 7, 0, -1, 51},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.inText) + " select " + std::to_string(c.select));
@@ -429,8 +426,7 @@ TEST_F(SheetTest, ChangeChoosesTheIncludeFolder)
         EXPECT_EQ(editText(sheet.get(), cSheet ? "2004" : "1018").toStdString(), chosen);
         ASSERT_TRUE(sheet->pressOk());
         std::string folder;
-        ASSERT_TRUE(_GetStrProperty(sheet->text(), cSheet ? "CIncludeDirectory" : "AsmIncludeDirectory",
-                                    &folder));
+        ASSERT_TRUE(_GetStrProperty(sheet->text(), cSheet ? "CIncludeDirectory" : "AsmIncludeDirectory", &folder));
         EXPECT_EQ(folder, chosen);
     }
 }

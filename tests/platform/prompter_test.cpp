@@ -20,8 +20,7 @@ TEST(Prompter, CloseAnswerIsCancelWhereOfferedElseTheLastButton)
 TEST(Prompter, WithoutPrompterNothingIsAskedAndNothingAgreed)
 {
     Prompter *previous = installPrompter(nullptr);
-    EXPECT_EQ(showMessageBox("PLOVER Warning", "Delete?", IconKind::Warning, Buttons::YesNo),
-              Answer::No);
+    EXPECT_EQ(showMessageBox("PLOVER Warning", "Delete?", IconKind::Warning, Buttons::YesNo), Answer::No);
     std::string value = "kept";
     EXPECT_FALSE(showInputBox("Name", "Title", value));
     EXPECT_EQ(value, "kept");

@@ -17,9 +17,7 @@ const char *ErrorCodeText(int code)
     case ERR_INCLUDE_DEPTH: return "Maximum Include Depth reached.";
     case ERR_IF_DEPTH: return "Maximum IF Depth reached.";
     case ERR_FUNC_DEPTH: return "Maximum FUNC Depth reached.";
-    default:
-        std::fprintf(stderr, "Code=%d\n", code);
-        return "Undefined Error.";
+    default: std::fprintf(stderr, "Code=%d\n", code); return "Undefined Error.";
     }
 }
 

@@ -57,8 +57,7 @@ void OutputMsgQueue::drain()
 {
     char scratch[1000];
     int more = 0;
-    while (get(scratch, sizeof scratch, more) != 0) {
-    }
+    while (get(scratch, sizeof scratch, more) != 0) {}
 }
 
 }  // namespace toolchain

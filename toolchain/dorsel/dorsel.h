@@ -23,12 +23,12 @@ DORSEL_API int HEXLIST_Save(char *fileName, int recordLength);
 DORSEL_API void HEXLIST_Delete(void);
 
 DORSEL_API int LSTLIST_Create(void);
-DORSEL_API int LSTLIST_Insert(int *firstNumber, int *secondNumber, int *address, char *object,
-                              char *source, char *heading);
-DORSEL_API int LSTLIST_Insert(int *firstNumber, int *secondNumber, int *address, String *object,
-                              String *source, String *heading);
-DORSEL_API int LSTLIST_Insert(int *firstNumber, int *secondNumber, int *address, String &object,
-                              String &source, String &heading);
+DORSEL_API int LSTLIST_Insert(int *firstNumber, int *secondNumber, int *address, char *object, char *source,
+                              char *heading);
+DORSEL_API int LSTLIST_Insert(int *firstNumber, int *secondNumber, int *address, String *object, String *source,
+                              String *heading);
+DORSEL_API int LSTLIST_Insert(int *firstNumber, int *secondNumber, int *address, String &object, String &source,
+                              String &heading);
 DORSEL_API int LSTLIST_InsertMap(int *firstNumber, int *address);
 DORSEL_API int LSTLIST_Save(char *fileName, int width);
 DORSEL_API int LSTLIST_SaveMap(char *fileName);

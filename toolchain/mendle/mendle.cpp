@@ -16,11 +16,9 @@ extern "C" MENDLE_API int mendle(char *source, char *language, char *includeDire
     std::lock_guard<std::mutex> lock(runLock);
     try {
         return mendle_core::preprocess(source, language, includeDirectory, keepComments);
-    }
-    catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &) {
         return toolchain::ERR_MEMORY;
-    }
-    catch (...) {
+    } catch (...) {
         return toolchain::ERR_FATAL_PARSER;
     }
 }

@@ -18,8 +18,7 @@
 // source: the file to preprocess. language: "C" or "ASM". includeDirectory:
 // null or a folder ending with its separator, put in front of the name of
 // an #include <name>. keepComments: nonzero keeps comments in the output.
-extern "C" MENDLE_API int mendle(char *source, char *language, char *includeDirectory,
-                                 int keepComments);
+extern "C" MENDLE_API int mendle(char *source, char *language, char *includeDirectory, int keepComments);
 
 namespace mendle_files {
 // The fixed names of a run's files; readers use the same constants.

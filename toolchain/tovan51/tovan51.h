@@ -28,17 +28,12 @@ constexpr ProcessorCode processorCodeFor(int processorOption)
 {
     switch (processorOption) {
     case 32:
-    case 52:
-        return Processor52;
-    case 320:
-        return Processor320;
+    case 52: return Processor52;
+    case 320: return Processor320;
     case 515:
-    case 535:
-        return Processor515;
-    case 537:
-        return Processor537;
-    default:
-        return ProcessorOther;
+    case 535: return Processor515;
+    case 537: return Processor537;
+    default: return ProcessorOther;
     }
 }
 
@@ -49,5 +44,4 @@ extern "C" {
 // may be null). Result: the number of errors (0 = success), or -2 when the
 // source or an output file cannot be opened or written.
 TOVAN51_API int Tovan51v1Assemble(int processorCode, const char *path, int (*callback)(const char *));
-
 }

@@ -18,8 +18,7 @@ tovan51v2::Assembler &assembler()
 
 // A run that ran out of memory (or met any other exception) ends as a
 // failure; the library never ends the process.
-template <typename Call>
-int guarded(Call call)
+template <typename Call> int guarded(Call call)
 {
     try {
         return call();
@@ -38,15 +37,9 @@ int Tovan51SetNotifyOutputMsg(platform::WindowHandle window, unsigned message)
     return assembler().queue.setNotify(window, message);
 }
 
-void Tovan51GenerateDebugInfo(int generate)
-{
-    assembler().debugFlag = generate;
-}
+void Tovan51GenerateDebugInfo(int generate) { assembler().debugFlag = generate; }
 
-void Tovan51GenerateFiles(unsigned flags)
-{
-    assembler().fileFlags = flags;
-}
+void Tovan51GenerateFiles(unsigned flags) { assembler().fileFlags = flags; }
 
 int Tovan51PreprocessAndAssembleAll(const std::vector<std::string> &sources, std::string includeDirectory, int keep)
 {
@@ -63,10 +56,7 @@ int Tovan51Assemble(std::string source)
     return guarded([&] { return assembler().Assemble(source); });
 }
 
-int Tovan51GetOutputMsg(char *buffer, unsigned size, int &more)
-{
-    return assembler().queue.get(buffer, size, more);
-}
+int Tovan51GetOutputMsg(char *buffer, unsigned size, int &more) { return assembler().queue.get(buffer, size, more); }
 
 int Tovan51GetMsg(std::string &text)
 {
@@ -75,7 +65,4 @@ int Tovan51GetMsg(std::string &text)
     return 0;
 }
 
-void Tovan51FlushGlobalData(void)
-{
-    assembler().FlushGlobalData();
-}
+void Tovan51FlushGlobalData(void) { assembler().FlushGlobalData(); }

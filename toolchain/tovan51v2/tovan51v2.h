@@ -36,8 +36,8 @@ TOVAN51V2_API void Tovan51GenerateFiles(unsigned flags);
 // Flushes the queue and the status text, then runs
 // Tovan51PreprocessAndAssemble on each source in order. Returns the sum of
 // their results, a negative preprocessor code counting as one error.
-TOVAN51V2_API int Tovan51PreprocessAndAssembleAll(const std::vector<std::string> &sources,
-                                                  std::string includeDirectory, int keep);
+TOVAN51V2_API int Tovan51PreprocessAndAssembleAll(const std::vector<std::string> &sources, std::string includeDirectory,
+                                                  int keep);
 
 // Preprocesses and assembles one source. includeDirectory ends with its
 // separator; keep 0 deletes <source>.xsf and <source>.lif afterwards.

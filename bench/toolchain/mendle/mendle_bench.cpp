@@ -35,7 +35,8 @@ std::string part()
 {
     std::string text;
     for (int i = 0; i < kPartLines; ++i)
-        text += "        LOAD(r" + std::to_string(i % 8) + ",K" + std::to_string(i % 40) + ") ; part " + std::to_string(i) + "\n";
+        text += "        LOAD(r" + std::to_string(i % 8) + ",K" + std::to_string(i % 40) + ") ; part " +
+            std::to_string(i) + "\n";
     return text;
 }
 
@@ -69,8 +70,7 @@ std::size_t writeSources(const fs::path &folder, int lines)
         if (n % kIncludeEvery == 0 && n % 10 == 5) {
             main += "#include \"part.inc\"\n";
             bytes += inc.size();
-        }
-        else {
+        } else {
             main += line(n);
         }
     }
@@ -81,7 +81,8 @@ std::size_t writeSources(const fs::path &folder, int lines)
 void Preprocess(benchmark::State &state)
 {
     const int lines = static_cast<int>(state.range(0));
-    fs::path folder = fs::temp_directory_path() / ("mendle-bench-" + std::to_string(getpid()) + "-" + std::to_string(lines));
+    fs::path folder =
+        fs::temp_directory_path() / ("mendle-bench-" + std::to_string(getpid()) + "-" + std::to_string(lines));
     std::size_t bytes = writeSources(folder, lines);
     fs::path previous = fs::current_path();
     fs::current_path(folder);
@@ -98,7 +99,7 @@ void Preprocess(benchmark::State &state)
     state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
     state.counters["lines"] = lines;
     state.counters["ns/line"] = benchmark::Counter(static_cast<double>(lines) * state.iterations(),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(Preprocess)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -87,10 +87,7 @@ void BM_Tovan51(benchmark::State &state)
 }
 BENCHMARK(BM_Tovan51)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_As31(benchmark::State &state)
-{
-    timeRuns(state, as31Seconds, "as31 did not assemble the program");
-}
+void BM_As31(benchmark::State &state) { timeRuns(state, as31Seconds, "as31 did not assemble the program"); }
 BENCHMARK(BM_As31)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Tovan51VsAs31(benchmark::State &state)

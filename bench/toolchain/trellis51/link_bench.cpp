@@ -51,7 +51,7 @@ Bytes objectModule(int i)
 std::string sourceModule(int i)
 {
     std::string s = "\t.module m" + std::to_string(i) + "\n\t.globl " + functionName(i) + "\n\t.globl " +
-                    functionName(i + 1) + "\n\t.area CSEG (CODE)\n" + functionName(i) + ":\n";
+        functionName(i + 1) + "\n\t.area CSEG (CODE)\n" + functionName(i) + ":\n";
     for (int c = 0; c < Calls; ++c)
         s += "\tlcall " + functionName(i + 1) + "\n\tmov a,#0x12\n";
     s += "\tret\n";

@@ -12,10 +12,7 @@ namespace {
 constexpr std::size_t KeyColumns = 21;
 constexpr std::size_t NumberColumns = 7;
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trim(std::string_view text)
 {
@@ -43,10 +40,7 @@ bool equalIgnoringCase(std::string_view a, std::string_view b)
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-bool isLineEnd(char c)
-{
-    return c == '\n' || c == '\r';
-}
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 // The line end the text already uses, for lines it gains.
 std::string_view lineEndOf(std::string_view text)
@@ -79,8 +73,7 @@ std::optional<std::string> canonical(ValueType type, std::string_view value)
         if (auto v = readHex(value))
             return std::to_string(*v);
         return std::nullopt;
-    case ValueType::Str:
-        return std::string(unquote(value));
+    case ValueType::Str: return std::string(unquote(value));
     }
     return std::nullopt;
 }
@@ -90,12 +83,9 @@ std::optional<std::string> canonical(ValueType type, std::string_view value)
 std::string_view typeName(ValueType type)
 {
     switch (type) {
-    case ValueType::Int:
-        return "int";
-    case ValueType::Hex:
-        return "hex";
-    case ValueType::Str:
-        return "str";
+    case ValueType::Int: return "int";
+    case ValueType::Hex: return "hex";
+    case ValueType::Str: return "str";
     }
     return "";
 }
@@ -204,8 +194,7 @@ std::string formatHex(int value)
     return buffer;
 }
 
-bool setProperty(std::string &text, std::string_view key, ValueType type, std::string_view value,
-                 std::size_t maxLength)
+bool setProperty(std::string &text, std::string_view key, ValueType type, std::string_view value, std::size_t maxLength)
 {
     if (!validKey(key))
         return false;
@@ -214,8 +203,7 @@ bool setProperty(std::string &text, std::string_view key, ValueType type, std::s
     std::string line = formatPropertyLine(key, type, value);
     std::string result = text;
     if (auto found = findPropertyLine(text, key)) {
-        if (found->parts.type == typeName(type) &&
-            canonical(type, found->parts.value) == canonical(type, value))
+        if (found->parts.type == typeName(type) && canonical(type, found->parts.value) == canonical(type, value))
             return true;
         result.replace(found->begin, found->end - found->begin, line);
     } else {

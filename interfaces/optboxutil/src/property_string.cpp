@@ -44,8 +44,7 @@ std::optional<std::string> bufferText(const char *text, std::size_t size)
     return std::string(text, length);
 }
 
-int setInBuffer(char *text, std::size_t size, const char *key, ValueType type,
-                std::string_view value)
+int setInBuffer(char *text, std::size_t size, const char *key, ValueType type, std::string_view value)
 {
     auto current = bufferText(text, size);
     if (!current || key == nullptr)

@@ -20,8 +20,8 @@ std::vector<HexBlock> planHexBlocks(std::string_view text)
     if (records == 0)
         return {HexBlock{std::string(text), 0}};  // the link judges text without records
     starts.front() = 0;
-    const std::size_t perBlock = std::clamp((records + kBlocksPerFile - 1) / kBlocksPerFile,
-                                            kFewestRecords, kMostRecords);
+    const std::size_t perBlock =
+        std::clamp((records + kBlocksPerFile - 1) / kBlocksPerFile, kFewestRecords, kMostRecords);
     std::vector<HexBlock> blocks;
     for (std::size_t first = 0; first < records; first += perBlock) {
         const std::size_t last = std::min(first + perBlock, records);

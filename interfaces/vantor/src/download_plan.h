@@ -11,7 +11,7 @@
 namespace vantor {
 
 struct HexBlock {
-    std::string text;          // whole records, as they stand in the file
+    std::string text;  // whole records, as they stand in the file
     std::size_t records = 0;
 };
 

@@ -119,8 +119,7 @@ bool sendLine(std::string_view line, int charDelay, int lineAck, const RunningDo
             lunetSleep(static_cast<unsigned>(charDelay));
         }
     } else if (!body.empty()) {
-        lunetSendByteStr(reinterpret_cast<const unsigned char *>(body.data()),
-                         static_cast<unsigned>(body.size()));
+        lunetSendByteStr(reinterpret_cast<const unsigned char *>(body.data()), static_cast<unsigned>(body.size()));
     }
     if (!awaitAck)
         return true;

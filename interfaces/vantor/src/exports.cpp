@@ -15,17 +15,13 @@ using namespace vantor;
 
 namespace {
 
-int simple(Command command)
-{
-    return talkOnce(command, {}) ? 1 : 0;
-}
+int simple(Command command) { return talkOnce(command, {}) ? 1 : 0; }
 
 int atAddress(Command command, unsigned address)
 {
     if (address > 0xFFFF)
         return 0;
-    const std::uint8_t args[] = {static_cast<std::uint8_t>(address >> 8),
-                                 static_cast<std::uint8_t>(address)};
+    const std::uint8_t args[] = {static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address)};
     return talkOnce(command, args) ? 1 : 0;
 }
 
@@ -45,8 +41,7 @@ int writeXDataPage(Context context, int page, const unsigned char *buf)
 {
     if (!buf || page < 0 || page > 0xFF)
         return 0;
-    std::uint8_t args[2 + kPageSize] = {static_cast<std::uint8_t>(context),
-                                        static_cast<std::uint8_t>(page)};
+    std::uint8_t args[2 + kPageSize] = {static_cast<std::uint8_t>(context), static_cast<std::uint8_t>(page)};
     std::memcpy(args + 2, buf, kPageSize);
     return talkOnce(Command::WriteXDataPage, args) ? 1 : 0;
 }
@@ -90,8 +85,7 @@ int VantorShow(int show)
     return 1;
 }
 
-int VantorRegisterLunetNotify(platform::WindowHandle window, unsigned int charsMsg,
-                              unsigned int stopMsg)
+int VantorRegisterLunetNotify(platform::WindowHandle window, unsigned int charsMsg, unsigned int stopMsg)
 {
     // The link keeps window handles in 32 bits; a wider one would reach a
     // different window.

@@ -93,8 +93,7 @@ unsigned lineTimeoutMs(std::size_t characters, int linkRate)
     constexpr int kCodes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 24, 48, 96};
     const bool isCode = std::find(std::begin(kCodes), std::end(kCodes), linkRate) != std::end(kCodes);
     const long long rate = isCode ? (115200LL + linkRate / 2) / linkRate : std::max(linkRate, 1);
-    const long long lineMs =
-        (static_cast<long long>(characters) * kBitsPerCharacter * 1000 + rate - 1) / rate;
+    const long long lineMs = (static_cast<long long>(characters) * kBitsPerCharacter * 1000 + rate - 1) / rate;
     return kBoardAllowanceMs + static_cast<unsigned>(lineMs);
 }
 

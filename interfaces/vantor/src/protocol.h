@@ -52,21 +52,16 @@ constexpr int argumentBytes(Command c)
     case Command::SingleStep:
     case Command::ClearBreakpoint:
     case Command::BreakpointReset:
-    case Command::ProgramReset:
-        return 0;
+    case Command::ProgramReset: return 0;
     case Command::ReadCore:
-    case Command::PrepareDownload:
-        return 1;
+    case Command::PrepareDownload: return 1;
     case Command::Run:
     case Command::NewBreakpoint:
     case Command::SetBreakpoint:
     case Command::ReadCodePage:
-    case Command::ReadXDataPage:
-        return 2;
-    case Command::WriteXDataPage:
-        return 2 + kPageSize;
-    case Command::WriteCore:
-        return 1 + kCoreImageSize;
+    case Command::ReadXDataPage: return 2;
+    case Command::WriteXDataPage: return 2 + kPageSize;
+    case Command::WriteCore: return 1 + kCoreImageSize;
     }
     return -1;
 }
@@ -76,15 +71,11 @@ constexpr int argumentBytes(Command c)
 constexpr std::size_t replyBytes(Command c)
 {
     switch (c) {
-    case Command::Status:
-        return 1;
+    case Command::Status: return 1;
     case Command::ReadCodePage:
-    case Command::ReadXDataPage:
-        return kPageSize;
-    case Command::ReadCore:
-        return kCoreImageSize;
-    default:
-        return 0;
+    case Command::ReadXDataPage: return kPageSize;
+    case Command::ReadCore: return kCoreImageSize;
+    default: return 0;
     }
 }
 
@@ -93,8 +84,8 @@ enum class Status : std::uint8_t {
     Done = 0,
     UnknownCommand = 1,
     BadArguments = 2,
-    NotStopped = 3,    // needs a program stopped by a breakpoint or a step
-    Running = 4,       // refused while the program runs
+    NotStopped = 3,  // needs a program stopped by a breakpoint or a step
+    Running = 4,     // refused while the program runs
     BadChecksum = 5,
 };
 

@@ -79,12 +79,10 @@ Clock::duration exchangeTime(Command command)
 {
     // The sequence number and the status come on top of every command and reply.
     const auto args = static_cast<std::size_t>(std::max(argumentBytes(command), 0));
-    return std::chrono::milliseconds(
-        replyTimeoutMs(1 + args, 2 + replyBytes(command), lunetGetBaudRate()));
+    return std::chrono::milliseconds(replyTimeoutMs(1 + args, 2 + replyBytes(command), lunetGetBaudRate()));
 }
 
-std::optional<std::vector<std::uint8_t>> exchange(Command command,
-                                                  std::span<const std::uint8_t> args)
+std::optional<std::vector<std::uint8_t>> exchange(Command command, std::span<const std::uint8_t> args)
 {
     Session &s = session();
     // Without a window the link keeps no frames: no answer could be seen.
@@ -105,8 +103,7 @@ std::optional<std::vector<std::uint8_t>> exchange(Command command,
 
     std::optional<std::vector<std::uint8_t>> result;
     for (unsigned left = millisecondsLeft(deadline); left > 0; left = millisecondsLeft(deadline)) {
-        if (lunetGetNextHexMsgOfType(replyType(command), buf.data(),
-                                     static_cast<unsigned>(buf.size()), left) != 1)
+        if (lunetGetNextHexMsgOfType(replyType(command), buf.data(), static_cast<unsigned>(buf.size()), left) != 1)
             break;
         const Decoded d = decodeFrame(buf.data());
         const std::vector<std::uint8_t> &reply = d.frame.data;
@@ -123,8 +120,7 @@ std::optional<std::vector<std::uint8_t>> exchange(Command command,
     return result;
 }
 
-std::optional<std::vector<std::uint8_t>> talkOnce(Command command,
-                                                  std::span<const std::uint8_t> args)
+std::optional<std::vector<std::uint8_t>> talkOnce(Command command, std::span<const std::uint8_t> args)
 {
     Talk talk(session().talk, exchangeTime(command));
     if (!talk)
@@ -135,8 +131,7 @@ std::optional<std::vector<std::uint8_t>> talkOnce(Command command,
 void collectStops()
 {
     std::vector<char> buf(kTakeBuffer);
-    while (lunetGetNextHexMsgOfType(kStopReportType, buf.data(), static_cast<unsigned>(buf.size()),
-                                    0) == 1)
+    while (lunetGetNextHexMsgOfType(kStopReportType, buf.data(), static_cast<unsigned>(buf.size()), 0) == 1)
         handleStopText(buf.data());
 }
 

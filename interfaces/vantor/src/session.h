@@ -79,11 +79,9 @@ Session &session();
 // number is awaited. The reply's data after the sequence number and the
 // status, when the board did it and sent as many of them as the command's
 // reply has.
-std::optional<std::vector<std::uint8_t>> exchange(Command command,
-                                                  std::span<const std::uint8_t> args);
+std::optional<std::vector<std::uint8_t>> exchange(Command command, std::span<const std::uint8_t> args);
 // The same, taking the talk lock for it.
-std::optional<std::vector<std::uint8_t>> talkOnce(Command command,
-                                                  std::span<const std::uint8_t> args);
+std::optional<std::vector<std::uint8_t>> talkOnce(Command command, std::span<const std::uint8_t> args);
 // How long a call waits for the exchange of the command, and for the talk
 // lock before it.
 Clock::duration exchangeTime(Command command);

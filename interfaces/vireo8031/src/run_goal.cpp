@@ -6,23 +6,26 @@ namespace vireo {
 
 namespace {
 
-bool isCall(std::uint8_t opcode) {
+bool isCall(std::uint8_t opcode)
+{
     const isa51::Mnemonic m = isa51::entry(opcode).mnemonic;
     return m == isa51::Mnemonic::ACALL || m == isa51::Mnemonic::LCALL;
 }
 
-bool isReturn(std::uint8_t opcode) {
+bool isReturn(std::uint8_t opcode)
+{
     const isa51::Mnemonic m = isa51::entry(opcode).mnemonic;
     return m == isa51::Mnemonic::RET || m == isa51::Mnemonic::RETI;
 }
 
-std::uint16_t programCounter(const core51::Core& core) { return static_cast<std::uint16_t>(core.state().pc); }
+std::uint16_t programCounter(const core51::Core &core) { return static_cast<std::uint16_t>(core.state().pc); }
 
-std::uint8_t stackPointer(const core51::Core& core) { return core.state().direct[core51::SP]; }
+std::uint8_t stackPointer(const core51::Core &core) { return core.state().direct[core51::SP]; }
 
 }  // namespace
 
-bool RunGoal::reachedAfter(const StepStart& start, bool interrupt, const core51::Core& core) {
+bool RunGoal::reachedAfter(const StepStart &start, bool interrupt, const core51::Core &core)
+{
     const bool firstStep = !started_;
     started_ = true;
     switch (kind_) {
@@ -43,7 +46,8 @@ bool RunGoal::reachedAfter(const StepStart& start, bool interrupt, const core51:
 // The return is recognised by the address and the stack pointer together,
 // so a recursive call that comes back to the same address deeper down does
 // not end it.
-bool RunGoal::stepOver(const StepStart& start, bool interrupt, const core51::Core& core) {
+bool RunGoal::stepOver(const StepStart &start, bool interrupt, const core51::Core &core)
+{
     if (awaitingReturn_) {
         if (programCounter(core) == returnPc_ && stackPointer(core) == returnSp_) {
             awaitingReturn_ = false;
@@ -72,7 +76,8 @@ bool RunGoal::stepOver(const StepStart& start, bool interrupt, const core51::Cor
 // The routine's own return is a RET or RETI taken with no call of its own
 // still open that leaves the stack below where the step began; a RET that
 // jumps through pushed addresses leaves it where it was and is passed.
-bool RunGoal::stepOut(const StepStart& start, bool interrupt, const core51::Core& core) {
+bool RunGoal::stepOut(const StepStart &start, bool interrupt, const core51::Core &core)
+{
     if (interrupt || isCall(start.opcode)) {
         ++depth_;
     } else if (isReturn(start.opcode)) {

@@ -9,7 +9,7 @@
 namespace vireo {
 
 enum class RunKind {
-    Report,           // no step: only the stop report
+    Report,  // no step: only the stop report
     StepInto,
     StepOver,
     StepOut,
@@ -33,16 +33,17 @@ public:
     // the program counter is at (the IDE starts Run to Breakpoint with a
     // run to the entry, and it must not carry the program past a
     // breakpoint before the second command arrives).
-    bool reachedBeforeStepping(const core51::Core& core) const {
+    bool reachedBeforeStepping(const core51::Core &core) const
+    {
         return kind_ == RunKind::Report || (kind_ == RunKind::ToAddress && core.state().pc == address_);
     }
     // After a step that began at start (interrupt: the step entered an
     // interrupt instead of executing): true when the run ends here.
-    bool reachedAfter(const StepStart& start, bool interrupt, const core51::Core& core);
+    bool reachedAfter(const StepStart &start, bool interrupt, const core51::Core &core);
 
 private:
-    bool stepOver(const StepStart& start, bool interrupt, const core51::Core& core);
-    bool stepOut(const StepStart& start, bool interrupt, const core51::Core& core);
+    bool stepOver(const StepStart &start, bool interrupt, const core51::Core &core);
+    bool stepOut(const StepStart &start, bool interrupt, const core51::Core &core);
 
     RunKind kind_;
     std::uint16_t address_;

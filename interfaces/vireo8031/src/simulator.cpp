@@ -27,9 +27,12 @@ Simulator::Simulator(Options options)
       code_(core51::kMemorySize, 0),
       xram_(core51::kMemorySize, 0),
       core_(core51::Memory{code_.data(), xram_.data(), nullptr}, *this),
-      worker_([this] { workerLoop(); }) {}
+      worker_([this] { workerLoop(); })
+{
+}
 
-Simulator::~Simulator() {
+Simulator::~Simulator()
+{
     {
         auto lock = lockForCaller();
         quit_ = true;
@@ -38,32 +41,37 @@ Simulator::~Simulator() {
     worker_.join();
 }
 
-std::unique_lock<std::mutex> Simulator::lockForCaller() {
+std::unique_lock<std::mutex> Simulator::lockForCaller()
+{
     callersWaiting_.fetch_add(1, std::memory_order_acq_rel);
     std::unique_lock lock(mutex_);
     callersWaiting_.fetch_sub(1, std::memory_order_acq_rel);
     return lock;
 }
 
-void Simulator::registerNotify(platform::WindowHandle window, unsigned stoppedMessage, unsigned ioMessage) {
+void Simulator::registerNotify(platform::WindowHandle window, unsigned stoppedMessage, unsigned ioMessage)
+{
     auto lock = lockForCaller();
     window_ = window;
     stoppedMessage_ = stoppedMessage;
     ioMessage_ = ioMessage;
 }
 
-void Simulator::init() {
+void Simulator::init()
+{
     auto lock = lockForCaller();
     on_ = true;
 }
 
-void Simulator::uninit() {
+void Simulator::uninit()
+{
     auto lock = lockForCaller();
     discardRunAndInput();
     on_ = false;
 }
 
-HexError Simulator::loadHexFile(const std::string& path) {
+HexError Simulator::loadHexFile(const std::string &path)
+{
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) > kMaxHexFileSize ||
         error)
@@ -79,19 +87,22 @@ HexError Simulator::loadHexFile(const std::string& path) {
     return HexError::None;
 }
 
-void Simulator::setProgramCounter(std::uint16_t address, bool report) {
+void Simulator::setProgramCounter(std::uint16_t address, bool report)
+{
     auto lock = lockForCaller();
     core_.state().pc = address;
     if (report)
         issue(Command{RunKind::Report, 0});
 }
 
-void Simulator::command(RunKind kind, std::uint16_t address) {
+void Simulator::command(RunKind kind, std::uint16_t address)
+{
     auto lock = lockForCaller();
     issue(Command{kind, address});
 }
 
-void Simulator::issue(Command command) {
+void Simulator::issue(Command command)
+{
     if (!on_)
         return;
     discardRun();
@@ -99,13 +110,15 @@ void Simulator::issue(Command command) {
     wake_.notify_all();
 }
 
-void Simulator::stop() {
+void Simulator::stop()
+{
     auto lock = lockForCaller();
     if (running_ || command_)
         stopRequested_ = true;
 }
 
-void Simulator::reset() {
+void Simulator::reset()
+{
     auto lock = lockForCaller();
     discardRunAndInput();
     const auto before = ports();
@@ -113,36 +126,42 @@ void Simulator::reset() {
     postChangedPorts(before);
 }
 
-void Simulator::discardRunAndInput() {
+void Simulator::discardRunAndInput()
+{
     discardRun();
     platform::discardPostedMessages(window_, stoppedMessage_);
     received_.clear();
     lastReceived_.reset();
 }
 
-void Simulator::discardRun() {
+void Simulator::discardRun()
+{
     ++epoch_;
     command_.reset();
     stopRequested_ = false;
     wake_.notify_all();
 }
 
-void Simulator::addBreakpoint(std::uint16_t address) {
+void Simulator::addBreakpoint(std::uint16_t address)
+{
     auto lock = lockForCaller();
     core_.SetBreakpointBit(address);
 }
 
-void Simulator::clearBreakpoint(std::uint16_t address) {
+void Simulator::clearBreakpoint(std::uint16_t address)
+{
     auto lock = lockForCaller();
     core_.ClearBreakpointBit(address);
 }
 
-void Simulator::clearAllBreakpoints() {
+void Simulator::clearAllBreakpoints()
+{
     auto lock = lockForCaller();
     core_.ClearBreakpointBitmap();
 }
 
-bool Simulator::toggleBreakpoint(std::uint16_t address) {
+bool Simulator::toggleBreakpoint(std::uint16_t address)
+{
     auto lock = lockForCaller();
     if (core_.IsBreakpoint(address)) {
         core_.ClearBreakpointBit(address);
@@ -152,48 +171,57 @@ bool Simulator::toggleBreakpoint(std::uint16_t address) {
     return true;
 }
 
-std::uint8_t Simulator::code(std::uint16_t address) {
+std::uint8_t Simulator::code(std::uint16_t address)
+{
     auto lock = lockForCaller();
     return code_[address];
 }
 
-std::uint8_t Simulator::externalData(std::uint16_t address) {
+std::uint8_t Simulator::externalData(std::uint16_t address)
+{
     auto lock = lockForCaller();
     return xram_[address];
 }
 
-std::uint8_t Simulator::internalData(std::uint8_t address) {
+std::uint8_t Simulator::internalData(std::uint8_t address)
+{
     auto lock = lockForCaller();
     return core_.ReadIndirect(address);
 }
 
-std::uint8_t Simulator::sfr(std::uint8_t address) {
+std::uint8_t Simulator::sfr(std::uint8_t address)
+{
     auto lock = lockForCaller();
     return address >= 0x80 ? core_.state().direct[address] : 0;
 }
 
-void Simulator::putCode(std::uint16_t address, std::uint8_t value) {
+void Simulator::putCode(std::uint16_t address, std::uint8_t value)
+{
     auto lock = lockForCaller();
     code_[address] = value;
 }
 
-void Simulator::putExternalData(std::uint16_t address, std::uint8_t value) {
+void Simulator::putExternalData(std::uint16_t address, std::uint8_t value)
+{
     auto lock = lockForCaller();
     xram_[address] = value;
 }
 
-void Simulator::putInternalData(std::uint8_t address, std::uint8_t value) {
+void Simulator::putInternalData(std::uint8_t address, std::uint8_t value)
+{
     auto lock = lockForCaller();
     core_.WriteIndirect(address, value);
 }
 
-void Simulator::putSfr(std::uint8_t address, std::uint8_t value) {
+void Simulator::putSfr(std::uint8_t address, std::uint8_t value)
+{
     auto lock = lockForCaller();
     if (address >= 0x80 && core_.state().direct[address] != value)
         core_.WriteDirect(address, value);
 }
 
-void Simulator::receive(std::uint8_t byte) {
+void Simulator::receive(std::uint8_t byte)
+{
     auto lock = lockForCaller();
     if (!on_ || received_.size() >= kMaxReceived)
         return;
@@ -202,7 +230,8 @@ void Simulator::receive(std::uint8_t byte) {
     deliverReceived();
 }
 
-void Simulator::deliverReceived() {
+void Simulator::deliverReceived()
+{
     const std::uint32_t now = core_.state().cycles;
     if (lastReceived_ && now - *lastReceived_ < kCharacterCycles)
         return;
@@ -212,33 +241,39 @@ void Simulator::deliverReceived() {
     lastReceived_ = now;
 }
 
-void Simulator::SerialTransmitted(std::uint8_t byte) {
+void Simulator::SerialTransmitted(std::uint8_t byte)
+{
     platform::postMessage(window_, ioMessage_, kSerialNotice, byte);
 }
 
-void Simulator::PortWritten(int port, std::uint8_t value) {
+void Simulator::PortWritten(int port, std::uint8_t value)
+{
     platform::postMessage(window_, ioMessage_, kPortNotice + static_cast<unsigned>(port), value);
 }
 
-std::array<std::uint8_t, 4> Simulator::ports() const {
+std::array<std::uint8_t, 4> Simulator::ports() const
+{
     std::array<std::uint8_t, 4> values{};
     for (std::size_t n = 0; n < values.size(); ++n)
         values[n] = core_.state().direct[kPortSfrs[n]];
     return values;
 }
 
-void Simulator::postChangedPorts(const std::array<std::uint8_t, 4>& before) {
+void Simulator::postChangedPorts(const std::array<std::uint8_t, 4> &before)
+{
     const auto after = ports();
     for (std::size_t n = 0; n < after.size(); ++n)
         if (after[n] != before[n])
             PortWritten(static_cast<int>(n), after[n]);
 }
 
-void Simulator::postStopReport() {
+void Simulator::postStopReport()
+{
     platform::postMessage(window_, stoppedMessage_, static_cast<std::uintptr_t>(core_.state().pc & 0xFFFF));
 }
 
-void Simulator::workerLoop() {
+void Simulator::workerLoop()
+{
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return quit_ || command_.has_value(); });
@@ -256,7 +291,8 @@ void Simulator::workerLoop() {
     }
 }
 
-Simulator::RunEnd Simulator::execute(RunGoal& goal, std::uint64_t epoch, std::unique_lock<std::mutex>& lock) {
+Simulator::RunEnd Simulator::execute(RunGoal &goal, std::uint64_t epoch, std::unique_lock<std::mutex> &lock)
+{
     if (goal.reachedBeforeStepping(core_))
         return RunEnd::Reached;
     for (;;) {
@@ -275,10 +311,11 @@ Simulator::RunEnd Simulator::execute(RunGoal& goal, std::uint64_t epoch, std::un
     }
 }
 
-bool Simulator::step(RunGoal& goal) {
+bool Simulator::step(RunGoal &goal)
+{
     if (!received_.empty())
         deliverReceived();
-    core51::CpuState& s = core_.state();
+    core51::CpuState &s = core_.state();
     const std::uint16_t pc = static_cast<std::uint16_t>(s.pc);
     const StepStart start{pc, code_[pc], s.direct[core51::SP]};
     s.interruptTaken = 0;

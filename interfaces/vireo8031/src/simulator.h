@@ -42,14 +42,14 @@ public:
     Simulator() : Simulator(Options{}) {}
     explicit Simulator(Options options);
     ~Simulator() override;
-    Simulator(const Simulator&) = delete;
-    Simulator& operator=(const Simulator&) = delete;
+    Simulator(const Simulator &) = delete;
+    Simulator &operator=(const Simulator &) = delete;
 
     void registerNotify(platform::WindowHandle window, unsigned stoppedMessage, unsigned ioMessage);
     void init();
     void uninit();
 
-    HexError loadHexFile(const std::string& path);
+    HexError loadHexFile(const std::string &path);
 
     void setProgramCounter(std::uint16_t address, bool report);
     void command(RunKind kind, std::uint16_t address = 0);
@@ -89,8 +89,8 @@ private:
     // The command replaces any run going or asked for (under the mutex).
     void issue(Command command);
     void workerLoop();
-    RunEnd execute(RunGoal& goal, std::uint64_t epoch, std::unique_lock<std::mutex>& lock);
-    bool step(RunGoal& goal);
+    RunEnd execute(RunGoal &goal, std::uint64_t epoch, std::unique_lock<std::mutex> &lock);
+    bool step(RunGoal &goal);
     // A run going or asked for ends without a report (under the mutex).
     void discardRun();
     // And the typed characters not yet received.
@@ -100,7 +100,7 @@ private:
     void deliverReceived();
     void postStopReport();
     std::array<std::uint8_t, 4> ports() const;
-    void postChangedPorts(const std::array<std::uint8_t, 4>& before);
+    void postChangedPorts(const std::array<std::uint8_t, 4> &before);
 
     const Options options_;
     std::vector<std::uint8_t> code_;
@@ -115,13 +115,13 @@ private:
     unsigned ioMessage_ = 0;
     bool on_ = false;
     bool quit_ = false;
-    bool running_ = false;          // the worker is executing a command
+    bool running_ = false;  // the worker is executing a command
     bool stopRequested_ = false;
-    std::uint64_t epoch_ = 0;       // a command or discard since a run began ends it
+    std::uint64_t epoch_ = 0;  // a command or discard since a run began ends it
     std::optional<Command> command_;
     std::deque<std::uint8_t> received_;
     std::optional<std::uint32_t> lastReceived_;  // cycle total at the last delivery
-    std::thread worker_;            // last: starts once the rest is built
+    std::thread worker_;                         // last: starts once the rest is built
 };
 
 }  // namespace vireo

@@ -31,8 +31,7 @@ protected:
     void SetUp() override
     {
         guitest::application();
-        dir_ = fs::temp_directory_path() /
-               ("optboxutil_folder_dialog_" + std::to_string(getpid())) / "Include";
+        dir_ = fs::temp_directory_path() / ("optboxutil_folder_dialog_" + std::to_string(getpid())) / "Include";
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_.parent_path()); }

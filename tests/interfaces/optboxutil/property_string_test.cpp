@@ -8,16 +8,15 @@
 
 namespace {
 
-const std::string asmText =
-    "Processor            int     51\n"
-    "GenerateListFile     int      0\n"
-    "Code                 hex  0x100\n"
-    "Xdata                hex 0x7000\n"
-    "Data                 hex   0x20\n"
-    "Idata                hex   0x80\n"
-    "Bit                  hex   0x00\n"
-    "Entry                hex      0\n"
-    "AsmIncludeDirectory  str \"C:\\Norvane\\Plover51\\Include\\\"\n";
+const std::string asmText = "Processor            int     51\n"
+                            "GenerateListFile     int      0\n"
+                            "Code                 hex  0x100\n"
+                            "Xdata                hex 0x7000\n"
+                            "Data                 hex   0x20\n"
+                            "Idata                hex   0x80\n"
+                            "Bit                  hex   0x00\n"
+                            "Entry                hex      0\n"
+                            "AsmIncludeDirectory  str \"C:\\Norvane\\Plover51\\Include\\\"\n";
 
 struct IntCase {
     const char *key;
@@ -31,24 +30,17 @@ struct IntCase {
 TEST(PropertyString, KeysAreFoundByTheirWholeNameAndType)
 {
     const IntCase cases[] = {
-        {"Data", true, true, 0x20},   // not Xdata's or Idata's value
-        {"Xdata", true, true, 0x7000},
-        {"Idata", true, true, 0x80},
-        {"Bit", true, true, 0},
-        {"Entry", true, true, 0},     // a bare 0
-        {"Code", true, true, 0x100},
-        {"Processor", false, true, 51},
-        {"processor", false, true, 51},
-        {"Proc", false, false, 0},
-        {"StackBase", false, false, 0},
-        {"Code", false, false, 0},    // a hex line is not an int line
-        {"Processor", true, false, 0},
-        {"AsmIncludeDirectory", false, false, 0},
+        {"Data", true, true, 0x20},  // not Xdata's or Idata's value
+        {"Xdata", true, true, 0x7000},  {"Idata", true, true, 0x80},
+        {"Bit", true, true, 0},         {"Entry", true, true, 0},  // a bare 0
+        {"Code", true, true, 0x100},    {"Processor", false, true, 51},
+        {"processor", false, true, 51}, {"Proc", false, false, 0},
+        {"StackBase", false, false, 0}, {"Code", false, false, 0},  // a hex line is not an int line
+        {"Processor", true, false, 0},  {"AsmIncludeDirectory", false, false, 0},
     };
     for (const IntCase &c : cases) {
         int value = -12345;
-        int ok = c.hex ? _GetHexProperty(asmText, c.key, &value)
-                       : _GetIntProperty(asmText, c.key, &value);
+        int ok = c.hex ? _GetHexProperty(asmText, c.key, &value) : _GetIntProperty(asmText, c.key, &value);
         EXPECT_EQ(ok != 0, c.found) << c.key;
         EXPECT_EQ(value, c.found ? c.value : -12345) << c.key;
     }
@@ -126,8 +118,9 @@ TEST(PropertyString, LineEndsOfTheTextAreKept)
          "Entry                hex 0x8000\r\n"},
         {"Processor int 51\rCode hex 100",
          "Processor            int     52\rCode hex 100\rEntry                hex 0x8000\r"},
-        {"Code hex 100\nProcessor int 51", "Code hex 100\nProcessor            int     52\n"
-                                           "Entry                hex 0x8000\n"},
+        {"Code hex 100\nProcessor int 51",
+         "Code hex 100\nProcessor            int     52\n"
+         "Entry                hex 0x8000\n"},
         {"", "Processor            int     52\nEntry                hex 0x8000\n"},
     };
     for (const auto &c : cases) {
@@ -230,11 +223,11 @@ TEST(PropertyString, HexStrToInt)
         bool ok;
         int value;
     } cases[] = {
-        {"0", true, 0},         {"7F", true, 0x7F},          {"7f", true, 0x7F},
-        {"0x100", true, 0x100}, {"0X7000", true, 0x7000},    {" 20 ", true, 0x20},
-        {"0x0040", true, 0x40}, {"FFFFFFFF", true, -1},      {"000000000001", true, 1},
-        {"", false, 0},         {"0x", false, 0},            {"G0", false, 0},
-        {"xyz", false, 0},      {"-1", false, 0},            {"1 2", false, 0},
+        {"0", true, 0},          {"7F", true, 0x7F},        {"7f", true, 0x7F},
+        {"0x100", true, 0x100},  {"0X7000", true, 0x7000},  {" 20 ", true, 0x20},
+        {"0x0040", true, 0x40},  {"FFFFFFFF", true, -1},    {"000000000001", true, 1},
+        {"", false, 0},          {"0x", false, 0},          {"G0", false, 0},
+        {"xyz", false, 0},       {"-1", false, 0},          {"1 2", false, 0},
         {"100000000", false, 0}, {"0x7FFF ", true, 0x7FFF},
     };
     for (const auto &c : cases) {

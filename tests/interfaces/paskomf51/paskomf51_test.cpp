@@ -1,5 +1,5 @@
-#include "paskomf51.h"
 #include "librarian.h"
+#include "paskomf51.h"
 
 #include "omf_builder.h"
 #include "run_program.h"
@@ -48,18 +48,17 @@ TEST_F(Librarian, WritesAHeaderRecordThenTheModules)
     const std::string objA = dir.write("a.obj", a), objB = dir.write("B.OBJ", b);
     ASSERT_NE(Pask51MakeLibrary(dir.path("x.lib"), {objA, dir.path("b.obj"), "", objA}), 0);
     EXPECT_EQ(readText(dir.path("x.lib")), readText(dir.write("expected", library({a, b}))));
-    EXPECT_EQ(drain(), (std::vector<std::string>{"Creating library \"" + dir.path("x.lib") + "\"...",
-                                                 "Adding \"" + objA + "\": 1 module(s)",
-                                                 "Adding \"" + dir.path("b.obj") + "\": 1 module(s)",
-                                                 "Library written: 2 module(s)"}));
+    EXPECT_EQ(drain(),
+              (std::vector<std::string>{
+                  "Creating library \"" + dir.path("x.lib") + "\"...", "Adding \"" + objA + "\": 1 module(s)",
+                  "Adding \"" + dir.path("b.obj") + "\": 1 module(s)", "Library written: 2 module(s)"}));
 }
 
 TEST_F(Librarian, TheLinkerPullsOnlyWhatIsNeededFromIt)
 {
-    const std::string main =
-        dir.write("main.obj", codeModule("main", 0x12, {ext(0, "b")}));
-    ASSERT_NE(Pask51MakeLibrary(dir.path("x.lib"), {dir.write("a.obj", codeModule("a", 0xA1)),
-                                                    dir.write("b.obj", codeModule("b", 0xB1))}),
+    const std::string main = dir.write("main.obj", codeModule("main", 0x12, {ext(0, "b")}));
+    ASSERT_NE(Pask51MakeLibrary(dir.path("x.lib"),
+                                {dir.write("a.obj", codeModule("a", 0xA1)), dir.write("b.obj", codeModule("b", 0xB1))}),
               0);
     Melk51SetStartAddresses({0, 0, 0x20, 0x80, 0});
     EXPECT_EQ(Melk51Link(dir.path("p.hex"), {main, dir.path("x.lib")}), 0);
@@ -90,14 +89,20 @@ TEST_F(Librarian, BadInputWritesNothing)
     };
     const Case cases[] = {
         {"missing file", {good, dir.path("none.obj")}, "Cannot open file \"" + dir.path("none.obj") + "\""},
-        {"not an object", {dir.write("t.obj", text)}, "Not an object module or library in file : \"" + dir.path("t.obj") + "\""},
+        {"not an object",
+         {dir.write("t.obj", text)},
+         "Not an object module or library in file : \"" + dir.path("t.obj") + "\""},
         {"bad checksum", {dir.write("c.obj", badChecksum)}, "Bad module in file : \"" + dir.path("c.obj") + "\""},
-        {"end names another module", {dir.write("e.obj", otherEnd)}, "Bad module in file : \"" + dir.path("e.obj") + "\""},
-        {"cut short", {dir.write("s.obj", Bytes(otherEnd.begin(), otherEnd.end() - 3))},
+        {"end names another module",
+         {dir.write("e.obj", otherEnd)},
+         "Bad module in file : \"" + dir.path("e.obj") + "\""},
+        {"cut short",
+         {dir.write("s.obj", Bytes(otherEnd.begin(), otherEnd.end() - 3))},
          "Bad module in file : \"" + dir.path("s.obj") + "\""},
         {"empty list", {}, "No modules found"},
-        {"too large for the linker", {dir.write("big.obj", OmfBuilder("big").content(0, 0, Bytes(0xFFF0, 0)).bytes()),
-                                      dir.write("big2.obj", OmfBuilder("big2").content(0, 0, Bytes(0x100, 0)).bytes())},
+        {"too large for the linker",
+         {dir.write("big.obj", OmfBuilder("big").content(0, 0, Bytes(0xFFF0, 0)).bytes()),
+          dir.write("big2.obj", OmfBuilder("big2").content(0, 0, Bytes(0x100, 0)).bytes())},
          "More than 65536 bytes in library : \"" + dir.path("z.lib") + "\""},
     };
     const Bytes older{1, 2, 3};

@@ -84,8 +84,7 @@ void VantorBoardTest::SetUp()
     EXPECT_EQ(VantorRegisterDownloadNotify(kDialog, kProgressMsg), 1);
     // Text an earlier test in this process left behind.
     char junk[256];
-    while (VantorGetChars(junk, sizeof junk, nullptr) > 0) {
-    }
+    while (VantorGetChars(junk, sizeof junk, nullptr) > 0) {}
 }
 
 void VantorBoardTest::TearDown()

@@ -37,8 +37,7 @@ constexpr auto kPatience = 20s;
 
 // Polls a condition that other threads make true, pumping the test
 // thread's messages meanwhile.
-template <class Condition>
-bool eventually(Condition condition, std::chrono::milliseconds limit = kPatience)
+template <class Condition> bool eventually(Condition condition, std::chrono::milliseconds limit = kPatience)
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!condition()) {

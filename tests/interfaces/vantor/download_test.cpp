@@ -63,8 +63,7 @@ TEST_F(VantorBoardTest, TextGoesLineByLineWithOrWithoutAcknowledge)
         const std::vector<std::pair<unsigned, unsigned>> expected = {{0, 3}, {1, 3}, {2, 3}, {3, 3}};
         EXPECT_EQ(progress(), expected);
         ASSERT_TRUE(board.waitFor(
-            [](testtools::BoardMonitor &m) { return m.core().state().direct[0x82] == kText.size(); },
-            kPatience));
+            [](testtools::BoardMonitor &m) { return m.core().state().direct[0x82] == kText.size(); }, kPatience));
         EXPECT_EQ(received(board, kText.size()), kText);
     }
 }

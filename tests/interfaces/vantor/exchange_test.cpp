@@ -23,10 +23,7 @@ namespace {
 
 constexpr platform::WindowHandle kTerminal = 31;
 
-std::string frame(std::uint8_t type, std::vector<std::uint8_t> data)
-{
-    return encodeFrame(type, data);
-}
+std::string frame(std::uint8_t type, std::vector<std::uint8_t> data) { return encodeFrame(type, data); }
 
 std::string reply(Command command, std::uint8_t sequence, Status status, std::vector<std::uint8_t> data = {})
 {
@@ -76,8 +73,7 @@ protected:
         ASSERT_EQ(VantorRegisterLunetNotify(kTerminal, 1312, 1313), 1);
         // Text an earlier test in this process left behind.
         char junk[256];
-        while (VantorGetChars(junk, sizeof junk, nullptr) > 0) {
-        }
+        while (VantorGetChars(junk, sizeof junk, nullptr) > 0) {}
     }
     void TearDown() override
     {
@@ -105,13 +101,13 @@ const ScriptCase kHostModeCases[] = {
     {"a late reply to an earlier command first",
      [](const Frame &f) {
          return reply(Command::HostMode, static_cast<std::uint8_t>(sequenceOf(f) - 1), Status::Done) +
-                reply(Command::HostMode, sequenceOf(f), Status::Done);
+             reply(Command::HostMode, sequenceOf(f), Status::Done);
      },
      1},
     {"another command's reply first",
      [](const Frame &f) {
          return reply(Command::Run, sequenceOf(f), Status::Done) +
-                reply(Command::HostMode, sequenceOf(f), Status::Done);
+             reply(Command::HostMode, sequenceOf(f), Status::Done);
      },
      1},
     {"a damaged reply first",
@@ -149,7 +145,8 @@ TEST_F(VantorExchangeTest, CommandsCarryTheirArgumentsAndFreshNumbers)
         heard.push_back(f);
         const Command command = static_cast<Command>(f.type);
         const std::size_t size = command == Command::ReadCore ? kCoreImageSize
-                                 : command == Command::ReadCodePage ? kPageSize : 0;
+            : command == Command::ReadCodePage                ? kPageSize
+                                                              : 0;
         return reply(command, sequenceOf(f), Status::Done, std::vector<std::uint8_t>(size, 0xA5));
     });
     connect(peer);
@@ -192,9 +189,8 @@ TEST_F(VantorExchangeTest, AStopReportBeforeTheReplyIsPassedOnAfterTheCall)
 
 TEST_F(VantorExchangeTest, TextAroundTheReplyStaysForTheTerminal)
 {
-    ScriptedPeer peer([](const Frame &f) {
-        return "abc" + reply(Command::ClearBreakpoint, sequenceOf(f), Status::Done) + "def";
-    });
+    ScriptedPeer peer(
+        [](const Frame &f) { return "abc" + reply(Command::ClearBreakpoint, sequenceOf(f), Status::Done) + "def"; });
     connect(peer);
     EXPECT_EQ(VantorClearBP(), 1);
     std::string text;

@@ -40,8 +40,8 @@ TEST(VantorFrames, DecodeRefusesWhatIsNoFrame)
         Decoded::Outcome outcome;
     } cases[] = {
         {"<000105AB4E>", Decoded::Outcome::BadChecksum},
-        {"<000105ab4f>", Decoded::Outcome::NotAFrame},    // lower case
-        {"<000205AB4F>", Decoded::Outcome::NotAFrame},    // count says 2
+        {"<000105ab4f>", Decoded::Outcome::NotAFrame},  // lower case
+        {"<000205AB4F>", Decoded::Outcome::NotAFrame},  // count says 2
         {"<000105AB4F", Decoded::Outcome::NotAFrame},
         {"000105AB4F>", Decoded::Outcome::NotAFrame},
         {"<00010GAB4F>", Decoded::Outcome::NotAFrame},
@@ -60,11 +60,10 @@ TEST(VantorFrames, RepliesWaitTheAllowanceAndTheLineTime)
         int rate;
         unsigned ms;
     } cases[] = {
-        {1, 2, 1, 1000 + 3},       // code 1: 115200
-        {1, 2, 12, 1000 + 29},     // code 12: 9600
-        {1, 2, 57600, 1000 + 5},   // a rate the link gives as itself
-        {1, 2, 300, 1000 + 900},
-        {2, 386, 12, 1000 + 831},  // a core image at 9600: 797 characters
+        {1, 2, 1, 1000 + 3},                                // code 1: 115200
+        {1, 2, 12, 1000 + 29},                              // code 12: 9600
+        {1, 2, 57600, 1000 + 5},                            // a rate the link gives as itself
+        {1, 2, 300, 1000 + 900}, {2, 386, 12, 1000 + 831},  // a core image at 9600: 797 characters
     };
     for (const auto &c : cases)
         EXPECT_EQ(replyTimeoutMs(c.command, c.reply, c.rate), c.ms) << c.rate;

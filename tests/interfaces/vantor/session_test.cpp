@@ -63,8 +63,7 @@ TEST_F(VantorBoardTest, DownloadReportsItsProgressAndFillsCodeMemory)
     // 100 data records and the end record: blocks of 32 records.
     const std::string hex = scratch.assemble("data", dataProgram(100));
     ASSERT_EQ(VantorDownload(hex.c_str()), 1);
-    const std::vector<std::pair<unsigned, unsigned>> expected = {
-        {0, 101}, {32, 101}, {64, 101}, {96, 101}, {101, 101}};
+    const std::vector<std::pair<unsigned, unsigned>> expected = {{0, 101}, {32, 101}, {64, 101}, {96, 101}, {101, 101}};
     EXPECT_EQ(progress(), expected);
     const auto image = hexImage(hex);
     ASSERT_EQ(image.size(), 1600u);
@@ -342,8 +341,8 @@ TEST_F(VantorBoardTest, AStopReportComingDuringAnExchangeIsStillPassedOn)
     load(kCounterProgram);
     ASSERT_EQ(VantorSetBP(kStore), 1);
     ASSERT_EQ(VantorRun(0), 1);
-    ASSERT_TRUE(board.waitFor([](testtools::BoardMonitor &m) { return m.state() == ProgramState::Stopped; },
-                              kPatience));
+    ASSERT_TRUE(
+        board.waitFor([](testtools::BoardMonitor &m) { return m.state() == ProgramState::Stopped; }, kPatience));
     // Nobody drains the terminal: the next exchange finds the report.
     std::array<unsigned char, VANTOR_CORE_IMAGE_SIZE> image{};
     ASSERT_EQ(VantorBpReadCore(image.data()), 1);

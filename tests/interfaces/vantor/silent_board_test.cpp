@@ -62,7 +62,7 @@ class VantorNoAnswerTest : public VantorBoardTest, public testing::WithParamInte
 std::string nameOf(const testing::TestParamInfo<std::tuple<Call, Deafness>> &info)
 {
     return std::string(std::get<0>(info.param).name) +
-           (std::get<1>(info.param) == Deafness::SilentBoard ? "_SilentBoard" : "_ClosedLink");
+        (std::get<1>(info.param) == Deafness::SilentBoard ? "_SilentBoard" : "_ClosedLink");
 }
 
 }  // namespace

@@ -13,10 +13,12 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Scratch {
-    Scratch() : path(fs::temp_directory_path() / ("vireo8031-" + std::to_string(::getpid()))) {
+    Scratch() : path(fs::temp_directory_path() / ("vireo8031-" + std::to_string(::getpid())))
+    {
         fs::create_directories(path);
     }
-    ~Scratch() {
+    ~Scratch()
+    {
         std::error_code ignored;
         fs::remove_all(path, ignored);
     }
@@ -25,30 +27,34 @@ struct Scratch {
 
 }  // namespace
 
-const std::string& scratchFolder() {
+const std::string &scratchFolder()
+{
     static Scratch scratch;
     static const std::string path = scratch.path.string();
     return path;
 }
 
-std::string assembleProgram(const std::string& name) {
+std::string assembleProgram(const std::string &name)
+{
     const fs::path source = fs::path(scratchFolder()) / (name + ".asm");
     fs::copy_file(fs::path(SUITE_TEST_DATA_DIR) / (name + ".asm"), source, fs::copy_options::overwrite_existing);
     const fs::path hex = fs::path(scratchFolder()) / (name + ".hex");
-    const std::string command = std::string(SUITE_TOOL_AS31) + " -O" + hex.string() + " " + source.string() +
-                                " >" + (fs::path(scratchFolder()) / (name + ".log")).string() + " 2>&1";
+    const std::string command = std::string(SUITE_TOOL_AS31) + " -O" + hex.string() + " " + source.string() + " >" +
+        (fs::path(scratchFolder()) / (name + ".log")).string() + " 2>&1";
     if (std::system(command.c_str()) != 0)
         ADD_FAILURE() << "as31 refused " << name << ".asm";
     return hex.string();
 }
 
-std::string writeScratchFile(const std::string& name, const std::string& text) {
+std::string writeScratchFile(const std::string &name, const std::string &text)
+{
     const fs::path path = fs::path(scratchFolder()) / name;
     std::ofstream(path, std::ios::binary) << text;
     return path.string();
 }
 
-void ChipTest::SetUp() {
+void ChipTest::SetUp()
+{
     ASSERT_EQ(VIREO8031_Create(), 1);
     VIREO8031_RegisterNotify(kFrame, kStopped, kSimIo);
     ASSERT_EQ(VIREO8031_Init(), 1);
@@ -56,37 +62,42 @@ void ChipTest::SetUp() {
 
 void ChipTest::TearDown() { VIREO8031_Destroy(); }
 
-void ChipTest::load(const std::string& program) {
+void ChipTest::load(const std::string &program)
+{
     ASSERT_EQ(VIREO8031_ReadHexFile(assembleProgram(program).c_str()), VIREO8031_HEX_LOADED);
     VIREO8031_SetPC(0, 0);
 }
 
-unsigned ChipTest::answer(const std::function<void()>& command) {
+unsigned ChipTest::answer(const std::function<void()> &command)
+{
     const std::size_t before = reports().size();
     command();
     const std::vector<unsigned> pcs = waitForReports(before + 1);
     return pcs.size() > before ? pcs[before] : 0xFFFFFFFFu;
 }
 
-std::vector<unsigned> ChipTest::reports() const {
+std::vector<unsigned> ChipTest::reports() const
+{
     std::vector<unsigned> pcs;
-    for (const platform::Message& m : router.posted(kStopped)) {
+    for (const platform::Message &m : router.posted(kStopped)) {
         EXPECT_EQ(m.window, kFrame);
         pcs.push_back(static_cast<unsigned>(m.wParam & 0xFFFF));
     }
     return pcs;
 }
 
-std::vector<unsigned> ChipTest::waitForReports(std::size_t count) {
+std::vector<unsigned> ChipTest::waitForReports(std::size_t count)
+{
     EXPECT_TRUE(router.waitForPosted(kStopped, count, kPatience)) << "stop report " << count << " never came";
     return reports();
 }
 
-std::string ChipTest::waitForSerial(std::size_t count) {
+std::string ChipTest::waitForSerial(std::size_t count)
+{
     std::string text;
     eventually([&] {
         text.clear();
-        for (const platform::Message& m : router.posted(kSimIo))
+        for (const platform::Message &m : router.posted(kSimIo))
             if (m.wParam == VIREO8031_IO_SERIAL)
                 text += static_cast<char>(m.lParam);
         return text.size() >= count;
@@ -94,15 +105,17 @@ std::string ChipTest::waitForSerial(std::size_t count) {
     return text;
 }
 
-std::vector<std::pair<unsigned, unsigned>> ChipTest::portNotices() const {
+std::vector<std::pair<unsigned, unsigned>> ChipTest::portNotices() const
+{
     std::vector<std::pair<unsigned, unsigned>> notices;
-    for (const platform::Message& m : router.posted(kSimIo))
+    for (const platform::Message &m : router.posted(kSimIo))
         if (m.wParam != VIREO8031_IO_SERIAL)
             notices.emplace_back(static_cast<unsigned>(m.wParam), static_cast<unsigned>(m.lParam));
     return notices;
 }
 
-bool ChipTest::eventually(const std::function<bool()>& predicate) {
+bool ChipTest::eventually(const std::function<bool()> &predicate)
+{
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (!predicate()) {
         if (std::chrono::steady_clock::now() > deadline)

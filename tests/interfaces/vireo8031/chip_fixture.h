@@ -22,13 +22,13 @@ constexpr unsigned kSimIo = 1314;
 constexpr std::chrono::seconds kPatience{20};
 
 // A scratch folder for this test program, removed at exit.
-const std::string& scratchFolder();
+const std::string &scratchFolder();
 
 // Assembles data/<name>.asm with as31 into <scratch>/<name>.hex.
-std::string assembleProgram(const std::string& name);
+std::string assembleProgram(const std::string &name);
 
 // Writes text to <scratch>/<name> and gives the path.
-std::string writeScratchFile(const std::string& name, const std::string& text);
+std::string writeScratchFile(const std::string &name, const std::string &text);
 
 class ChipTest : public ::testing::Test {
 protected:
@@ -36,9 +36,9 @@ protected:
     void TearDown() override;
 
     // Loads the program and sets the program counter to 0 (no report).
-    void load(const std::string& program);
+    void load(const std::string &program);
     // Gives the command and waits for its stop report: its program counter.
-    unsigned answer(const std::function<void()>& command);
+    unsigned answer(const std::function<void()> &command);
     // Waits for the count-th stop report in all and gives every report's PC.
     std::vector<unsigned> waitForReports(std::size_t count);
     std::vector<unsigned> reports() const;
@@ -47,7 +47,7 @@ protected:
     // Port notices (wParam, lParam) posted so far.
     std::vector<std::pair<unsigned, unsigned>> portNotices() const;
     // Polls until the predicate holds (true) or the patience runs out.
-    static bool eventually(const std::function<bool()>& predicate);
+    static bool eventually(const std::function<bool()> &predicate);
 
     platform::RecordingRouter router;
 };

@@ -13,7 +13,8 @@
 namespace {
 
 std::string disassemble(unsigned address, unsigned char opcode, unsigned char byte1 = 0, unsigned char byte2 = 0,
-                        unsigned size = 128) {
+                        unsigned size = 128)
+{
     char text[128];
     std::fill(std::begin(text), std::end(text), '#');
     VIREO8031_DisassembleInst(address, opcode, byte1, byte2, text, size);
@@ -23,7 +24,7 @@ std::string disassemble(unsigned address, unsigned char opcode, unsigned char by
 struct Case {
     unsigned address;
     unsigned char bytes[3];
-    const char* text;
+    const char *text;
 };
 
 // One of each operand form, with the number forms that matter: a leading
@@ -59,12 +60,14 @@ const Case kCases[] = {
     {0x0100, {0xA5}, "DB 0A5H"},
 };
 
-TEST(Vireo8031Disassembly, FormsAndNumbers) {
-    for (const Case& c : kCases)
+TEST(Vireo8031Disassembly, FormsAndNumbers)
+{
+    for (const Case &c : kCases)
         EXPECT_EQ(disassemble(c.address, c.bytes[0], c.bytes[1], c.bytes[2]), c.text);
 }
 
-TEST(Vireo8031Disassembly, TextIsCutToTheBuffer) {
+TEST(Vireo8031Disassembly, TextIsCutToTheBuffer)
+{
     EXPECT_EQ(disassemble(0, 0x12, 0x01, 0x23, 6), "LCALL");
     EXPECT_EQ(disassemble(0, 0x12, 0x01, 0x23, 1), "");
     VIREO8031_DisassembleInst(0, 0x00, 0, 0, nullptr, 128);  // no buffer: nothing happens
@@ -72,7 +75,8 @@ TEST(Vireo8031Disassembly, TextIsCutToTheBuffer) {
 
 // Every opcode's text, assembled again by as31, gives back its bytes, and
 // as many of them as getInsSize says.
-TEST(Vireo8031Disassembly, As31AssemblesEveryOpcodesTextBackToItsBytes) {
+TEST(Vireo8031Disassembly, As31AssemblesEveryOpcodesTextBackToItsBytes)
+{
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("vireo8031-dis-" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -96,7 +100,7 @@ TEST(Vireo8031Disassembly, As31AssemblesEveryOpcodesTextBackToItsBytes) {
     }
     std::ofstream(dir / "all.asm") << source.str();
     const std::string command = std::string(SUITE_TOOL_AS31) + " -Fbyte -O" + (dir / "all.byte").string() + " " +
-                                (dir / "all.asm").string() + " >" + (dir / "log").string() + " 2>&1";
+        (dir / "all.asm").string() + " >" + (dir / "log").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << source.str();
     std::map<unsigned, unsigned> assembled;
     std::ifstream in(dir / "all.byte");

@@ -9,7 +9,8 @@ namespace {
 class Vireo8031HexFile : public ChipTest {
 protected:
     // The whole code memory.
-    static std::vector<unsigned char> codeMemory() {
+    static std::vector<unsigned char> codeMemory()
+    {
         std::vector<unsigned char> bytes(0x10000);
         for (unsigned a = 0; a < bytes.size(); ++a)
             bytes[a] = VIREO8031_GetCodeMem(a);
@@ -18,8 +19,8 @@ protected:
 };
 
 struct BadFile {
-    const char* what;
-    const char* text;
+    const char *what;
+    const char *text;
     int result;
 };
 
@@ -40,23 +41,24 @@ const BadFile kBadFiles[] = {
     {"empty", "", VIREO8031_HEX_NO_END_RECORD},
 };
 
-TEST_F(Vireo8031HexFile, ABadFileIsRefusedAndTheOldCodeStays) {
+TEST_F(Vireo8031HexFile, ABadFileIsRefusedAndTheOldCodeStays)
+{
     load("calls");
     const std::vector<unsigned char> before = codeMemory();
     ASSERT_EQ(before[5], 0x12);  // LCALL twice
-    for (const BadFile& bad : kBadFiles) {
+    for (const BadFile &bad : kBadFiles) {
         EXPECT_EQ(VIREO8031_ReadHexFile(writeScratchFile("bad.hex", bad.text).c_str()), bad.result) << bad.what;
         EXPECT_TRUE(codeMemory() == before) << bad.what;
     }
-    for (const std::string& path : {scratchFolder() + "/missing.hex", scratchFolder()})
+    for (const std::string &path : {scratchFolder() + "/missing.hex", scratchFolder()})
         EXPECT_EQ(VIREO8031_ReadHexFile(path.c_str()), VIREO8031_HEX_UNREADABLE) << path;
     EXPECT_EQ(VIREO8031_ReadHexFile(nullptr), VIREO8031_HEX_UNREADABLE);
     EXPECT_TRUE(codeMemory() == before);
 }
 
 struct GoodFile {
-    const char* what;
-    const char* text;
+    const char *what;
+    const char *text;
     std::vector<std::pair<unsigned, unsigned char>> bytes;
 };
 
@@ -71,8 +73,9 @@ const GoodFile kGoodFiles[] = {
     {"what follows the end record is not read", ":0100200033AC\r\n:00000001FF\r\nrubbish\r\n", {{0x20, 0x33}}},
 };
 
-TEST_F(Vireo8031HexFile, AGoodFileBecomesTheWholeCodeMemory) {
-    for (const GoodFile& good : kGoodFiles) {
+TEST_F(Vireo8031HexFile, AGoodFileBecomesTheWholeCodeMemory)
+{
+    for (const GoodFile &good : kGoodFiles) {
         load("calls");
         ASSERT_EQ(VIREO8031_ReadHexFile(writeScratchFile("good.hex", good.text).c_str()), VIREO8031_HEX_LOADED)
             << good.what;

@@ -7,7 +7,7 @@ namespace {
 class Vireo8031Memory : public ChipTest {};
 
 struct Space {
-    const char* name;
+    const char *name;
     unsigned char (*get)(unsigned);
     void (*put)(unsigned, unsigned char);
     unsigned first, last;
@@ -20,8 +20,9 @@ const Space kSpaces[] = {
     {"sfr", VIREO8031_GetSFR, VIREO8031_PutSFR, 0x80, 0xFF},
 };
 
-TEST_F(Vireo8031Memory, EachSpaceStoresAtOnceAndIgnoresAddressesOutOfRange) {
-    for (const Space& s : kSpaces) {
+TEST_F(Vireo8031Memory, EachSpaceStoresAtOnceAndIgnoresAddressesOutOfRange)
+{
+    for (const Space &s : kSpaces) {
         for (unsigned address : {s.first, s.first + 0x31, s.last}) {
             s.put(address, 0xA7);
             EXPECT_EQ(s.get(address), 0xA7) << s.name << " " << address;
@@ -34,7 +35,8 @@ TEST_F(Vireo8031Memory, EachSpaceStoresAtOnceAndIgnoresAddressesOutOfRange) {
     EXPECT_EQ(VIREO8031_GetSFR(0x7F), 0);  // below the SFRs
 }
 
-TEST_F(Vireo8031Memory, UpperInternalRamAndSfrsAreApart) {
+TEST_F(Vireo8031Memory, UpperInternalRamAndSfrsAreApart)
+{
     VIREO8031_PutIDataMem(0x90, 0x12);
     VIREO8031_PutSFR(0x90, 0x34);
     EXPECT_EQ(VIREO8031_GetIDataMem(0x90), 0x12);
@@ -43,14 +45,16 @@ TEST_F(Vireo8031Memory, UpperInternalRamAndSfrsAreApart) {
     EXPECT_EQ(VIREO8031_GetIDataMem(0x00), 0x77);
 }
 
-TEST_F(Vireo8031Memory, AccumulatorWriteKeepsParity) {
+TEST_F(Vireo8031Memory, AccumulatorWriteKeepsParity)
+{
     VIREO8031_PutSFR(0xE0, 0x07);
     EXPECT_EQ(VIREO8031_GetSFR(0xD0) & 0x01, 0x01);
     VIREO8031_PutSFR(0xE0, 0x03);
     EXPECT_EQ(VIREO8031_GetSFR(0xD0) & 0x01, 0x00);
 }
 
-TEST_F(Vireo8031Memory, CallsMadeDuringARunSeeAndChangeTheRunningChip) {
+TEST_F(Vireo8031Memory, CallsMadeDuringARunSeeAndChangeTheRunningChip)
+{
     load("ports");
     VIREO8031_RunSkipBreakpoints();
     unsigned changes = 0;
@@ -69,7 +73,8 @@ TEST_F(Vireo8031Memory, CallsMadeDuringARunSeeAndChangeTheRunningChip) {
     EXPECT_EQ(waitForReports(1).size(), 1u);
 }
 
-TEST_F(Vireo8031Memory, CallsWithoutAChipDoNothing) {
+TEST_F(Vireo8031Memory, CallsWithoutAChipDoNothing)
+{
     VIREO8031_Destroy();
     EXPECT_EQ(VIREO8031_Init(), 0);
     VIREO8031_PutCodeMem(0, 1);

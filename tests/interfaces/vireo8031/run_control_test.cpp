@@ -10,7 +10,7 @@ namespace {
 class Vireo8031RunControl : public ChipTest {};
 
 struct Move {
-    const char* what;
+    const char *what;
     void (*command)();
     unsigned pc;
 };
@@ -19,7 +19,8 @@ void StepInto() { VIREO8031_StepInto(); }
 void StepOver() { VIREO8031_StepOver(); }
 void StepOut() { VIREO8031_StepOut(); }
 
-TEST_F(Vireo8031RunControl, SessionStartAndStepIntoReportEveryProgramCounter) {
+TEST_F(Vireo8031RunControl, SessionStartAndStepIntoReportEveryProgramCounter)
+{
     load("calls");
     VIREO8031_SetPC(0, 1);
     std::vector<unsigned> expected = {0x00};
@@ -35,15 +36,17 @@ TEST_F(Vireo8031RunControl, SessionStartAndStepIntoReportEveryProgramCounter) {
 
 class Vireo8031Moves : public ChipTest {
 public:
-    void play(const std::vector<Move>& moves) {
+    void play(const std::vector<Move> &moves)
+    {
         load("calls");
-        for (const Move& m : moves)
+        for (const Move &m : moves)
             EXPECT_EQ(answer(m.command), m.pc) << m.what;
         EXPECT_EQ(reports().size(), moves.size());
     }
 };
 
-TEST_F(Vireo8031Moves, StepOverRunsCalledRoutinesToTheirReturn) {
+TEST_F(Vireo8031Moves, StepOverRunsCalledRoutinesToTheirReturn)
+{
     play({{"plain instruction", StepOver, 0x03},
           {"plain instruction", StepOver, 0x05},
           {"LCALL twice", StepOver, 0x08},
@@ -53,7 +56,8 @@ TEST_F(Vireo8031Moves, StepOverRunsCalledRoutinesToTheirReturn) {
     EXPECT_EQ(VIREO8031_GetIDataMem(0x30), 0x4A);
 }
 
-TEST_F(Vireo8031Moves, StepOutReturnsToTheCaller) {
+TEST_F(Vireo8031Moves, StepOutReturnsToTheCaller)
+{
     play({{"into main", StepInto, 0x03},
           {"", StepInto, 0x05},
           {"into twice", StepInto, 0x20},
@@ -64,7 +68,8 @@ TEST_F(Vireo8031Moves, StepOutReturnsToTheCaller) {
           {"out of outer, over its own call", StepOut, 0x0C}});
 }
 
-TEST_F(Vireo8031Moves, StepOutOfANestedRoutineStopsInItsCaller) {
+TEST_F(Vireo8031Moves, StepOutOfANestedRoutineStopsInItsCaller)
+{
     play({{"", StepOver, 0x03},
           {"", StepOver, 0x05},
           {"", StepOver, 0x08},
@@ -76,11 +81,12 @@ TEST_F(Vireo8031Moves, StepOutOfANestedRoutineStopsInItsCaller) {
           {"out of outer after its pop", StepOut, 0x0C}});
 }
 
-TEST_F(Vireo8031RunControl, BreakpointsStopRunsAndStepsOver) {
+TEST_F(Vireo8031RunControl, BreakpointsStopRunsAndStepsOver)
+{
     load("calls");
     VIREO8031_AddBP(0x20);
-    EXPECT_EQ(answer(VIREO8031_RunToBreakpoint), 0x20u);   // from main
-    EXPECT_EQ(answer(VIREO8031_RunToBreakpoint), 0x20u);   // from outer
+    EXPECT_EQ(answer(VIREO8031_RunToBreakpoint), 0x20u);  // from main
+    EXPECT_EQ(answer(VIREO8031_RunToBreakpoint), 0x20u);  // from outer
     VIREO8031_ClearBP(0x20);
     VIREO8031_AddBP(0x0C);
     EXPECT_EQ(answer(VIREO8031_RunToBreakpoint), 0x0Cu);
@@ -94,7 +100,8 @@ TEST_F(Vireo8031RunControl, BreakpointsStopRunsAndStepsOver) {
     EXPECT_EQ(answer([] { VIREO8031_RunToAddress(0x0C); }), 0x0Cu);
 }
 
-TEST_F(Vireo8031RunControl, ToggleBreakpointSaysWhetherItIsNowSet) {
+TEST_F(Vireo8031RunControl, ToggleBreakpointSaysWhetherItIsNowSet)
+{
     load("calls");
     EXPECT_NE(VIREO8031_ToggleBP(0x20), 0);
     EXPECT_EQ(VIREO8031_ToggleBP(0x20), 0);
@@ -103,7 +110,8 @@ TEST_F(Vireo8031RunControl, ToggleBreakpointSaysWhetherItIsNowSet) {
     EXPECT_EQ(answer(VIREO8031_RunToBreakpoint), 0x0Cu);
 }
 
-TEST_F(Vireo8031RunControl, RunSkipBreakpointsPassesThemUntilStopped) {
+TEST_F(Vireo8031RunControl, RunSkipBreakpointsPassesThemUntilStopped)
+{
     load("calls");
     VIREO8031_AddBP(0x20);
     VIREO8031_AddBP(0x0C);
@@ -115,7 +123,8 @@ TEST_F(Vireo8031RunControl, RunSkipBreakpointsPassesThemUntilStopped) {
     EXPECT_EQ(reports().size(), 2u);
 }
 
-TEST_F(Vireo8031RunControl, StopEndsAnEndlessLoopWithOneReport) {
+TEST_F(Vireo8031RunControl, StopEndsAnEndlessLoopWithOneReport)
+{
     load("calls");
     VIREO8031_Stop();  // nothing runs: nothing to report
     VIREO8031_RunToBreakpoint();
@@ -128,7 +137,8 @@ TEST_F(Vireo8031RunControl, StopEndsAnEndlessLoopWithOneReport) {
 
 // Run to Breakpoint from the entry gives RunToAddress (entry) and then
 // RunToBreakpoint: the first must not step past a breakpoint.
-TEST_F(Vireo8031RunControl, RunToTheAddressAlreadyReachedTakesNoStep) {
+TEST_F(Vireo8031RunControl, RunToTheAddressAlreadyReachedTakesNoStep)
+{
     load("calls");
     VIREO8031_AddBP(0x03);
     EXPECT_EQ(answer([] { VIREO8031_RunToAddress(0x00); }), 0x00u);
@@ -137,7 +147,8 @@ TEST_F(Vireo8031RunControl, RunToTheAddressAlreadyReachedTakesNoStep) {
     EXPECT_EQ(VIREO8031_GetSFR(0xE0), 0x00);
 }
 
-TEST_F(Vireo8031RunControl, ACommandGivenDuringARunTakesItsPlace) {
+TEST_F(Vireo8031RunControl, ACommandGivenDuringARunTakesItsPlace)
+{
     load("calls");
     VIREO8031_RunSkipBreakpoints();  // ends only by Stop: replaced, never reported
     VIREO8031_RunToAddress(0x0E);
@@ -146,7 +157,8 @@ TEST_F(Vireo8031RunControl, ACommandGivenDuringARunTakesItsPlace) {
     EXPECT_EQ(reports().size(), 2u);
 }
 
-TEST_F(Vireo8031RunControl, ResetDuringARunPostsNothingAndResetsTheChip) {
+TEST_F(Vireo8031RunControl, ResetDuringARunPostsNothingAndResetsTheChip)
+{
     load("calls");
     VIREO8031_RunSkipBreakpoints();
     EXPECT_TRUE(eventually([] { return VIREO8031_GetSFR(0x81) == 0x60; }));
@@ -159,7 +171,8 @@ TEST_F(Vireo8031RunControl, ResetDuringARunPostsNothingAndResetsTheChip) {
     EXPECT_EQ(answer(StepInto), 0x03u);  // from address 0
 }
 
-TEST_F(Vireo8031RunControl, SwitchedOffTheChipTakesNoRunsOrCharacters) {
+TEST_F(Vireo8031RunControl, SwitchedOffTheChipTakesNoRunsOrCharacters)
+{
     load("echo");
     VIREO8031_UnInit();
     VIREO8031_TtyChar('a');
@@ -171,11 +184,12 @@ TEST_F(Vireo8031RunControl, SwitchedOffTheChipTakesNoRunsOrCharacters) {
     EXPECT_EQ(VIREO8031_GetSFR(0x98), 0x00);  // the program never ran
     ASSERT_EQ(VIREO8031_Init(), 1);
     EXPECT_EQ(answer([] { VIREO8031_RunToAddress(0x06); }), 0x06u);  // the receiver is on now
-    EXPECT_EQ(answer(StepInto), 0x06u);  // and still waits: 'a' was never taken
+    EXPECT_EQ(answer(StepInto), 0x06u);                              // and still waits: 'a' was never taken
 }
 
 // Timer 0 interrupts after almost every instruction of the main loop.
-TEST_F(Vireo8031RunControl, StepOverAndOutCarryOnThroughInterrupts) {
+TEST_F(Vireo8031RunControl, StepOverAndOutCarryOnThroughInterrupts)
+{
     load("timer");
     EXPECT_EQ(answer([] { VIREO8031_RunToAddress(0x4E); }), 0x4Eu);
     for (unsigned pc : {0x50, 0x53, 0x55, 0x4E, 0x50})

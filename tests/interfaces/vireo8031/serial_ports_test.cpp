@@ -10,18 +10,20 @@ class Vireo8031SerialAndPorts : public ChipTest {};
 constexpr unsigned kP1 = VIREO8031_IO_PORT0 + 1;
 constexpr unsigned kP3 = VIREO8031_IO_PORT0 + 3;
 
-TEST_F(Vireo8031SerialAndPorts, ProgramSendingHelloPostsTheFiveCharacters) {
+TEST_F(Vireo8031SerialAndPorts, ProgramSendingHelloPostsTheFiveCharacters)
+{
     load("hello");
     VIREO8031_RunSkipBreakpoints();
     EXPECT_EQ(waitForSerial(5), "Hello");
     VIREO8031_Stop();
     waitForReports(1);
     EXPECT_EQ(waitForSerial(5), "Hello");  // nothing more was sent
-    for (const platform::Message& m : router.posted(kSimIo))
+    for (const platform::Message &m : router.posted(kSimIo))
         EXPECT_EQ(m.window, kFrame);
 }
 
-TEST_F(Vireo8031SerialAndPorts, TypedCharactersReachAProgramPollingRi) {
+TEST_F(Vireo8031SerialAndPorts, TypedCharactersReachAProgramPollingRi)
+{
     load("echo");
     VIREO8031_TtyChar('x');  // the receiver is still off: the byte waits
     VIREO8031_RunSkipBreakpoints();
@@ -35,11 +37,12 @@ TEST_F(Vireo8031SerialAndPorts, TypedCharactersReachAProgramPollingRi) {
     EXPECT_EQ(VIREO8031_GetIDataMem(0x31), 3);
 }
 
-TEST_F(Vireo8031SerialAndPorts, CharacterTypedWhilePausedIsReadByTheNextSteps) {
+TEST_F(Vireo8031SerialAndPorts, CharacterTypedWhilePausedIsReadByTheNextSteps)
+{
     load("echo");
     EXPECT_EQ(answer([] { VIREO8031_RunToAddress(0x06); }), 0x06u);  // polling RI, receiver on
     VIREO8031_TtyChar('k');
-    EXPECT_EQ(VIREO8031_GetSFR(0x98) & 0x01, 0x01);  // RI already set
+    EXPECT_EQ(VIREO8031_GetSFR(0x98) & 0x01, 0x01);                  // RI already set
     EXPECT_EQ(answer([] { VIREO8031_RunToAddress(0x18); }), 0x18u);  // read, kept and sent
     EXPECT_EQ(VIREO8031_GetIDataMem(0x30), 'k');
     EXPECT_EQ(waitForSerial(1), "k");
@@ -47,7 +50,8 @@ TEST_F(Vireo8031SerialAndPorts, CharacterTypedWhilePausedIsReadByTheNextSteps) {
     EXPECT_EQ(VIREO8031_GetSFR(0x98) & 0x01, 0x00);
 }
 
-TEST_F(Vireo8031SerialAndPorts, ProgramAndPinWritesArePostedAsPortNotices) {
+TEST_F(Vireo8031SerialAndPorts, ProgramAndPinWritesArePostedAsPortNotices)
+{
     load("ports");
     EXPECT_EQ(answer([] { VIREO8031_RunToAddress(0x09); }), 0x09u);
     using Notices = std::vector<std::pair<unsigned, unsigned>>;
@@ -64,7 +68,8 @@ TEST_F(Vireo8031SerialAndPorts, ProgramAndPinWritesArePostedAsPortNotices) {
 
 // The memory bar writes a whole SFR page back after one edit: only the
 // edited register may act, so SBUF is not sent again nor a port rewritten.
-TEST_F(Vireo8031SerialAndPorts, WritingBackAnSfrPageChangesOnlyTheEditedRegister) {
+TEST_F(Vireo8031SerialAndPorts, WritingBackAnSfrPageChangesOnlyTheEditedRegister)
+{
     load("calls");
     VIREO8031_PutSFR(0x99, 'Q');  // an edit of SBUF sends it
     EXPECT_EQ(answer([] { VIREO8031_RunToAddress(0x0C); }), 0x0Cu);

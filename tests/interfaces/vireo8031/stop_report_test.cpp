@@ -16,7 +16,8 @@ constexpr unsigned kStopped = 1313;
 
 class Vireo8031StopReport : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         chip.registerNotify(kFrame, kStopped, 1314);
         chip.init();
         chip.putCode(0, 0x80);  // SJMP to itself
@@ -27,14 +28,16 @@ protected:
     Simulator chip;
 };
 
-TEST_F(Vireo8031StopReport, StopAloneIsReported) {
+TEST_F(Vireo8031StopReport, StopAloneIsReported)
+{
     chip.command(RunKind::SkipBreakpoints);
     chip.stop();
     ASSERT_TRUE(router.waitForPosted(kStopped, 1, std::chrono::seconds(20)));
     EXPECT_EQ(router.posted(kStopped).front().wParam, 0u);
 }
 
-TEST_F(Vireo8031StopReport, ResetAfterStopWithdrawsTheReport) {
+TEST_F(Vireo8031StopReport, ResetAfterStopWithdrawsTheReport)
+{
     // Whether the run ended before the Reset or not, no report may be
     // pending once the Reset has returned, and none may come later.
     for (int round = 0; round < 20; ++round) {
@@ -49,7 +52,8 @@ TEST_F(Vireo8031StopReport, ResetAfterStopWithdrawsTheReport) {
     EXPECT_TRUE(router.posted(kStopped).empty());
 }
 
-TEST_F(Vireo8031StopReport, ReportsAlreadyHandledStay) {
+TEST_F(Vireo8031StopReport, ReportsAlreadyHandledStay)
+{
     router.setHandler([](const platform::Message &) { return std::intptr_t{0}; });
     chip.setProgramCounter(0x10, true);
     ASSERT_TRUE(router.waitForPosted(kStopped, 1, std::chrono::seconds(20)));

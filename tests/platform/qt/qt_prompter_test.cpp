@@ -1,5 +1,5 @@
-#include "platform/qt/qt_prompter.h"
 #include "platform/qt/gui_test_support.h"
+#include "platform/qt/qt_prompter.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -26,16 +26,15 @@ TEST(QtPrompter, MessageBoxShowsCaptionTextIconAndButtonsAndGivesThePressedOne)
 {
     guitest::application();
     const BoxCase cases[] = {
-        {IconKind::Error, Buttons::Ok, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok,
-         Answer::Ok},
-        {IconKind::Warning, Buttons::YesNo, QMessageBox::Warning,
-         QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Answer::No},
+        {IconKind::Error, Buttons::Ok, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, Answer::Ok},
+        {IconKind::Warning, Buttons::YesNo, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+         Answer::No},
         {IconKind::Question, Buttons::YesNoCancel, QMessageBox::Question,
          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, Answer::Yes},
-        {IconKind::Information, Buttons::OkCancel, QMessageBox::Information,
-         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, Answer::Cancel},
-        {IconKind::None, Buttons::RetryCancel, QMessageBox::NoIcon,
-         QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry, Answer::Retry},
+        {IconKind::Information, Buttons::OkCancel, QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel,
+         QMessageBox::Cancel, Answer::Cancel},
+        {IconKind::None, Buttons::RetryCancel, QMessageBox::NoIcon, QMessageBox::Retry | QMessageBox::Cancel,
+         QMessageBox::Retry, Answer::Retry},
     };
     QtPrompter prompter;
     for (const BoxCase &c : cases) {
@@ -65,8 +64,7 @@ TEST(QtPrompter, EscapeGivesTheCloseAnswer)
     guitest::application();
     QtPrompter prompter;
     guitest::onNextModal([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
-    EXPECT_EQ(prompter.messageBox({"c", "t", IconKind::Question, Buttons::YesNoCancel}),
-              Answer::Cancel);
+    EXPECT_EQ(prompter.messageBox({"c", "t", IconKind::Question, Buttons::YesNoCancel}), Answer::Cancel);
 }
 
 TEST(QtPrompter, InputBoxStartsWithTheValueSelectedAndReturnsTheEdit)

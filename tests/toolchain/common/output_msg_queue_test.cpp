@@ -131,8 +131,8 @@ TEST(OutputMsgQueue, PostsOnceUntilAGetterFindsTheQueueEmpty)
 TEST(OutputMsgQueue, TooSmallBufferWritesNothing)
 {
     platform::RecordingRouter router;
-    for (auto [policy, size] : {std::pair{OutputMsgPolicy::Assembler, 1u}, {OutputMsgPolicy::Assembler, 0u},
-                                {OutputMsgPolicy::Linker, 2u}}) {
+    for (auto [policy, size] :
+         {std::pair{OutputMsgPolicy::Assembler, 1u}, {OutputMsgPolicy::Assembler, 0u}, {OutputMsgPolicy::Linker, 2u}}) {
         OutputMsgQueue queue(policy);
         queue.setNotify(Window, Notify);
         queue.queue("abc");

@@ -7,9 +7,9 @@
 #include "platform/textfile.h"
 
 #include <cstdlib>
-#include <map>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 
 using dorsel::HexList;
 using namespace toolchain;
@@ -62,11 +62,11 @@ TEST(HexList, InsertResults)
     };
     // Each row inserts after a first pair of 0x100 bytes at 0000.
     const Case cases[] = {
-        {"0100", "AA", 0, 2},                      // extends the range
-        {"0080", "AA", ERR_RANGE_OVERLAP, 2},       // inside: still stored
+        {"0100", "AA", 0, 2},                  // extends the range
+        {"0080", "AA", ERR_RANGE_OVERLAP, 2},  // inside: still stored
         {"00F0", bytes(32), ERR_RANGE_OVERLAP, 2},
-        {"0200", "AA", 0, 2},                      // a new range
-        {nullptr, "AA", 0, 2},                     // continues at 0100
+        {"0200", "AA", 0, 2},   // a new range
+        {nullptr, "AA", 0, 2},  // continues at 0100
         {"12X4", "AA", ERR_INVALID_ADDRESS, 1},
         {"0200", "ABC", ERR_INVALID_DATA, 1},
         {"0200", "0G", ERR_INVALID_DATA, 1},
@@ -129,9 +129,7 @@ TEST(HexList, SegmentRecordsAroundSixtyFourKilobytes)
         std::string file;
     };
     const Case cases[] = {
-        {"first pair in segment 1",
-         {{"10000", "AA"}},
-         ":020000021000EC\n:01000000AA55\n:00000001FF\n"},
+        {"first pair in segment 1", {{"10000", "AA"}}, ":020000021000EC\n:01000000AA55\n:00000001FF\n"},
         {"run across the segment end",
          {{"0FFF8", bytes(16)}},
          ":08FFF8000001020304050607E5\n:020000021000EC\n:0800000008090A0B0C0D0E0F9C\n:00000001FF\n"},
@@ -188,8 +186,8 @@ TEST_F(HexListFiles, ReferenceToolReadsTheImage)
         }
         std::string name = path("case" + std::to_string(index++));
         ASSERT_EQ(list.save((name + ".hex").c_str(), 32), 0);
-        std::string command = std::string(SUITE_TOOL_SREC_CAT) + " " + name + ".hex -intel -o " + name
-                              + ".bin -binary > " + name + ".log 2>&1";
+        std::string command = std::string(SUITE_TOOL_SREC_CAT) + " " + name + ".hex -intel -o " + name +
+            ".bin -binary > " + name + ".log 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0);
         EXPECT_EQ(platform::readFile(name + ".log").value_or("?"), "") << "srec_cat warned";
         EXPECT_EQ(platform::readFile(name + ".bin").value_or("?"), expected);

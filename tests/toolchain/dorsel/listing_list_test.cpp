@@ -19,8 +19,7 @@ TEST(ListingList, EntryLineColumns)
     ListingList list;
     int first = 12, second = 10, address = 0x100;
     ASSERT_EQ(list.insert(&first, &second, &address, "7401", "MOV A,#1", nullptr), 0);
-    EXPECT_EQ(list.formatListing(16),
-              "      12      10   00100 7401" + blanks(12) + " MOV A,#1\n");
+    EXPECT_EQ(list.formatListing(16), "      12      10   00100 7401" + blanks(12) + " MOV A,#1\n");
 }
 
 TEST(ListingList, Layouts)
@@ -39,10 +38,7 @@ TEST(ListingList, Layouts)
         {"no source", 16, "AB", nullptr, prefix + "AB" + blanks(14) + "\n"},
         {"object fills the column", 16, "0123456789ABCDEF", nullptr, prefix + "0123456789ABCDEF\n"},
         {"odd width: too long to pad", 15, "0123456789ABCD", "s", prefix + "0123456789ABCD s\n"},
-        {"continuation lines",
-         16,
-         "00112233445566778899AABBCCDDEEFF0011223344556677",
-         "db",
+        {"continuation lines", 16, "00112233445566778899AABBCCDDEEFF0011223344556677", "db",
          prefix + "0011223344556677 db\n" + blanks(25) + "8899AABBCCDDEEFF\n" + blanks(25) + "0011223344556677\n"},
         {"width above the blank run is cut to 44", 60, "AB", nullptr, prefix + "AB" + blanks(42) + "\n"},
     };
@@ -108,8 +104,8 @@ TEST(ListingList, PrintScreenPieces)
     std::vector<std::string> pieces;
     list.printScreen([&](const std::string &p) { pieces.push_back(p); }, 4);
     const std::vector<std::string> expected = {
-        "       2", "   00020", " 0102", " nop\r\n", blanks(17), "0304\r\n", blanks(17), "05\r\n",
-        "Head ", "-1 ", "\r\n",
+        "       2", "   00020", " 0102", " nop\r\n", blanks(17), "0304\r\n",
+        blanks(17), "05\r\n",   "Head ", "-1 ",      "\r\n",
     };
     EXPECT_EQ(pieces, expected);
 }

@@ -11,8 +11,8 @@ protected:
     void SetUp() override
     {
         const auto *info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path()
-               / (std::string("dorsel_") + info->test_suite_name() + "_" + info->name());
+        dir_ = std::filesystem::temp_directory_path() /
+            (std::string("dorsel_") + info->test_suite_name() + "_" + info->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

@@ -50,11 +50,9 @@ GoldenCase readCase(const fs::path &file)
                 section.flags.push_back(flag);
             golden.sections.push_back(section);
             current = &golden.sections.back();
-        }
-        else if (current) {
+        } else if (current) {
             current->text += line + "\n";
-        }
-        else if (auto colon = line.find(": "); colon != std::string::npos && line[0] != '#') {
+        } else if (auto colon = line.find(": "); colon != std::string::npos && line[0] != '#') {
             golden.header[line.substr(0, colon)] = line.substr(colon + 2);
         }
     }
@@ -106,8 +104,7 @@ TEST_P(MendleGolden, WritesTheThreeFiles)
     for (const Section &section : golden.sections) {
         if (section.kind == "out") {
             EXPECT_EQ(bytesOf(dir.path() / section.name), crlf(linesOf(section))) << section.name;
-        }
-        else if (section.kind == "none") {
+        } else if (section.kind == "none") {
             EXPECT_FALSE(fs::exists(dir.path() / section.name)) << section.name;
         }
     }

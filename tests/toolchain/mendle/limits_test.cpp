@@ -84,8 +84,7 @@ TEST(MendleLimits, CallLevels)
         Outcome out = runMendle(dir, "a.asm");
         if (lines == 199) {
             EXPECT_EQ(out.result, 199);
-        }
-        else {
+        } else {
             EXPECT_EQ(out.result, -2010);
             EXPECT_EQ(lastLine(out.errors), "\"a.asm\" 200 ( ,Maximum FUNC Depth reached.");
         }
@@ -102,8 +101,7 @@ TEST(MendleLimits, NestedCalls)
         if (depth == 66) {
             EXPECT_EQ(out.result, 0);
             EXPECT_EQ(out.expanded, "x\n");
-        }
-        else {
+        } else {
             EXPECT_EQ(out.result, -2006);
             EXPECT_EQ(lastLine(out.errors), "\"a.asm\" 2 ( ,Internal Parser Stack Overflow.");
         }
@@ -167,9 +165,10 @@ TEST(MendleLimits, UnquotableNamesAreRefused)
         Outcome out = runMendle(dir, "a.asm", "ASM", 1, "in\nc/");
         EXPECT_EQ(out.result, 2);
         EXPECT_EQ(out.expanded, "ret\n");
-        EXPECT_EQ(out.errors, "\"MENDLE V1.02 Macro Preprocessor\"     file: \"a.asm\"\n\n"
-                              "\"a.asm\" 1 <q\"x.inc> ,Invalid File Name (double quote or line break).\n"
-                              "\"a.asm\" 2 <y.inc> ,Invalid File Name (double quote or line break).\n");
+        EXPECT_EQ(out.errors,
+                  "\"MENDLE V1.02 Macro Preprocessor\"     file: \"a.asm\"\n\n"
+                  "\"a.asm\" 1 <q\"x.inc> ,Invalid File Name (double quote or line break).\n"
+                  "\"a.asm\" 2 <y.inc> ,Invalid File Name (double quote or line break).\n");
     }
 }
 

@@ -17,7 +17,8 @@ TEST(MendleLock, RunsNeverOverlap)
     // truncate and write each other's files while both are under way.
     std::string first, second;
     for (int i = 0; i < 20000; ++i) {
-        first += "#define M" + std::to_string(i % 50) + " " + std::to_string(i) + "\nM" + std::to_string(i % 50) + " ; line\n";
+        first += "#define M" + std::to_string(i % 50) + " " + std::to_string(i) + "\nM" + std::to_string(i % 50) +
+            " ; line\n";
         second += "        mov a,#" + std::to_string(i) + "   ; a longer line of the second source\n";
     }
     second += "#ifdef X\n";
@@ -48,7 +49,8 @@ TEST(MendleLock, RunsNeverOverlap)
         last.errors = lf(bytesOf(dir.path() / mendle_files::kErrors).value_or(""));
         bool whole = false;
         for (const Outcome &one : alone)
-            whole = whole || (last.expanded == one.expanded && last.lineInfo == one.lineInfo && last.errors == one.errors);
+            whole =
+                whole || (last.expanded == one.expanded && last.lineInfo == one.lineInfo && last.errors == one.errors);
         ASSERT_TRUE(whole) << "round " << round;
     }
 }

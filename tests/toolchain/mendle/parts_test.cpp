@@ -17,13 +17,8 @@ TEST(MendleSourceText, LineEndsAndTheLastLine)
         const char *raw;
         const char *text;
     } cases[] = {
-        {"", ""},
-        {"a", "a\n"},
-        {"a\n", "a\n"},
-        {"a\r\nb", "a\nb\n"},
-        {"a\rb\r", "a\nb\n"},
-        {"\r\r\n", "\n\n"},
-        {"a\n\n", "a\n\n"},
+        {"", ""},           {"a", "a\n"},       {"a\n", "a\n"}, {"a\r\nb", "a\nb\n"}, {"a\rb\r", "a\nb\n"},
+        {"\r\r\n", "\n\n"}, {"a\n\n", "a\n\n"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(SourceText::fromBytes(c.raw).view(), c.text) << c.raw;
@@ -106,16 +101,22 @@ TEST(MendleScanner, DirectiveTokens)
         {"#undefine D\n", {{K::Undefine, "D\n"}}},
         {"#define E\n", {{K::DefineEmpty, "E\n"}}},
         {"#define E 1\n", {{K::Define, "E"}, {K::Name, "1"}, {K::EndOfDefinition, "\n"}}},
-        {" #define F(a,b) a\n", {{K::DefineWithParameters, " #define F(a,b) "}, {K::Name, "a"},
-                                 {K::EndOfDefinition, "\n"}}},
+        {" #define F(a,b) a\n",
+         {{K::DefineWithParameters, " #define F(a,b) "}, {K::Name, "a"}, {K::EndOfDefinition, "\n"}}},
         {"#else\n", {{K::Else, "#else\n"}}},
         {" #endif ;x\n", {{K::Endif, " #endif "}, {K::Comment, ";x\n"}}},
         {"#include \"a b\" x\n", {{K::Include, "\"a b\""}, {K::Blank, " "}, {K::Name, "x"}, {K::Newline, "\n"}}},
         {"#include\t<c:\\d>\n", {{K::Include, "<c:\\d>"}, {K::Newline, "\n"}}},
-        {"#include <a\n", {{K::Char, "#"}, {K::Name, "include"}, {K::Blank, " "}, {K::Char, "<"},
-                           {K::Name, "a"}, {K::Newline, "\n"}}},
-        {"x #ifdef A\n", {{K::Name, "x"}, {K::Blank, " "}, {K::Char, "#"}, {K::Name, "ifdef"},
-                          {K::Blank, " "}, {K::Name, "A"}, {K::Newline, "\n"}}},
+        {"#include <a\n",
+         {{K::Char, "#"}, {K::Name, "include"}, {K::Blank, " "}, {K::Char, "<"}, {K::Name, "a"}, {K::Newline, "\n"}}},
+        {"x #ifdef A\n",
+         {{K::Name, "x"},
+          {K::Blank, " "},
+          {K::Char, "#"},
+          {K::Name, "ifdef"},
+          {K::Blank, " "},
+          {K::Name, "A"},
+          {K::Newline, "\n"}}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(scan(c.line), c.tokens) << c.line;

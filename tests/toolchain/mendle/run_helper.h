@@ -8,9 +8,9 @@
 
 struct Outcome {
     int result = 0;
-    std::string expanded;   // mendle.xsf, CR LF turned back into LF
-    std::string lineInfo;   // mendle.lif, likewise
-    std::string errors;     // mendle.ef, likewise
+    std::string expanded;  // mendle.xsf, CR LF turned back into LF
+    std::string lineInfo;  // mendle.lif, likewise
+    std::string errors;    // mendle.ef, likewise
 };
 
 inline std::string lf(std::string text)
@@ -22,14 +22,14 @@ inline std::string lf(std::string text)
     return out;
 }
 
-inline Outcome runMendle(const ScratchDir &dir, std::string source, const char *language = "ASM",
-                         int keep = 1, const char *includeDirectory = nullptr)
+inline Outcome runMendle(const ScratchDir &dir, std::string source, const char *language = "ASM", int keep = 1,
+                         const char *includeDirectory = nullptr)
 {
     std::string include = includeDirectory ? includeDirectory : "";
     std::string lang = language ? language : "";
     Outcome outcome;
-    outcome.result = mendle(source.data(), language ? lang.data() : nullptr,
-                            includeDirectory ? include.data() : nullptr, keep);
+    outcome.result =
+        mendle(source.data(), language ? lang.data() : nullptr, includeDirectory ? include.data() : nullptr, keep);
     outcome.expanded = lf(bytesOf(dir.path() / mendle_files::kExpandedSource).value_or(""));
     outcome.lineInfo = lf(bytesOf(dir.path() / mendle_files::kLineInfo).value_or(""));
     outcome.errors = lf(bytesOf(dir.path() / mendle_files::kErrors).value_or(""));

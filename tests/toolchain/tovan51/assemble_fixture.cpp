@@ -35,8 +35,8 @@ int hexDigit(char c)
 ScratchDir::ScratchDir()
 {
     static std::atomic<int> counter{0};
-    path_ = fs::temp_directory_path()
-            / ("tovan51-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    path_ =
+        fs::temp_directory_path() / ("tovan51-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(path_);
     fs::create_directories(path_);
 }

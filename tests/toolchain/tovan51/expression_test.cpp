@@ -18,10 +18,7 @@ struct NumberCase {
 
 class Tovan51Numbers : public ::testing::TestWithParam<NumberCase> {};
 
-TEST_P(Tovan51Numbers, TakeTheirBaseFromTheLastCharacter)
-{
-    EXPECT_EQ(parseNumber(GetParam().text), GetParam().value);
-}
+TEST_P(Tovan51Numbers, TakeTheirBaseFromTheLastCharacter) { EXPECT_EQ(parseNumber(GetParam().text), GetParam().value); }
 
 INSTANTIATE_TEST_SUITE_P(
     Suffixes, Tovan51Numbers,
@@ -29,10 +26,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"0ch", 12}, NumberCase{"14o", 12}, NumberCase{"14O", 12}, NumberCase{"12", 12},
                       NumberCase{"0", 0}, NumberCase{"0FFFFh", 0xFFFF}, NumberCase{"4294967295", 0xFFFFFFFFu},
                       // wraps as unsigned 32-bit
-                      NumberCase{"4294967296", 0u},
-                      NumberCase{"0x1F", std::nullopt},  // no C prefixes
-                      NumberCase{"FFh", std::nullopt},   // a hex number begins with a digit
-                      NumberCase{"12b", std::nullopt},   // 2 is no binary digit
+                      NumberCase{"4294967296", 0u}, NumberCase{"0x1F", std::nullopt},  // no C prefixes
+                      NumberCase{"FFh", std::nullopt},  // a hex number begins with a digit
+                      NumberCase{"12b", std::nullopt},  // 2 is no binary digit
                       NumberCase{"18o", std::nullopt}, NumberCase{"1A", std::nullopt}, NumberCase{"b", std::nullopt},
                       NumberCase{"h", std::nullopt}, NumberCase{"", std::nullopt}, NumberCase{"1 2", std::nullopt}));
 
@@ -79,16 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ExpressionCase{"2+3*4", Ok, 14}, ExpressionCase{"(2+3)*4", Ok, 20}, ExpressionCase{" 7 ", Ok, 7},
         ExpressionCase{"10-4-3", Ok, 3}, ExpressionCase{"8/2/2", Ok, 2}, ExpressionCase{"2*3/4", Ok, 1},
-        ExpressionCase{"2-5+10", Ok, 7}, ExpressionCase{"2-5", Ok, 0xFFFFFFFDu},
-        ExpressionCase{"low(1234h)", Ok, 0x34}, ExpressionCase{"HIGH(1234h)", Ok, 0x12},
-        ExpressionCase{"high (start)+1", Ok, 0x13}, ExpressionCase{"low(high(0ABCDh)*2)", Ok, 0x56},
-        ExpressionCase{"((1+2)*(3+4))", Ok, 21}, ExpressionCase{"'A'", Ok, 0x41}, ExpressionCase{"'+'", Ok, '+'},
-        ExpressionCase{"'A'+1", Ok, 0x42}, ExpressionCase{"START", Ok, 0x1234}, ExpressionCase{"start+2", Ok, 0x1236},
-        ExpressionCase{"ACC", Ok, 0xE0}, ExpressionCase{"psw.3", Ok, 0xD3}, ExpressionCase{"count", Ok, 10},
-        ExpressionCase{"twice+1", Ok, 21}, ExpressionCase{"count*count", Ok, 100},
+        ExpressionCase{"2-5+10", Ok, 7}, ExpressionCase{"2-5", Ok, 0xFFFFFFFDu}, ExpressionCase{"low(1234h)", Ok, 0x34},
+        ExpressionCase{"HIGH(1234h)", Ok, 0x12}, ExpressionCase{"high (start)+1", Ok, 0x13},
+        ExpressionCase{"low(high(0ABCDh)*2)", Ok, 0x56}, ExpressionCase{"((1+2)*(3+4))", Ok, 21},
+        ExpressionCase{"'A'", Ok, 0x41}, ExpressionCase{"'+'", Ok, '+'}, ExpressionCase{"'A'+1", Ok, 0x42},
+        ExpressionCase{"START", Ok, 0x1234}, ExpressionCase{"start+2", Ok, 0x1236}, ExpressionCase{"ACC", Ok, 0xE0},
+        ExpressionCase{"psw.3", Ok, 0xD3}, ExpressionCase{"count", Ok, 10}, ExpressionCase{"twice+1", Ok, 21},
+        ExpressionCase{"count*count", Ok, 100},
         // An EQU is evaluated when used: its name stands for its value, not its text.
-        ExpressionCase{"twice*2", Ok, 40},
-        ExpressionCase{"", Unresolved, 0}, ExpressionCase{"-1", Unresolved, 0},
+        ExpressionCase{"twice*2", Ok, 40}, ExpressionCase{"", Unresolved, 0}, ExpressionCase{"-1", Unresolved, 0},
         ExpressionCase{"nowhere", Unresolved, 0}, ExpressionCase{"later", Unresolved, 0},
         ExpressionCase{"(1+2", Unresolved, 0}, ExpressionCase{"1+2)", Unresolved, 0},
         ExpressionCase{"()", Unresolved, 0}, ExpressionCase{"2**3", Unresolved, 0},

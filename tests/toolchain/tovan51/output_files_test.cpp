@@ -18,10 +18,11 @@ TEST(Tovan51HexFile, SixteenBytesARecordAndABreakWhereAddressesJump)
     for (int i = 0; i < 20; ++i)
         source += "\tinc a\n";
     Assembly run = assemble(source + "\torg 100h\n\tdb 1,2\n");
-    EXPECT_EQ(run.hex, ":1000000004040404040404040404040404040404B0\r\n"
-                       ":0400100004040404DC\r\n"
-                       ":020100000102FA\r\n"
-                       ":00000001FF\r\n");
+    EXPECT_EQ(run.hex,
+              ":1000000004040404040404040404040404040404B0\r\n"
+              ":0400100004040404DC\r\n"
+              ":020100000102FA\r\n"
+              ":00000001FF\r\n");
 }
 
 TEST(Tovan51HexFile, BeginsAtTheFirstByte)
@@ -53,8 +54,9 @@ TEST(Tovan51ErrorFile, SecondErrorOfALineHasNeitherPathNorLine)
     ScratchDir dir;
     Assembly run = assemble(dir, "1x: nop\n1x: nop\n");
     const std::string path = dir.file("prog.asm");
-    EXPECT_EQ(run.err, "3 error(s) encountered\r\n\r\n" + path + "\t1\tIllegal Label\r\n" + path +
-                           "\t2\tDuplicate Label\r\nIllegal Label\r\n");
+    EXPECT_EQ(run.err,
+              "3 error(s) encountered\r\n\r\n" + path + "\t1\tIllegal Label\r\n" + path +
+                  "\t2\tDuplicate Label\r\nIllegal Label\r\n");
 }
 
 class Tovan51GoldenFiles : public ::testing::Test {

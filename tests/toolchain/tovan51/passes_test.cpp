@@ -20,9 +20,10 @@ TEST(Tovan51Passes, ForwardReferenceIsResolvedInPassTwo)
     ScratchDir dir;
     Assembly run = assemble(dir, "\tsjmp later\n\tnop\nlater:\tnop\n");
     EXPECT_EQ(run.result, 0);
-    EXPECT_EQ(run.messages, "Assembling file " + dir.file("prog.asm") +
-                                "\r\npass 1\r\n- - - Unresolved operand(s) during pass 1\r\n"
-                                "\r\n3 lines of source code read\r\n\r\npass 2\r\n");
+    EXPECT_EQ(run.messages,
+              "Assembling file " + dir.file("prog.asm") +
+                  "\r\npass 1\r\n- - - Unresolved operand(s) during pass 1\r\n"
+                  "\r\n3 lines of source code read\r\n\r\npass 2\r\n");
     EXPECT_EQ(bytesAt(run, 0, 2), (std::vector<std::uint8_t>{0x80, 0x01}));
 }
 
@@ -149,8 +150,9 @@ TEST_F(Tovan51Includes, ReadingGoesOnInTheIncluderWithLinesCountedPerFile)
     EXPECT_EQ(bytesAt(run, 0, 4), (std::vector<std::uint8_t>{0x00, 0x74, 0x02, 0x04}));
     EXPECT_EQ(errorLines(run),
               (std::vector<std::string>{"inc/defs.inc\t4\tIllegal Op Code", "prog.asm\t4\tOperand Expected"}));
-    EXPECT_EQ(run.map, "#prog.asm\r\n0000  000001\r\n#inc/defs.inc\r\n0001  000003\r\n"
-                       "#prog.asm\r\n0003  000003\r\n0004  000004\r\n");
+    EXPECT_EQ(run.map,
+              "#prog.asm\r\n0000  000001\r\n#inc/defs.inc\r\n0001  000003\r\n"
+              "#prog.asm\r\n0003  000003\r\n0004  000004\r\n");
     EXPECT_NE(run.messages.find("\r\n8 lines of source code read\r\n"), std::string::npos);
 }
 

@@ -14,54 +14,134 @@ struct Form {
 
 // Every form of the 44 mnemonics.
 const Form kForms[] = {
-    {"acall", "{a11}", 2}, {"ajmp", "{a11}", 2}, {"lcall", "{a16}", 3}, {"ljmp", "{a16}", 3},
-    {"sjmp", "{rel}", 2}, {"jc", "{rel}", 2}, {"jnc", "{rel}", 2}, {"jz", "{rel}", 2}, {"jnz", "{rel}", 2},
-    {"jb", "{bit},{rel}", 3}, {"jbc", "{bit},{rel}", 3}, {"jnb", "{bit},{rel}", 3},
-    {"add", "a,{imm}", 2}, {"add", "a,{dir}", 2}, {"add", "a,{ri}", 1}, {"add", "a,{rn}", 1},
-    {"addc", "a,{imm}", 2}, {"addc", "a,{dir}", 2}, {"addc", "a,{ri}", 1}, {"addc", "a,{rn}", 1},
-    {"subb", "a,{imm}", 2}, {"subb", "a,{dir}", 2}, {"subb", "a,{ri}", 1}, {"subb", "a,{rn}", 1},
-    {"anl", "a,{imm}", 2}, {"anl", "a,{dir}", 2}, {"anl", "a,{ri}", 1}, {"anl", "a,{rn}", 1},
-    {"anl", "{dir},a", 2}, {"anl", "{dir},{imm}", 3}, {"anl", "c,{bit}", 2}, {"anl", "c,/{bit}", 2},
-    {"orl", "a,{imm}", 2}, {"orl", "a,{dir}", 2}, {"orl", "a,{ri}", 1}, {"orl", "a,{rn}", 1},
-    {"orl", "{dir},a", 2}, {"orl", "{dir},{imm}", 3}, {"orl", "c,{bit}", 2}, {"orl", "c,/{bit}", 2},
-    {"xrl", "a,{imm}", 2}, {"xrl", "a,{dir}", 2}, {"xrl", "a,{ri}", 1}, {"xrl", "a,{rn}", 1},
-    {"xrl", "{dir},a", 2}, {"xrl", "{dir},{imm}", 3},
-    {"cjne", "a,{imm},{rel}", 3}, {"cjne", "a,{dir},{rel}", 3}, {"cjne", "{ri},{imm},{rel}", 3},
+    {"acall", "{a11}", 2},
+    {"ajmp", "{a11}", 2},
+    {"lcall", "{a16}", 3},
+    {"ljmp", "{a16}", 3},
+    {"sjmp", "{rel}", 2},
+    {"jc", "{rel}", 2},
+    {"jnc", "{rel}", 2},
+    {"jz", "{rel}", 2},
+    {"jnz", "{rel}", 2},
+    {"jb", "{bit},{rel}", 3},
+    {"jbc", "{bit},{rel}", 3},
+    {"jnb", "{bit},{rel}", 3},
+    {"add", "a,{imm}", 2},
+    {"add", "a,{dir}", 2},
+    {"add", "a,{ri}", 1},
+    {"add", "a,{rn}", 1},
+    {"addc", "a,{imm}", 2},
+    {"addc", "a,{dir}", 2},
+    {"addc", "a,{ri}", 1},
+    {"addc", "a,{rn}", 1},
+    {"subb", "a,{imm}", 2},
+    {"subb", "a,{dir}", 2},
+    {"subb", "a,{ri}", 1},
+    {"subb", "a,{rn}", 1},
+    {"anl", "a,{imm}", 2},
+    {"anl", "a,{dir}", 2},
+    {"anl", "a,{ri}", 1},
+    {"anl", "a,{rn}", 1},
+    {"anl", "{dir},a", 2},
+    {"anl", "{dir},{imm}", 3},
+    {"anl", "c,{bit}", 2},
+    {"anl", "c,/{bit}", 2},
+    {"orl", "a,{imm}", 2},
+    {"orl", "a,{dir}", 2},
+    {"orl", "a,{ri}", 1},
+    {"orl", "a,{rn}", 1},
+    {"orl", "{dir},a", 2},
+    {"orl", "{dir},{imm}", 3},
+    {"orl", "c,{bit}", 2},
+    {"orl", "c,/{bit}", 2},
+    {"xrl", "a,{imm}", 2},
+    {"xrl", "a,{dir}", 2},
+    {"xrl", "a,{ri}", 1},
+    {"xrl", "a,{rn}", 1},
+    {"xrl", "{dir},a", 2},
+    {"xrl", "{dir},{imm}", 3},
+    {"cjne", "a,{imm},{rel}", 3},
+    {"cjne", "a,{dir},{rel}", 3},
+    {"cjne", "{ri},{imm},{rel}", 3},
     {"cjne", "{rn},{imm},{rel}", 3},
-    {"clr", "a", 1}, {"clr", "c", 1}, {"clr", "{bit}", 2}, {"cpl", "a", 1}, {"cpl", "c", 1}, {"cpl", "{bit}", 2},
-    {"setb", "c", 1}, {"setb", "{bit}", 2},
-    {"da", "a", 1}, {"rl", "a", 1}, {"rlc", "a", 1}, {"rr", "a", 1}, {"rrc", "a", 1}, {"swap", "a", 1},
-    {"div", "ab", 1}, {"mul", "ab", 1}, {"nop", "", 1}, {"ret", "", 1}, {"reti", "", 1},
-    {"inc", "a", 1}, {"inc", "{dir}", 2}, {"inc", "{ri}", 1}, {"inc", "{rn}", 1}, {"inc", "dptr", 1},
-    {"dec", "a", 1}, {"dec", "{dir}", 2}, {"dec", "{ri}", 1}, {"dec", "{rn}", 1},
-    {"djnz", "{rn},{rel}", 2}, {"djnz", "{dir},{rel}", 3},
+    {"clr", "a", 1},
+    {"clr", "c", 1},
+    {"clr", "{bit}", 2},
+    {"cpl", "a", 1},
+    {"cpl", "c", 1},
+    {"cpl", "{bit}", 2},
+    {"setb", "c", 1},
+    {"setb", "{bit}", 2},
+    {"da", "a", 1},
+    {"rl", "a", 1},
+    {"rlc", "a", 1},
+    {"rr", "a", 1},
+    {"rrc", "a", 1},
+    {"swap", "a", 1},
+    {"div", "ab", 1},
+    {"mul", "ab", 1},
+    {"nop", "", 1},
+    {"ret", "", 1},
+    {"reti", "", 1},
+    {"inc", "a", 1},
+    {"inc", "{dir}", 2},
+    {"inc", "{ri}", 1},
+    {"inc", "{rn}", 1},
+    {"inc", "dptr", 1},
+    {"dec", "a", 1},
+    {"dec", "{dir}", 2},
+    {"dec", "{ri}", 1},
+    {"dec", "{rn}", 1},
+    {"djnz", "{rn},{rel}", 2},
+    {"djnz", "{dir},{rel}", 3},
     {"jmp", "@a+dptr", 1},
-    {"mov", "a,{imm}", 2}, {"mov", "a,{dir}", 2}, {"mov", "a,{ri}", 1}, {"mov", "a,{rn}", 1},
-    {"mov", "{dir},a", 2}, {"mov", "{dir},{imm}", 3}, {"mov", "{dir},{ri}", 2}, {"mov", "{dir},{rn}", 2},
-    {"mov", "{dir},{dir}", 3}, {"mov", "{ri},a", 1}, {"mov", "{ri},{imm}", 2}, {"mov", "{ri},{dir}", 2},
-    {"mov", "{rn},a", 1}, {"mov", "{rn},{imm}", 2}, {"mov", "{rn},{dir}", 2}, {"mov", "c,{bit}", 2},
-    {"mov", "{bit},c", 2}, {"mov", "dptr,{imm16}", 3},
-    {"movc", "a,@a+dptr", 1}, {"movc", "a,@a+pc", 1},
-    {"movx", "a,@dptr", 1}, {"movx", "a,{ri}", 1}, {"movx", "@dptr,a", 1}, {"movx", "{ri},a", 1},
-    {"push", "{dir}", 2}, {"pop", "{dir}", 2},
-    {"xch", "a,{dir}", 2}, {"xch", "a,{ri}", 1}, {"xch", "a,{rn}", 1}, {"xchd", "a,{ri}", 1},
+    {"mov", "a,{imm}", 2},
+    {"mov", "a,{dir}", 2},
+    {"mov", "a,{ri}", 1},
+    {"mov", "a,{rn}", 1},
+    {"mov", "{dir},a", 2},
+    {"mov", "{dir},{imm}", 3},
+    {"mov", "{dir},{ri}", 2},
+    {"mov", "{dir},{rn}", 2},
+    {"mov", "{dir},{dir}", 3},
+    {"mov", "{ri},a", 1},
+    {"mov", "{ri},{imm}", 2},
+    {"mov", "{ri},{dir}", 2},
+    {"mov", "{rn},a", 1},
+    {"mov", "{rn},{imm}", 2},
+    {"mov", "{rn},{dir}", 2},
+    {"mov", "c,{bit}", 2},
+    {"mov", "{bit},c", 2},
+    {"mov", "dptr,{imm16}", 3},
+    {"movc", "a,@a+dptr", 1},
+    {"movc", "a,@a+pc", 1},
+    {"movx", "a,@dptr", 1},
+    {"movx", "a,{ri}", 1},
+    {"movx", "@dptr,a", 1},
+    {"movx", "{ri},a", 1},
+    {"push", "{dir}", 2},
+    {"pop", "{dir}", 2},
+    {"xch", "a,{dir}", 2},
+    {"xch", "a,{ri}", 1},
+    {"xch", "a,{rn}", 1},
+    {"xchd", "a,{ri}", 1},
 };
 constexpr int kFormCount = sizeof kForms / sizeof kForms[0];
 
-const char *const kDirectNames[] = {"acc", "b", "psw", "sp", "dpl", "dph", "p0", "p1", "p2", "p3", "tcon",
-                                    "tmod", "th0", "th1", "tl0", "tl1", "scon", "sbuf", "ie", "ip", "pcon",
-                                    "t2con", "rcap2l", "rcap2h", "tl2", "th2"};
-const char *const kBitNames[] = {"cy", "ac", "f0", "rs1", "rs0", "ov", "p", "tf1", "tr1", "tf0", "tr0",
-                                 "ie1", "it1", "ie0", "it0", "sm0", "sm1", "sm2", "ren", "tb8", "rb8", "ti",
-                                 "ri", "ea", "es", "et1", "ex1", "et0", "ex0", "ps", "pt1", "px1", "pt0",
-                                 "px0", "rd", "wr", "t1", "t0", "int1", "int0", "txd", "rxd"};
+const char *const kDirectNames[] = {"acc", "b",    "psw",  "sp",    "dpl",    "dph",    "p0",  "p1",   "p2",
+                                    "p3",  "tcon", "tmod", "th0",   "th1",    "tl0",    "tl1", "scon", "sbuf",
+                                    "ie",  "ip",   "pcon", "t2con", "rcap2l", "rcap2h", "tl2", "th2"};
+const char *const kBitNames[] = {"cy",  "ac",  "f0",  "rs1", "rs0", "ov",   "p",    "tf1", "tr1", "tf0", "tr0",
+                                 "ie1", "it1", "ie0", "it0", "sm0", "sm1",  "sm2",  "ren", "tb8", "rb8", "ti",
+                                 "ri",  "ea",  "es",  "et1", "ex1", "et0",  "ex0",  "ps",  "pt1", "px1", "pt0",
+                                 "px0", "rd",  "wr",  "t1",  "t0",  "int1", "int0", "txd", "rxd"};
 const char *const kBitRegisters[] = {"acc", "b", "psw", "p0", "p1", "p2", "p3", "tcon", "scon", "ie", "ip"};
 constexpr int kEquCount = 5;
 
 enum class Target { None, Relative, Absolute11, Absolute16 };
 
 struct Statement {
-    std::string ours;   // without the target
+    std::string ours;  // without the target
     std::string as31;
     int length = 0;
     std::uint32_t address = 0;
@@ -126,8 +206,7 @@ public:
 private:
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
-    template <typename T, std::size_t N>
-    const T &choose(const T (&items)[N])
+    template <typename T, std::size_t N> const T &choose(const T (&items)[N])
     {
         return items[pick(0, static_cast<int>(N) - 1)];
     }
@@ -153,16 +232,11 @@ private:
             return out;
         };
         switch (pick(0, 5)) {
-        case 0:
-            return "0" + inBase(16) + (pick(0, 1) ? "h" : "H");
-        case 1:
-            return inBase(2) + "b";
-        case 2:
-            return inBase(8) + "o";
-        case 3:
-            return inBase(10) + "d";
-        default:
-            return inBase(10);
+        case 0: return "0" + inBase(16) + (pick(0, 1) ? "h" : "H");
+        case 1: return inBase(2) + "b";
+        case 2: return inBase(8) + "o";
+        case 3: return inBase(10) + "d";
+        default: return inBase(10);
         }
     }
 
@@ -192,8 +266,7 @@ private:
             static const char letters[] = "ABCXYZabcxyz0189";
             return std::string("'") + letters[pick(0, 15)] + "'";
         }
-        default:
-            return number(value);
+        default: return number(value);
         }
     }
 
@@ -207,12 +280,9 @@ private:
     std::string bit()
     {
         switch (pick(0, 2)) {
-        case 0:
-            return casing(choose(kBitNames));
-        case 1:
-            return casing(std::string(choose(kBitRegisters)) + "." + std::to_string(pick(0, 7)));
-        default:
-            return number(pick(0, 255));
+        case 0: return casing(choose(kBitNames));
+        case 1: return casing(std::string(choose(kBitRegisters)) + "." + std::to_string(pick(0, 7)));
+        default: return number(pick(0, 255));
         }
     }
 
@@ -338,8 +408,9 @@ private:
             return candidates[static_cast<std::size_t>(pick(0, static_cast<int>(candidates.size()) - 1))]->label;
         std::uint32_t target;
         if (s.target == Target::Relative)
-            target = s.reject ? next + 128 + static_cast<std::uint32_t>(pick(0, 200))
-                              : std::clamp<std::uint32_t>(next + static_cast<std::uint32_t>(pick(0, 255)), 128, 0xFFFF + 128) - 128;
+            target = s.reject
+                ? next + 128 + static_cast<std::uint32_t>(pick(0, 200))
+                : std::clamp<std::uint32_t>(next + static_cast<std::uint32_t>(pick(0, 255)), 128, 0xFFFF + 128) - 128;
         else if (s.target == Target::Absolute11)
             target = ((next & 0xF800) ^ (s.reject ? 0x800u : 0u)) | static_cast<std::uint32_t>(pick(0, 0x7FF));
         else

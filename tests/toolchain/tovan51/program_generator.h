@@ -11,9 +11,9 @@
 namespace tovan51::testing {
 
 struct GeneratorOptions {
-    int statements = 60;     // instructions and data lines
-    int commentEvery = 0;    // a comment line after every n statements (0: none)
-    bool gaps = true;        // an org at the start and forward orgs between statements
+    int statements = 60;       // instructions and data lines
+    int commentEvery = 0;      // a comment line after every n statements (0: none)
+    bool gaps = true;          // an org at the start and forward orgs between statements
     int rejectedBranches = 0;  // branches aimed out of their range
 };
 

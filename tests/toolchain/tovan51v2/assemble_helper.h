@@ -60,7 +60,8 @@ inline Assembled assembleText(const std::string &source)
 {
     Assembled result;
     TextInput input(source);
-    result.outcome = RunPasses(*result.assembly, input, [&](const std::string &line) { result.queued.push_back(line); });
+    result.outcome =
+        RunPasses(*result.assembly, input, [&](const std::string &line) { result.queued.push_back(line); });
     return result;
 }
 

@@ -29,7 +29,7 @@ std::map<int, int> as31Image(const std::filesystem::path &dir, const std::vector
             out << line << "\n";
     }
     const std::string command = std::string(SUITE_TOOL_AS31) + " -Fbyte -O" + (dir / "p.byte").string() + " " +
-                                (dir / "p.asm").string() + " >/dev/null 2>&1";
+        (dir / "p.asm").string() + " >/dev/null 2>&1";
     std::map<int, int> image;
     if (std::system(command.c_str()) != 0)
         return image;
@@ -70,11 +70,14 @@ TEST(RasmDifferential, GeneratedProgramsMatchAs31)
 // Garbage never stops the assembler: every input ends with a result.
 TEST(RasmDifferential, RandomInputNeverBreaksTheRun)
 {
-    const std::vector<std::string> words = {
-        "MOV", "A", ",", "#", "@", "R0", "R7", "(", ")", "+", "-", "*", "/", "DPTR", "20h.3", "x", ":", "EQU", "SET",
-        "SEGMENT", "CODE", "RSEG", "CSEG", "AT", "DB", "DW", "DS", "\"s\"", "'c'", "EXTRN", "PUBLIC", "END", "ORG",
-        "0FFFFh", "99999", "$", "LOW", "HIGH", "SHL", "SHR", ";c", "\n", "JB", "SJMP", "ACALL", "CJNE", "DBIT", "BSEG",
-        "\x01", "~", "!", "==", "<<", "NUMBER", "BIT", "C", "/", "AB", "PC", "xdata", "DATA"};
+    const std::vector<std::string> words = {"MOV",  "A",      ",",     "#",       "@",     "R0",     "R7",     "(",
+                                            ")",    "+",      "-",     "*",       "/",     "DPTR",   "20h.3",  "x",
+                                            ":",    "EQU",    "SET",   "SEGMENT", "CODE",  "RSEG",   "CSEG",   "AT",
+                                            "DB",   "DW",     "DS",    "\"s\"",   "'c'",   "EXTRN",  "PUBLIC", "END",
+                                            "ORG",  "0FFFFh", "99999", "$",       "LOW",   "HIGH",   "SHL",    "SHR",
+                                            ";c",   "\n",     "JB",    "SJMP",    "ACALL", "CJNE",   "DBIT",   "BSEG",
+                                            "\x01", "~",      "!",     "==",      "<<",    "NUMBER", "BIT",    "C",
+                                            "/",    "AB",     "PC",    "xdata",   "DATA"};
     std::mt19937 rng(7);
     for (int n = 0; n < 400; ++n) {
         std::string source;

@@ -43,7 +43,8 @@ TEST(RasmDirectives, RecordsOfEachStatement)
         {"cs SEGMENT CODE\nd SEGMENT DATA INBLOCK\ncs SEGMENT CODE PAGE\ncs SEGMENT XDATA\nEND",
          {{133, 0, 0}, {133, 0, 0}, {133, 0, 0}, {133, E_SEGMENT_REDEFINED, 0}, {133, 0, 0}}},
         {"RSEG nope\nNOP\nEND", {{132, E_UNDEFINED_SEGMENT, 0}, {1, 0, 0}, {133, 0, 1}}},
-        {"CSEG AT 100h\nNOP\nDSEG\nCSEG\nNOP\nEND", {{132, 0, 0x100}, {1, 0, 0x100}, {132, 0, 0}, {132, 0, 0x101}, {1, 0, 0x101}, {133, 0, 0x102}}},
+        {"CSEG AT 100h\nNOP\nDSEG\nCSEG\nNOP\nEND",
+         {{132, 0, 0x100}, {1, 0, 0x100}, {132, 0, 0}, {132, 0, 0x101}, {1, 0, 0x101}, {133, 0, 0x102}}},
         {"ORG 200h\nNOP\nEND", {{132, 0, 0x200}, {1, 0, 0x200}, {133, 0, 0x201}}},
         {"XSEG AT nowhere\nNOP\nEND", {{132, E_UNRESOLVED, 0}, {1, E_SEGMENT, 0}, {133, 0, 1}}},
         // ORG that does not fit reports instead of being ignored.
@@ -78,9 +79,8 @@ TEST(RasmDirectives, RecordsOfEachStatement)
 
 TEST(RasmDirectives, SegmentTableAndSymbols)
 {
-    const auto r = assembleText(
-        "cs SEGMENT CODE\nd SEGMENT DATA BITADDRESSABLE\n"
-        "RSEG d\nv1: DS 2\nv2: DS 1\nRSEG cs\nstart: NOP\nORG 20h\nNOP\nORG 4\nfar: NOP\nEND");
+    const auto r = assembleText("cs SEGMENT CODE\nd SEGMENT DATA BITADDRESSABLE\n"
+                                "RSEG d\nv1: DS 2\nv2: DS 1\nRSEG cs\nstart: NOP\nORG 20h\nNOP\nORG 4\nfar: NOP\nEND");
     const SegmentTable &t = r.assembly->segments;
     ASSERT_EQ(t.count(), 2);
     EXPECT_EQ(t.byIndex(1).name, "cs");
@@ -114,9 +114,8 @@ TEST(RasmDirectives, TooManySegments)
 
 TEST(RasmDirectives, ExternalsAndPublics)
 {
-    const auto r = assembleText(
-        "EXTRN CODE ea\nEXTRN DATA eb, ea\nEXTERN NUMBER en\nIMPORT BIT ec, ec\n"
-        "PUBLIC x, x\nEXPORT y\nx: NOP\ny EQU 5\nLCALL ea\nMOV A,#en\nEND");
+    const auto r = assembleText("EXTRN CODE ea\nEXTRN DATA eb, ea\nEXTERN NUMBER en\nIMPORT BIT ec, ec\n"
+                                "PUBLIC x, x\nEXPORT y\nx: NOP\ny EQU 5\nLCALL ea\nMOV A,#en\nEND");
     const auto &ext = r.assembly->externals.records();
     ASSERT_EQ(ext.size(), 4u);
     EXPECT_EQ(ext[0], (SymbolRecord{"ea", 0, VT_CODE | VT_EXTERNAL, 0}));  // the first declaration stays

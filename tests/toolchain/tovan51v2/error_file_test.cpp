@@ -51,12 +51,13 @@ TEST(RasmErrorFile, RewriteFallbacks)
     const std::string first = AsmErrorText({record(1, 0, E_SYNTAX), record(1, 5, E_SYNTAX)}, "p.xsf", 2);
     // A long name takes no padding; a line the information lacks goes to
     // line 0 of the first file.
-    EXPECT_EQ(RemapAsmErrorText(first, &info), "2 errors found\n\n\"" + longName + "\"        7    Syntax error\n\"" +
-                                                   longName + "\"        0    Syntax error\n");
+    EXPECT_EQ(RemapAsmErrorText(first, &info),
+              "2 errors found\n\n\"" + longName + "\"        7    Syntax error\n\"" + longName +
+                  "\"        0    Syntax error\n");
     // Without line information the names and lines stay.
-    EXPECT_EQ(RemapAsmErrorText(first, nullptr), "2 errors found\n\n\"p.xsf\"" + std::string(44, ' ') +
-                                                      "       1    Syntax error\n\"p.xsf\"" + std::string(44, ' ') +
-                                                      "       6    Syntax error\n");
+    EXPECT_EQ(RemapAsmErrorText(first, nullptr),
+              "2 errors found\n\n\"p.xsf\"" + std::string(44, ' ') + "       1    Syntax error\n\"p.xsf\"" +
+                  std::string(44, ' ') + "       6    Syntax error\n");
 }
 
 TEST(RasmErrorFile, FinalLineColumns)

@@ -131,16 +131,19 @@ TEST(RasmInstructionCases, RelocationLines)
         std::vector<Reloc> expected;
     } cases[] = {
         {"EXTRN CODE ext\nLCALL ext\nEND", {{REL_WORD, 1, 0, 0, 0x840}}},
-        {"EXTRN CODE ea, eb\nCSEG AT 10h\nLCALL eb\nACALL ea\nEND", {{REL_WORD, 0x11, 0, 1, 0x840}, {REL_BLOCK, 0x13, 0, 0, 0x840}}},
+        {"EXTRN CODE ea, eb\nCSEG AT 10h\nLCALL eb\nACALL ea\nEND",
+         {{REL_WORD, 0x11, 0, 1, 0x840}, {REL_BLOCK, 0x13, 0, 0, 0x840}}},
         // Branches to another segment or an external: the linker computes them.
         {"EXTRN CODE ext\nSJMP ext\nEND", {{REL_RELATIVE, 1, 0, 0, 0x840}}},
         {"EXTRN CODE ext\nCJNE A,#1,ext\nEND", {{REL_RELATIVE, 2, 0, 0, 0x840}}},
-        {"c1 SEGMENT CODE\nc2 SEGMENT CODE\nRSEG c2\nNOP\nt2: NOP\nRSEG c1\nSJMP t2\nEND", {{REL_RELATIVE, 1, 1, 2, 0x40}}},
+        {"c1 SEGMENT CODE\nc2 SEGMENT CODE\nRSEG c2\nNOP\nt2: NOP\nRSEG c1\nSJMP t2\nEND",
+         {{REL_RELATIVE, 1, 1, 2, 0x40}}},
         {"c1 SEGMENT CODE\nRSEG c1\nt: NOP\nSJMP t\nEND", {}},
         {"cs SEGMENT CODE\nRSEG cs\nlab: NOP\nMOV DPTR,#lab\nEND", {{REL_WORD, 2, 0, 1, 0x40}}},
         {"d SEGMENT DATA\nRSEG d\nv: DS 1\nCSEG\nMOV A,#v\nEND", {{REL_LOW, 1, 0, 1, 0x08}}},
         // Destination before source, each at its own byte.
-        {"d SEGMENT DATA\nRSEG d\nx: DS 1\ny: DS 1\nCSEG\nMOV x,y\nEND", {{REL_LOW, 2, 0, 1, 0x08}, {REL_LOW, 1, 1, 1, 0x08}}},
+        {"d SEGMENT DATA\nRSEG d\nx: DS 1\ny: DS 1\nCSEG\nMOV x,y\nEND",
+         {{REL_LOW, 2, 0, 1, 0x08}, {REL_LOW, 1, 1, 1, 0x08}}},
         {"d SEGMENT DATA\nRSEG d\nx: DS 1\nCSEG\nMOV x,#x\nEND", {{REL_LOW, 1, 0, 1, 0x08}, {REL_LOW, 2, 0, 1, 0x08}}},
         // A relocatable selector carries the bit's distance from the segment start.
         {"d SEGMENT DATA BITADDRESSABLE\nRSEG d\nf: DS 1\ng: DS 1\nCSEG\nSETB g.3\nEND", {{REL_BIT, 1, 11, 1, 0x1008}}},
@@ -152,7 +155,8 @@ TEST(RasmInstructionCases, RelocationLines)
         {"cs SEGMENT CODE\nRSEG cs\nl1: NOP\nl2: NOP\nMOV A,#l2-l1\nEND", {}},
         {"cs SEGMENT CODE\nRSEG cs\nl1: NOP\nMOV DPTR,#5+l1\nEND", {{REL_WORD, 2, 5, 1, 0x40}}},
         // DB and DW items relocate at their own bytes, strings never.
-        {"cs SEGMENT CODE\nRSEG cs\nl: DB \"AB\", l, 5, l\nEND", {{REL_BYTE, 2, 0, 1, 0x40}, {REL_BYTE, 4, 0, 1, 0x40}}},
+        {"cs SEGMENT CODE\nRSEG cs\nl: DB \"AB\", l, 5, l\nEND",
+         {{REL_BYTE, 2, 0, 1, 0x40}, {REL_BYTE, 4, 0, 1, 0x40}}},
         {"cs SEGMENT CODE\nRSEG cs\nl: DW \"AB\", l\nEND", {{REL_WORD, 4, 0, 1, 0x40}}},
         // A line with errors gets no relocation lines.
         {"EXTRN CODE ext\nXSEG\nLCALL ext\nEND", {}},

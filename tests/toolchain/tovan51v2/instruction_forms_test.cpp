@@ -181,11 +181,12 @@ TEST(RasmInstructionForms, GoldenTableAgreesWithAs31)
         std::ofstream out(dir / "rows.asm");
         for (std::size_t i = 0; i < goldenRows().size(); ++i) {
             const std::string label = "l" + std::to_string(i);
-            out << "\t.org " << rowAddress(i) << "\n" << label << ":\t" << replaceHere(goldenRows()[i].line, label) << "\n";
+            out << "\t.org " << rowAddress(i) << "\n"
+                << label << ":\t" << replaceHere(goldenRows()[i].line, label) << "\n";
         }
     }
     const std::string command = std::string(SUITE_TOOL_AS31) + " -Fbyte -O" + (dir / "rows.byte").string() + " " +
-                                (dir / "rows.asm").string() + " >/dev/null 2>&1";
+        (dir / "rows.asm").string() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::map<int, int> image;
     std::ifstream in(dir / "rows.byte");

@@ -25,9 +25,9 @@ TEST(RasmLineInfo, LookupsFollowTheFileAndStartAgainWhenNeeded)
 {
     LineInfo info = LineInfo::fromText(Info);
     const std::pair<int, const char *> steps[] = {
-        {1, "main.asm:1"}, {4, "inc.inc:1"}, {4, "inc.inc:1"},  // the same line twice
-        {6, "main.asm:4"}, {2, "main.asm:2"},                   // lower: from the start again
-        {3, "none"},                                           // the include marker has no pair
+        {1, "main.asm:1"}, {4, "inc.inc:1"},  {4, "inc.inc:1"},  // the same line twice
+        {6, "main.asm:4"}, {2, "main.asm:2"},                    // lower: from the start again
+        {3, "none"},                                             // the include marker has no pair
         {7, "main.asm:5"}, {0, "main.asm:0"}, {5, "inc.inc:2"}, {99, "none"}, {1, "main.asm:1"},
     };
     for (const auto &[n, expected] : steps)
@@ -45,8 +45,8 @@ TEST(RasmLineInfo, FileNamesOnceInOrderOfAppearance)
 TEST(RasmFileNames, SwapExtension)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"a.asm", "a.xsf"},         {"dir.v/a", "dir.v/a.xsf"},   {"a.b.asm", "a.b.xsf"},
-        {"C:\\p\\a.asm", "C:\\p\\a.xsf"}, {"p/A.XSF", "p/A.xsf"}, {"noext", "noext.xsf"},
+        {"a.asm", "a.xsf"},     {"dir.v/a", "dir.v/a.xsf"}, {"a.b.asm", "a.b.xsf"}, {"C:\\p\\a.asm", "C:\\p\\a.xsf"},
+        {"p/A.XSF", "p/A.xsf"}, {"noext", "noext.xsf"},
     };
     for (const auto &[path, expected] : cases) {
         std::string result = "unchanged";

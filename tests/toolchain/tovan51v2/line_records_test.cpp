@@ -84,12 +84,13 @@ TEST(RasmLineRecords, RelocationOperandMustLieInItsOwnSpace)
         {0x10, VT_CODE, 2, E_SEGMENT},
         {0x10, VT_XDATA, 1, E_SEGMENT},
         {0x0103, VT_DATA | VT_BITSEL, 2, 0},
-        {0x10, VT_NUMBER, 2, 0},                 // a number may come from anywhere
-        {0x10, VT_DATA | VT_EXTERNAL, 0, 0},     // externals are the linker's
+        {0x10, VT_NUMBER, 2, 0},              // a number may come from anywhere
+        {0x10, VT_DATA | VT_EXTERNAL, 0, 0},  // externals are the linker's
     };
     int errors = 0;
     for (const auto &c : cases) {
-        EXPECT_EQ(a.AddRelocation(REL_LOW, 1, 0, operand(c.value, c.type, c.segment)).errorMask, c.mask) << std::hex << c.type << " in " << c.segment;
+        EXPECT_EQ(a.AddRelocation(REL_LOW, 1, 0, operand(c.value, c.type, c.segment)).errorMask, c.mask)
+            << std::hex << c.type << " in " << c.segment;
         errors += c.mask ? 1 : 0;
     }
     EXPECT_EQ(a.errorCount, errors);

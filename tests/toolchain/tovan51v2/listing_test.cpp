@@ -62,8 +62,9 @@ ListingEntry error(const std::string &message)
 TEST(RasmListing, EntriesFollowTheSourceFiles)
 {
     WorkDir dir;
-    WorkDir::write("main.asm", "EXTRN CODE ext\nstart: MOV A,#1\n#include \"inc.inc\"\nx: NOP NOP\nLCALL ext\n"
-                               "MOV A,@R2   \t\nEND\n");
+    WorkDir::write("main.asm",
+                   "EXTRN CODE ext\nstart: MOV A,#1\n#include \"inc.inc\"\nx: NOP NOP\nLCALL ext\n"
+                   "MOV A,@R2   \t\nEND\n");
     WorkDir::write("inc.inc", "; in include\r\nlab:\r\n  RET\r\n");
     const std::string expanded = "EXTRN CODE ext\nstart: MOV A,#1\n;\"#inc.inc\"\n; in include\nlab:\n  RET\n"
                                  "x: NOP NOP\nLCALL ext\nMOV A,@R2\nEND\n";
@@ -115,14 +116,16 @@ TEST(RasmListing, SymbolReport)
 {
     const Assembled a = assembleText("v SEGMENT DATA\nRSEG v\nbuf: DS 2\nEXTRN CODE ext\nCSEG AT 10h\n"
                                      "start: LCALL ext\nPUBLIC start\nEND\n");
-    const std::string symbols = "\n\n*** Symbols ***\nname                    hex      dec          type     segment\n" +
-                                std::string(62, '-') + "\n" +
-                                "buf                  0x0000        0          data     v\n"
-                                "start                0x0010       16          code     absolute\n";
-    const std::string externals = "\n\n*** Externals (Imports) ***\nname                    hex      dec          type\n" +
-                                  std::string(50, '-') + "\n" + "ext                  0x0000        0          code \n";
+    const std::string symbols =
+        "\n\n*** Symbols ***\nname                    hex      dec          type     segment\n" + std::string(62, '-') +
+        "\n" +
+        "buf                  0x0000        0          data     v\n"
+        "start                0x0010       16          code     absolute\n";
+    const std::string externals =
+        "\n\n*** Externals (Imports) ***\nname                    hex      dec          type\n" + std::string(50, '-') +
+        "\n" + "ext                  0x0000        0          code \n";
     const std::string publics = "\n\n*** Publics (Exports) ***\nname                    hex      dec          type\n" +
-                                std::string(50, '-') + "\n" + "start                0x0010       16          code \n";
+        std::string(50, '-') + "\n" + "start                0x0010       16          code \n";
     EXPECT_EQ(SymbolReportText(*a.assembly), symbols + externals + publics);
 }
 

@@ -28,7 +28,8 @@ inline std::vector<ObjectRecord> objectRecords(const omf51::Bytes &module)
             break;
         }
         EXPECT_TRUE(omf51::checksumOk(module, *record)) << "record at " << pos;
-        out.push_back({record->type, omf51::Bytes(module.begin() + long(pos), module.begin() + long(pos + record->size())),
+        out.push_back({record->type,
+                       omf51::Bytes(module.begin() + long(pos), module.begin() + long(pos + record->size())),
                        omf51::Bytes(record->body.begin(), record->body.end())});
         pos += record->size();
     }

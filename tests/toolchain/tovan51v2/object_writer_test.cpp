@@ -44,11 +44,10 @@ TEST(RasmObjectWriter, GoldenModuleOfAnExternalCall)
 {
     const Bytes module = moduleOf("EXTRN CODE x, ext\nCSEG AT 100h\nNOP\nNOP\nNOP\nNOP\nNOP\nLCALL ext\nEND\n");
     const Bytes expected = {
-        0x02, 0x00, 0x09, 0x05, 0x41, 0x2E, 0x58, 0x53, 0x46, 0x00, 0x00, 0x90,
-        0x0E, 0x00, 0x01, 0xF1,
-        0x18, 0x00, 0x0F, 0x02, 0x00, 0x00, 0x00, 0x01, 0x78, 0x02, 0x01, 0x00, 0x00, 0x03, 0x65, 0x78, 0x74, 0x07,
-        0x06, 0x00, 0x0C, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x12, 0x00, 0x00, 0xDB,
-        0x08, 0x00, 0x08, 0x00, 0x06, 0x04, 0x02, 0x01, 0x00, 0x00, 0xE3,
+        0x02, 0x00, 0x09, 0x05, 0x41, 0x2E, 0x58, 0x53, 0x46, 0x00, 0x00, 0x90, 0x0E, 0x00, 0x01,
+        0xF1, 0x18, 0x00, 0x0F, 0x02, 0x00, 0x00, 0x00, 0x01, 0x78, 0x02, 0x01, 0x00, 0x00, 0x03,
+        0x65, 0x78, 0x74, 0x07, 0x06, 0x00, 0x0C, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x12, 0x00, 0x00, 0xDB, 0x08, 0x00, 0x08, 0x00, 0x06, 0x04, 0x02, 0x01, 0x00, 0x00, 0xE3,
         0x04, 0x00, 0x0B, 0x05, 0x41, 0x2E, 0x58, 0x53, 0x46, 0x00, 0x00, 0x00, 0x00, 0x8C,
     };
     EXPECT_EQ(module, expected);
@@ -56,19 +55,19 @@ TEST(RasmObjectWriter, GoldenModuleOfAnExternalCall)
 
 TEST(RasmObjectWriter, GoldenSegmentDefinitionsAndContent)
 {
-    const auto records = objectRecords(
-        moduleOf("d1 SEGMENT DATA\nc2 SEGMENT CODE\nRSEG c2\nORG 100h\nDB 0B1h, 0B2h, 0B3h\nEND\n"));
+    const auto records =
+        objectRecords(moduleOf("d1 SEGMENT DATA\nc2 SEGMENT CODE\nRSEG c2\nORG 100h\nDB 0B1h, 0B2h, 0B3h\nEND\n"));
     ASSERT_EQ(recordTypes(records), (std::vector<std::uint8_t>{0x02, 0x0E, 0x06, 0x04}));
-    EXPECT_EQ(records[1].bytes, (Bytes{0x0E, 0x00, 0x17, 0x01, 0x02, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x44, 0x31,
-                                       0x02, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x03, 0x02, 0x43, 0x32, 0xE2}));
+    EXPECT_EQ(records[1].bytes, (Bytes{0x0E, 0x00, 0x17, 0x01, 0x02, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x44,
+                                       0x31, 0x02, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x03, 0x02, 0x43, 0x32, 0xE2}));
     EXPECT_EQ(records[2].bytes, (Bytes{0x06, 0x00, 0x07, 0x02, 0x01, 0x00, 0xB1, 0xB2, 0xB3, 0xDA}));
 }
 
 TEST(RasmObjectWriter, EachRunOfASegmentHasItsOwnContentAndFixups)
 {
     const auto records = objectRecords(moduleOf("EXTRN CODE f\ncs SEGMENT CODE\nRSEG cs\n"
-                                                 "LCALL f\nLJMP f\nNOP\nNOP\nNOP\nNOP\n"
-                                                 "ORG 20h\nLCALL f\nLCALL f\nLCALL f\nLCALL f\nLCALL f\nNOP\nEND\n"));
+                                                "LCALL f\nLJMP f\nNOP\nNOP\nNOP\nNOP\n"
+                                                "ORG 20h\nLCALL f\nLCALL f\nLCALL f\nLCALL f\nLCALL f\nNOP\nEND\n"));
     ASSERT_EQ(recordTypes(records), (std::vector<std::uint8_t>{0x02, 0x0E, 0x18, 0x06, 0x08, 0x06, 0x08, 0x04}));
     const auto first = omf51::parseContent(records[3].body);
     const auto second = omf51::parseContent(records[5].body);
@@ -129,8 +128,7 @@ TEST(RasmObjectWriter, AbsoluteCodeInARelocatableModule)
 
 TEST(RasmObjectWriter, AbsoluteModuleHasNoDefinitionsOrFixups)
 {
-    const auto records =
-        objectRecords(moduleOf("CSEG AT 10h\nNOP\nDSEG AT 30h\nx: DS 2\nCSEG\nDB 1,2\nEND\n", false));
+    const auto records = objectRecords(moduleOf("CSEG AT 10h\nNOP\nDSEG AT 30h\nx: DS 2\nCSEG\nDB 1,2\nEND\n", false));
     ASSERT_EQ(recordTypes(records), (std::vector<std::uint8_t>{0x02, 0x06, 0x04}));
     EXPECT_EQ(records[1].bytes, (Bytes{0x06, 0x00, 0x07, 0x00, 0x00, 0x10, 0x00, 0x01, 0x02, 0xE0}));
 }
@@ -138,7 +136,7 @@ TEST(RasmObjectWriter, AbsoluteModuleHasNoDefinitionsOrFixups)
 TEST(RasmObjectWriter, SymbolInfoOfValueTypes)
 {
     const std::pair<int, int> cases[] = {
-        {VT_CODE, 0}, {VT_XDATA, 1}, {VT_DATA, 2}, {VT_IDATA, 3}, {VT_BIT, 4}, {VT_DATA | VT_BITSEL, 4},
+        {VT_CODE, 0},   {VT_XDATA, 1}, {VT_DATA, 2}, {VT_IDATA, 3}, {VT_BIT, 4}, {VT_DATA | VT_BITSEL, 4},
         {VT_NUMBER, 5}, {VT_SET, 255}, {0, 255},
     };
     for (const auto &[type, info] : cases)
@@ -154,8 +152,9 @@ TEST(RasmObjectWriter, ExternalsAndPublicsCarryTheirSpaces)
     const auto externals = omf51::parseExternalDefinitions(ofType(records, omf51::ExternalDefinitions).at(0).body);
     ASSERT_TRUE(publics && externals);
     EXPECT_EQ(*publics, (std::vector<omf51::PublicDefinition>{{1, omf51::Bit, 0, "flag"}, {0, 5, 7, "k"}}));
-    EXPECT_EQ(*externals, (std::vector<omf51::ExternalDefinition>{
-                              {2, 0, omf51::Xdata, "xram"}, {2, 1, 5, "n"}, {2, 2, omf51::Bit, "b"}}));
+    EXPECT_EQ(*externals,
+              (std::vector<omf51::ExternalDefinition>{
+                  {2, 0, omf51::Xdata, "xram"}, {2, 1, 5, "n"}, {2, 2, omf51::Bit, "b"}}));
 }
 
 TEST(RasmObjectWriter, ModuleNameOf255CharactersIsTheLongest)

@@ -57,13 +57,13 @@ TEST(RasmOperandChecks, ConvertBitSelectors)
         int byte;
         std::uint32_t errors;
     } cases[] = {
-        {op(0x2003, VT_NUMBER | VT_BITSEL), 0x03, 0},   // 20h.3
-        {op(0x2F07, VT_NUMBER | VT_BITSEL), 0x7F, 0},   // 2Fh.7
-        {op(0xE007, VT_DATA | VT_BITSEL), 0xE7, 0},     // ACC.7
+        {op(0x2003, VT_NUMBER | VT_BITSEL), 0x03, 0},  // 20h.3
+        {op(0x2F07, VT_NUMBER | VT_BITSEL), 0x7F, 0},  // 2Fh.7
+        {op(0xE007, VT_DATA | VT_BITSEL), 0xE7, 0},    // ACC.7
         {op(0x8000, VT_NUMBER | VT_BITSEL), 0x80, 0},
         {op(0x3001, VT_NUMBER | VT_BITSEL), 0x81, E_CONSTANT},  // 30h.1 lies past the bit area
         {op(0x1F01, VT_NUMBER | VT_BITSEL), 0xF9, E_CONSTANT},
-        {op(0xE101, VT_DATA | VT_BITSEL), 0xE1, E_CONSTANT},   // 0E1h.1: no bit-addressable SFR
+        {op(0xE101, VT_DATA | VT_BITSEL), 0xE1, E_CONSTANT},    // 0E1h.1: no bit-addressable SFR
         {op(0x2009, VT_NUMBER | VT_BITSEL), 0x09, E_CONSTANT},  // bit 9
         {op(0x35, VT_BIT), 0x35, 0},                            // a bit address as it is
         {op(0x0103, VT_DATA | VT_BITSEL, 2), 0x03, 0},          // relocatable: the linker converts

@@ -16,7 +16,10 @@ namespace tovan51v2::test {
 class ProgramGenerator {
 public:
     // Labels are the prefix and the line number.
-    explicit ProgramGenerator(unsigned seed, std::string labelPrefix = "L") : rng_(seed), prefix_(std::move(labelPrefix)) {}
+    explicit ProgramGenerator(unsigned seed, std::string labelPrefix = "L")
+        : rng_(seed), prefix_(std::move(labelPrefix))
+    {
+    }
 
     std::vector<std::string> program(int lines)
     {

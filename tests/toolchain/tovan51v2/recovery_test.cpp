@@ -41,20 +41,13 @@ TEST(RasmRecovery, OneErrorPerBadLineAndTheNextLineAssembles)
         std::vector<Syntax> errors;
         std::vector<int> goodLines;  // lines of the instructions that assembled
     } cases[] = {
-        {"MOV A,\nNOP\nEND", {{0, Bad}}, {1}},
-        {"MOV A,, ,\nNOP\nEND", {{0, Bad}}, {1}},
-        {"PUSH A\nNOP\nEND", {{0, Bad}}, {1}},
-        {"MOV C,/20h.1\nNOP\nEND", {{0, Bad}}, {1}},
-        {"MOV A,A\nNOP\nEND", {{0, Bad}}, {1}},
-        {"CALL 100h\nNOP\nEND", {{0, Bad}}, {1}},
-        {"JMP 100h\nNOP\nEND", {{0, Bad}}, {1}},
-        {"MOVC A,@R0\nNOP\nEND", {{0, Bad}}, {1}},
-        {"MOV DPTR,A\nNOP\nEND", {{0, Bad}}, {1}},
-        {"INC @DPTR\nNOP\nEND", {{0, Bad}}, {1}},
-        {"MOV 30h,20h.1\nNOP\nEND", {{0, Bad}}, {1}},
-        {"foo\nNOP\nEND", {{0, Bad}}, {1}},
-        {"NOP\n@\nNOP\nEND", {{1, Bad}}, {0, 2}},
-        {"MOV A,\nNOP\nPUSH A\nNOP\nEND", {{0, Bad}, {2, Bad}}, {1, 3}},
+        {"MOV A,\nNOP\nEND", {{0, Bad}}, {1}},        {"MOV A,, ,\nNOP\nEND", {{0, Bad}}, {1}},
+        {"PUSH A\nNOP\nEND", {{0, Bad}}, {1}},        {"MOV C,/20h.1\nNOP\nEND", {{0, Bad}}, {1}},
+        {"MOV A,A\nNOP\nEND", {{0, Bad}}, {1}},       {"CALL 100h\nNOP\nEND", {{0, Bad}}, {1}},
+        {"JMP 100h\nNOP\nEND", {{0, Bad}}, {1}},      {"MOVC A,@R0\nNOP\nEND", {{0, Bad}}, {1}},
+        {"MOV DPTR,A\nNOP\nEND", {{0, Bad}}, {1}},    {"INC @DPTR\nNOP\nEND", {{0, Bad}}, {1}},
+        {"MOV 30h,20h.1\nNOP\nEND", {{0, Bad}}, {1}}, {"foo\nNOP\nEND", {{0, Bad}}, {1}},
+        {"NOP\n@\nNOP\nEND", {{1, Bad}}, {0, 2}},     {"MOV A,\nNOP\nPUSH A\nNOP\nEND", {{0, Bad}, {2, Bad}}, {1, 3}},
         {"NOP ? RET\nEND", {{0, Bad}}, {0, 0}},
     };
     for (const auto &c : cases) {

@@ -35,21 +35,12 @@ std::vector<Tok> scan(const std::string &source)
     for (int t; (t = scanner.ScanToken()) != T_END;) {
         const TokenValue &v = scanner.value();
         switch (t) {
-        case T_NUMBER:
-            out.push_back({t, v.value, v.type, ""});
-            break;
-        case T_REG:
-            out.push_back({t, v.value, 0, ""});
-            break;
+        case T_NUMBER: out.push_back({t, v.value, v.type, ""}); break;
+        case T_REG: out.push_back({t, v.value, 0, ""}); break;
         case T_NAME:
-        case T_BITSEL:
-            out.push_back({t, 0, 0, v.text});
-            break;
-        case T_STRING:
-            out.push_back({t, 0, 0, v.string});
-            break;
-        default:
-            out.push_back({t, 0, 0, ""});
+        case T_BITSEL: out.push_back({t, 0, 0, v.text}); break;
+        case T_STRING: out.push_back({t, 0, 0, v.string}); break;
+        default: out.push_back({t, 0, 0, ""});
         }
     }
     EXPECT_EQ(scanner.fatal(), ScannerFatal::None) << source;
@@ -94,8 +85,9 @@ TEST(RasmScanner, TerminalsOfTexts)
         {"ACC. 7", {name("ACC"), t('.'), num(7)}},
         {"\"ab;c\" \"\"", {str("ab;c"), str("")}},
         {"\"open\nx", {t('"'), name("open"), name("x")}},
-        {"== >= <= != && || << >> > < ! =", {t(T_EQ), t(T_GE), t(T_LE), t(T_NE), t(T_AND), t(T_OR), t(T_SHL_OP),
-                                             t(T_SHR_OP), t('>'), t('<'), t('!'), t('=')}},
+        {"== >= <= != && || << >> > < ! =",
+         {t(T_EQ), t(T_GE), t(T_LE), t(T_NE), t(T_AND), t(T_OR), t(T_SHL_OP), t(T_SHR_OP), t('>'), t('<'), t('!'),
+          t('=')}},
         {"@A+DPTR $ ~ % ^ ?", {t('@'), t(T_A), t('+'), t(T_DPTR), t('$'), t('~'), t('%'), t('^'), t('?')}},
         {"MoV MOV mov eXtErN import Extrn export PUBLIC",
          {t(T_MOV), t(T_MOV), t(T_MOV), t(T_EXTRN), t(T_EXTRN), t(T_EXTRN), t(T_PUBLIC), t(T_PUBLIC)}},

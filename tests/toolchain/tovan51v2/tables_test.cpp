@@ -13,7 +13,7 @@ TEST(RasmSymbolTable, InsertAcrossTwoPasses)
 {
     SymbolTable t;
     EXPECT_EQ(t.Insert({"Loop", 0x10, VT_CODE, 0}), 0u);
-    EXPECT_EQ(t.Insert({"Loop", 0x10, VT_CODE, 0}), 0u);  // pass 2 defines it again
+    EXPECT_EQ(t.Insert({"Loop", 0x10, VT_CODE, 0}), 0u);         // pass 2 defines it again
     EXPECT_EQ(t.Insert({"LOOP", 0x10, VT_CODE, 0}), E_DEFINED);  // written otherwise: not equal
     EXPECT_EQ(t.Insert({"loop", 0x12, VT_CODE, 0}), E_DEFINED);
     EXPECT_EQ(t.Insert({"Loop", 0x10, VT_DATA, 0}), E_DEFINED);

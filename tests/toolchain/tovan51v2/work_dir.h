@@ -17,7 +17,7 @@ public:
     {
         static int serial = 0;
         path_ = std::filesystem::temp_directory_path() /
-                ("tovan51v2-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+            ("tovan51v2-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
         std::filesystem::create_directories(path_);
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(path_);
@@ -36,10 +36,7 @@ public:
         std::ofstream(name, std::ios::binary) << text;
     }
     // The file's bytes, or "<missing>".
-    static std::string read(const std::string &name)
-    {
-        return platform::readFile(name).value_or("<missing>");
-    }
+    static std::string read(const std::string &name) { return platform::readFile(name).value_or("<missing>"); }
     static bool exists(const std::string &name) { return std::filesystem::exists(name); }
 
 private:

@@ -73,10 +73,7 @@ TEST(Exports, ResultCountsErrors)
 {
     TempDir dir;
     EXPECT_EQ(Melk51Link("", {dir.write("m.obj", codeModule(1))}), 1);
-    const Bytes twoErrors = OmfBuilder("x")
-                                .segments({})
-                                .externals({ext(0, "a"), ext(1, "b")})
-                                .bytes();
+    const Bytes twoErrors = OmfBuilder("x").segments({}).externals({ext(0, "a"), ext(1, "b")}).bytes();
     EXPECT_EQ(Melk51Link(dir.path("p.hex"), {dir.write("x.obj", twoErrors)}), 2);
     EXPECT_EQ(readText(dir.path("p.err")).substr(0, 17), "Error Count = 2\r\n");
 }

@@ -75,7 +75,10 @@ TEST(Link, ListEdgeCases)
         {"third entry empty links the first two", {a, f, "", g}, {}, true},
         {"the same object twice is taken once", {a, f, a}, {}, true},
         {"no modules", {dir.write("lib.lib", library({}))}, {"No modules found"}, false},
-        {"missing external ends the link", {a}, {"External \"func\" defined in module \"" + a + "\" is not exported by any module"}, false},
+        {"missing external ends the link",
+         {a},
+         {"External \"func\" defined in module \"" + a + "\" is not exported by any module"},
+         false},
     };
     for (const auto &c : cases) {
         std::filesystem::remove(dir.path("p.hex"));
@@ -100,8 +103,9 @@ TEST(Link, ErrorFileOnlyForAFailedLink)
     const std::string f = dir.write("f.obj", codeModule("func", 1));
     Linked failed = runLink(dir.path("p.hex"), {f, dir.path("missing.obj")});
     EXPECT_EQ(failed.outcome.errors.size(), 1u);
-    EXPECT_EQ(readText(dir.path("p.err")), "Error Count = 1\r\n\"" + dir.path("p") + "\" 0, Cannot open file \"" +
-                                               dir.path("missing.obj") + "\"\r\n");
+    EXPECT_EQ(readText(dir.path("p.err")),
+              "Error Count = 1\r\n\"" + dir.path("p") + "\" 0, Cannot open file \"" + dir.path("missing.obj") +
+                  "\"\r\n");
     // A missing file ends the link before any summary.
     EXPECT_EQ(failed.progress, std::vector<std::string>{"Linking 2 module(s)..."});
 
@@ -120,8 +124,10 @@ TEST(Link, ProgressByMessageLevel)
         std::vector<std::string> progress;
     };
     const std::string hex = dir.path("p.hex");
-    const std::string level2file = "\r\nfile     : " + f + "   (size=" + std::to_string(std::filesystem::file_size(f)) + ")\r\n";
-    const std::string level2seg = "Segment  : ?PR?func SegID=0x01 SegInfo=0x0 RelType=0x01 SegBase=0x0100 SegSize=0x0002";
+    const std::string level2file =
+        "\r\nfile     : " + f + "   (size=" + std::to_string(std::filesystem::file_size(f)) + ")\r\n";
+    const std::string level2seg =
+        "Segment  : ?PR?func SegID=0x01 SegInfo=0x0 RelType=0x01 SegBase=0x0100 SegSize=0x0002";
     const std::string summary = "Linker errors: No error found\n";
     const Case cases[] = {
         {0, {}},
@@ -147,7 +153,8 @@ TEST(Link, EarlyEndCarriesTheTerminationNote)
     const std::string f1 = dir.write("f1.obj", codeModule("func", 1));
     const std::string f2 = dir.write("f2.obj", codeModule("FUNC", 2));
     Linked l = runLink(dir.path("p.hex"), {f1, f2});
-    const std::string duplicate = "Public \"func\" defined in module \"" + f1 + "\" is duplicated in module \"" + f2 + "\"";
+    const std::string duplicate =
+        "Public \"func\" defined in module \"" + f1 + "\" is duplicated in module \"" + f2 + "\"";
     ASSERT_EQ(l.progress.size(), 2u);
     EXPECT_EQ(l.progress[1], "Linker errors: 1 error found\n" + duplicate + "\nTerminating with 1 errors...");
     EXPECT_FALSE(std::filesystem::exists(dir.path("p.hex")));
@@ -157,9 +164,10 @@ TEST(Link, EarlyEndCarriesTheTerminationNote)
 TEST(Link, UnlocatedSegmentsEndTheLink)
 {
     TempDir dir;
-    const Bytes absolute = OmfBuilder("abs.xsf")
-                               .segments({seg(1, omf51::Code, omf51::Unit, 1, "A"), seg(2, omf51::Code, omf51::Absolute, 1, "B")})
-                               .bytes();
+    const Bytes absolute =
+        OmfBuilder("abs.xsf")
+            .segments({seg(1, omf51::Code, omf51::Unit, 1, "A"), seg(2, omf51::Code, omf51::Absolute, 1, "B")})
+            .bytes();
     Linked l = runLink(dir.path("p.hex"), {dir.write("abs.obj", absolute)});
     EXPECT_EQ(l.outcome.errors, std::vector<std::string>{"1 of 2 segments located"});
     EXPECT_FALSE(std::filesystem::exists(dir.path("p.hex")));
@@ -192,10 +200,11 @@ TEST(Link, FailedHexWriteIsAnError)
 TEST(Link, StartAddressesNeverSetPlaceFromTheDefaults)
 {
     TempDir dir;
-    const Bytes spaces = OmfBuilder("s")
-                             .segments({seg(1, omf51::Code, omf51::Unit, 1, "C"), seg(2, omf51::Xdata, omf51::Unit, 1, "X"),
-                                        seg(3, omf51::Data, omf51::Unit, 1, "D"), seg(4, omf51::Idata, omf51::Unit, 1, "I")})
-                             .bytes();
+    const Bytes spaces =
+        OmfBuilder("s")
+            .segments({seg(1, omf51::Code, omf51::Unit, 1, "C"), seg(2, omf51::Xdata, omf51::Unit, 1, "X"),
+                       seg(3, omf51::Data, omf51::Unit, 1, "D"), seg(4, omf51::Idata, omf51::Unit, 1, "I")})
+            .bytes();
     LinkSettings settings;
     settings.messageLevel = 2;
     Linked l = runLink(dir.path("p.hex"), {dir.write("s.obj", spaces)}, settings);

@@ -120,7 +120,7 @@ TempDir::TempDir()
 {
     static std::atomic<int> counter{0};
     dir_ = std::filesystem::temp_directory_path() /
-           ("trellis-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+        ("trellis-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
 }

@@ -69,8 +69,7 @@ TEST(Output, MapNamesEachLineAddressPerModule)
 
 TEST(Output, ErrorFileText)
 {
-    EXPECT_EQ(errorFileText("dir/p.hex", {"one", "two"}),
-              "Error Count = 2\n\"dir/p\" 0, one\n\"dir/p\" 0, two\n");
+    EXPECT_EQ(errorFileText("dir/p.hex", {"one", "two"}), "Error Count = 2\n\"dir/p\" 0, one\n\"dir/p\" 0, two\n");
 }
 
 TEST(Output, FilesAreWrittenWithCrLfOrReported)

@@ -33,16 +33,17 @@ Taken take(const Bytes &file, ReadLimits limits = {})
 
 TEST(Reader, ParsesEveryRecordOfAModule)
 {
-    const Bytes file = OmfBuilder("m.xsf")
-                           .segments({seg(1, omf51::Code, omf51::Unit, 4, "PROG"), seg(2, omf51::Data, omf51::Unit, 2, "VARS")})
-                           .publics({pub("start", 1, 0)})
-                           .externals({ext(0, "func")})
-                           .content(1, 0, {0x12, 0x00, 0x00, 0x22})
-                           .fixups({{1, omf51::RefWord, omf51::IdExternal, 0, 0}})
-                           .scope("m.asm")
-                           .lines({{1, 0, 3}, {1, 3, 4}})
-                           .raw(*omf51::RecordBuilder(omf51::ScopeDefinition).byte(3).name("m.asm").record())
-                           .bytes();
+    const Bytes file =
+        OmfBuilder("m.xsf")
+            .segments({seg(1, omf51::Code, omf51::Unit, 4, "PROG"), seg(2, omf51::Data, omf51::Unit, 2, "VARS")})
+            .publics({pub("start", 1, 0)})
+            .externals({ext(0, "func")})
+            .content(1, 0, {0x12, 0x00, 0x00, 0x22})
+            .fixups({{1, omf51::RefWord, omf51::IdExternal, 0, 0}})
+            .scope("m.asm")
+            .lines({{1, 0, 3}, {1, 3, 4}})
+            .raw(*omf51::RecordBuilder(omf51::ScopeDefinition).byte(3).name("m.asm").record())
+            .bytes();
     Taken t = take(file);
     ASSERT_TRUE(t.errors.empty()) << t.errors.front();
     ASSERT_EQ(t.modules.size(), 1u);
@@ -190,7 +191,10 @@ TEST(Reader, FilesOfTheList)
         {"two files", {a, b}, true, 2, {}},
         {"same path twice taken once", {a, b, a}, true, 2, {}},
         {"empty entry ends the list", {a, "", b}, true, 1, {}},
-        {"missing file ends the link", {a, dir.path("none.obj"), b}, false, 1,
+        {"missing file ends the link",
+         {a, dir.path("none.obj"), b},
+         false,
+         1,
          {"Cannot open file \"" + dir.path("none.obj") + "\""}},
         {"three bytes cannot be opened", {three}, false, 0, {"Cannot open file \"" + three + "\""}},
         {"a folder cannot be opened", {dir.path("")}, false, 0, {"Cannot open file \"" + dir.path("") + "\""}},

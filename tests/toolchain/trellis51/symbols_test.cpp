@@ -51,8 +51,11 @@ TEST(Resolution, LibraryModulesArePulledInOnlyWhenNeeded)
          true,
          {true, true},
          {}},
-        {"first definer wins", {module("a.obj", true, {}, {"x"}), module("l1", false, {"x"}, {}), module("l2", false, {"x"}, {})},
-         true, {true, true, false}, {}},
+        {"first definer wins",
+         {module("a.obj", true, {}, {"x"}), module("l1", false, {"x"}, {}), module("l2", false, {"x"}, {})},
+         true,
+         {true, true, false},
+         {}},
         {"missing externals of the first module that has one",
          {module("a.obj", true, {}, {"gone", "also"}), module("b.obj", true, {}, {"later"})},
          false,
@@ -64,8 +67,11 @@ TEST(Resolution, LibraryModulesArePulledInOnlyWhenNeeded)
          false,
          {true, true},
          {"External \"gone\" defined in module \"a.obj\" is not exported by any module"}},
-        {"unlinked modules' externals are not resolved", {module("a.obj", true, {}, {}), module("lib", false, {}, {"gone"})},
-         true, {true, false}, {}},
+        {"unlinked modules' externals are not resolved",
+         {module("a.obj", true, {}, {}), module("lib", false, {}, {"gone"})},
+         true,
+         {true, false},
+         {}},
     };
     for (const auto &c : cases) {
         Modules modules = c.modules;

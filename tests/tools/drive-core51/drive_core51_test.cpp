@@ -8,10 +8,11 @@
 
 namespace {
 
-std::string run(const std::string& args) {
+std::string run(const std::string &args)
+{
     std::string out;
     std::string cmd = std::string(SUITE_BINARY_DIR) + "/bin/drive-core51 " + args + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
+    FILE *pipe = popen(cmd.c_str(), "r");
     char buf[4096];
     for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;)
         out.append(buf, n);
@@ -19,19 +20,19 @@ std::string run(const std::string& args) {
     return out;
 }
 
-TEST(DriveCore51, TracesAndDumpsAProgram) {
+TEST(DriveCore51, TracesAndDumpsAProgram)
+{
     namespace fs = std::filesystem;
     fs::path hex = fs::temp_directory_path() / ("drive-core51-" + std::to_string(::getpid()) + ".hex");
     // MOV A,#12H; MOV R3,#34H; MOV DPTR,#5678H; SJMP $
     std::ofstream(hex) << ":0900000074127B3490567880FEE6\n:00000001FF\n";
     std::string out = run("--steps 4 --trace --dump " + hex.string());
     fs::remove(hex);
-    const char* expected =
-        "PC=0002 A=12 B=00 PSW=00 SP=07 DPTR=0000 R0=00 R1=00 R2=00 R3=00 R4=00 R5=00 R6=00 R7=00\n"
-        "PC=0004 A=12 B=00 PSW=00 SP=07 DPTR=0000 R0=00 R1=00 R2=00 R3=34 R4=00 R5=00 R6=00 R7=00\n"
-        "PC=0007 A=12 B=00 PSW=00 SP=07 DPTR=5678 R0=00 R1=00 R2=00 R3=34 R4=00 R5=00 R6=00 R7=00\n"
-        "PC=0007 A=12 B=00 PSW=00 SP=07 DPTR=5678 R0=00 R1=00 R2=00 R3=34 R4=00 R5=00 R6=00 R7=00\n"
-        "IRAM 00: 00 00 00 34 00 00 00 00 00 00 00 00 00 00 00 00\n";
+    const char *expected = "PC=0002 A=12 B=00 PSW=00 SP=07 DPTR=0000 R0=00 R1=00 R2=00 R3=00 R4=00 R5=00 R6=00 R7=00\n"
+                           "PC=0004 A=12 B=00 PSW=00 SP=07 DPTR=0000 R0=00 R1=00 R2=00 R3=34 R4=00 R5=00 R6=00 R7=00\n"
+                           "PC=0007 A=12 B=00 PSW=00 SP=07 DPTR=5678 R0=00 R1=00 R2=00 R3=34 R4=00 R5=00 R6=00 R7=00\n"
+                           "PC=0007 A=12 B=00 PSW=00 SP=07 DPTR=5678 R0=00 R1=00 R2=00 R3=34 R4=00 R5=00 R6=00 R7=00\n"
+                           "IRAM 00: 00 00 00 34 00 00 00 00 00 00 00 00 00 00 00 00\n";
     EXPECT_EQ(out.substr(0, std::string(expected).size()), expected);
     EXPECT_NE(out.find("\nSFR 80: FF 07 78 56 00 00 00 00 00 00 00 00 00 00 00 00\n"), std::string::npos);
     EXPECT_NE(out.find("\nSFR E0: 12 00 00 00"), std::string::npos);
@@ -39,7 +40,8 @@ TEST(DriveCore51, TracesAndDumpsAProgram) {
     EXPECT_NE(out.find("\nSFR F0: "), std::string::npos);
 }
 
-TEST(DriveCore51, RefusesBadArgumentsAndFiles) {
+TEST(DriveCore51, RefusesBadArgumentsAndFiles)
+{
     EXPECT_NE(run("").find("usage: drive-core51"), std::string::npos);
     EXPECT_NE(run("--steps x file.hex").find("usage: drive-core51"), std::string::npos);
     EXPECT_NE(run("/nonexistent/file.hex").find("cannot open /nonexistent/file.hex"), std::string::npos);

@@ -16,15 +16,17 @@
 namespace {
 
 struct PrintingHost : core51::Host {
-    void ShowMessage(core51::MessageKind, const std::string& text) override { std::cerr << text << '\n'; }
+    void ShowMessage(core51::MessageKind, const std::string &text) override { std::cerr << text << '\n'; }
 };
 
-int usage() {
+int usage()
+{
     std::cerr << "usage: drive-core51 [--steps N] [--trace] [--dump] HEXFILE\n";
     return 2;
 }
 
-void printRow(const char* what, int address, const std::uint8_t* bytes) {
+void printRow(const char *what, int address, const std::uint8_t *bytes)
+{
     std::printf("%s %02X:", what, address);
     for (int k = 0; k < 16; ++k)
         std::printf(" %02X", bytes[k]);
@@ -33,7 +35,8 @@ void printRow(const char* what, int address, const std::uint8_t* bytes) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv)
+{
     long steps = 1000;
     bool trace = false, dump = false;
     std::string path;
@@ -44,7 +47,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--dump") {
             dump = true;
         } else if (arg == "--steps" && i + 1 < argc) {
-            char* end = nullptr;
+            char *end = nullptr;
             steps = std::strtol(argv[++i], &end, 10);
             if (*end != '\0' || steps < 0 || argv[i][0] == '\0')
                 return usage();
@@ -66,8 +69,8 @@ int main(int argc, char** argv) {
     text << in.rdbuf();
     core51::HexImage image = core51::parseIntelHex(text.str());
     if (image.error != core51::HexError::None) {
-        std::cerr << "drive-core51: " << path << ": line " << image.line << ": "
-                  << core51::hexErrorText(image.error) << '\n';
+        std::cerr << "drive-core51: " << path << ": line " << image.line << ": " << core51::hexErrorText(image.error)
+                  << '\n';
         return 1;
     }
     std::vector<std::uint8_t> code = std::move(image.bytes), xram(core51::kMemorySize);
@@ -75,17 +78,16 @@ int main(int argc, char** argv) {
     PrintingHost host;
     core51::Core cpu({code.data(), xram.data(), nullptr}, host);
     cpu.ResetCpu();
-    const auto& s = cpu.state();
+    const auto &s = cpu.state();
     for (long n = 0; n < steps; ++n) {
         cpu.ExecuteInstruction();
         if (trace) {
-            const std::uint8_t* r = s.direct.data() + s.registerBankBase;
+            const std::uint8_t *r = s.direct.data() + s.registerBankBase;
             std::printf("PC=%04X A=%02X B=%02X PSW=%02X SP=%02X DPTR=%04X R0=%02X R1=%02X R2=%02X R3=%02X "
                         "R4=%02X R5=%02X R6=%02X R7=%02X\n",
-                        static_cast<unsigned>(s.pc), s.direct[core51::ACC], s.direct[core51::B],
-                        s.direct[core51::PSW], s.direct[core51::SP],
-                        (s.direct[core51::DPH] << 8) | s.direct[core51::DPL], r[0], r[1], r[2], r[3], r[4], r[5],
-                        r[6], r[7]);
+                        static_cast<unsigned>(s.pc), s.direct[core51::ACC], s.direct[core51::B], s.direct[core51::PSW],
+                        s.direct[core51::SP], (s.direct[core51::DPH] << 8) | s.direct[core51::DPL], r[0], r[1], r[2],
+                        r[3], r[4], r[5], r[6], r[7]);
         }
     }
     if (dump) {

@@ -41,8 +41,7 @@ std::string toAs31(const std::string &source)
             for (int n = std::stoi(rest); n > 1; --n)
                 zeros += ",0";
             out += "\t.db " + zeros + "\n";
-        }
-        else if (first == "END")
+        } else if (first == "END")
             out += "\t.end\n";
         else
             out += line + "\n";

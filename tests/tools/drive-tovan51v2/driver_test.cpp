@@ -24,12 +24,14 @@ TEST(DriveTovan51v2, OptionsReachTheAssembler)
     TempDir dir;
     std::filesystem::create_directory(dir.path("inc"));
     writeText(dir.path("inc/defs.inc"), "LIMIT EQU 10\n");
-    writeText(dir.path("m.asm"), "#include <defs.inc>\nprog SEGMENT CODE\nRSEG prog\nstart: MOV A,#LIMIT\nRET\n"
-                                 "PUBLIC start\nEND\n");
-    const ProgramResult r = runProgram({DRIVE_TOVAN51V2, "-g", "-l", "-s", "--keep", "0", "-I", "inc", "m.asm"},
-                                       dir.path(""));
+    writeText(dir.path("m.asm"),
+              "#include <defs.inc>\nprog SEGMENT CODE\nRSEG prog\nstart: MOV A,#LIMIT\nRET\n"
+              "PUBLIC start\nEND\n");
+    const ProgramResult r =
+        runProgram({DRIVE_TOVAN51V2, "-g", "-l", "-s", "--keep", "0", "-I", "inc", "m.asm"}, dir.path(""));
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(r.output, "Pass 1 error count = 0\nAssembling \"m.asm\"...\nAssembly successful. Generating OBJ file...\n");
+    EXPECT_EQ(r.output,
+              "Pass 1 error count = 0\nAssembling \"m.asm\"...\nAssembly successful. Generating OBJ file...\n");
     EXPECT_NE(readText(dir.path("m.lst")).find("*** Publics (Exports) ***"), std::string::npos);
     EXPECT_NE(readText(dir.path("m.obj")).find("inc/defs.inc"), std::string::npos);  // a debug scope
     EXPECT_FALSE(std::filesystem::exists(dir.path("m.xsf")));

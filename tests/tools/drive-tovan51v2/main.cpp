@@ -43,7 +43,8 @@ int main(int argc, char **argv)
             files |= 1;
         else if (option == "-s")
             files |= 2;
-        else if (option == "--keep" && i + 1 < argc && (std::strcmp(argv[i + 1], "0") == 0 || std::strcmp(argv[i + 1], "1") == 0))
+        else if (option == "--keep" && i + 1 < argc &&
+                 (std::strcmp(argv[i + 1], "0") == 0 || std::strcmp(argv[i + 1], "1") == 0))
             keep = argv[++i][0] - '0';
         else if (option == "-I" && i + 1 < argc) {
             include = argv[++i];

@@ -124,8 +124,7 @@ std::string FakeMonitor::received() const
 bool FakeMonitor::waitForReceived(std::string_view needle, std::chrono::milliseconds timeout) const
 {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout,
-                             [&] { return received_.find(needle) != std::string::npos; });
+    return changed_.wait_for(lock, timeout, [&] { return received_.find(needle) != std::string::npos; });
 }
 
 void FakeMonitor::clearReceived()
@@ -192,12 +191,8 @@ void FakeMonitor::startDownload(Mode returnTo)
 void FakeMonitor::onByte(std::uint8_t b)
 {
     switch (mode_) {
-    case Mode::Download:
-        onRecordByte(b);
-        return;
-    case Mode::Monitor:
-        onMonitorByte(b);
-        return;
+    case Mode::Download: onRecordByte(b); return;
+    case Mode::Monitor: onMonitorByte(b); return;
     case Mode::Bare:
         if (b == 0 && ++zeros_ >= bootstrap_.zerosBeforeHandshake && failAt_ != Step::Handshake) {
             reply(std::string(1, bootstrap_.handshake));
@@ -219,9 +214,7 @@ void FakeMonitor::onByte(std::uint8_t b)
         collected_.clear();
         return;
     }
-    case Mode::Loader:
-        onLoaderByte(b);
-        return;
+    case Mode::Loader: onLoaderByte(b); return;
     }
 }
 
@@ -303,8 +296,8 @@ void FakeMonitor::finishRecord()
         base_ = static_cast<std::uint32_t>((data[0] << 8) | data[1]) << 16;
     }
     const bool lastOfDownload = type == 1;
-    const bool drop = dropped_.count(recordInDownload_) != 0 ||
-                      (afterDownload_ == Mode::Loader && failAt_ == Step::MonitorDownload);
+    const bool drop =
+        dropped_.count(recordInDownload_) != 0 || (afterDownload_ == Mode::Loader && failAt_ == Step::MonitorDownload);
     if (!drop)
         reply(".");
     if (lastOfDownload) {

@@ -31,7 +31,7 @@ namespace testtools {
 class FakeMonitor {
 public:
     struct Record {
-        std::uint8_t start = 0;          // '=' or ':'
+        std::uint8_t start = 0;           // '=' or ':'
         std::vector<std::uint8_t> bytes;  // count, address, type, data, checksum
     };
 

@@ -40,7 +40,10 @@ public:
             close(fd_);
     }
     bool isOpen() const { return fd_ >= 0; }
-    void send(const std::string &bytes) { ASSERT_EQ(write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void send(const std::string &bytes)
+    {
+        ASSERT_EQ(write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
     // What arrives until `expected` bytes came or `quiet` passes without any.
     std::string receive(std::size_t expected, std::chrono::milliseconds quiet = 20s)
     {

@@ -54,8 +54,8 @@ std::string BoardMonitor::execute(const Decoded &command)
     return encodeFrame(static_cast<std::uint8_t>(frame.type | kReplyFlag), reply) + after;
 }
 
-Status BoardMonitor::carryOut(Command command, std::span<const std::uint8_t> args,
-                              std::vector<std::uint8_t> &replyData, std::string &after)
+Status BoardMonitor::carryOut(Command command, std::span<const std::uint8_t> args, std::vector<std::uint8_t> &replyData,
+                              std::string &after)
 {
     const int expected = argumentBytes(command);
     if (expected < 0)
@@ -63,12 +63,8 @@ Status BoardMonitor::carryOut(Command command, std::span<const std::uint8_t> arg
     if (args.size() != static_cast<std::size_t>(expected))
         return Status::BadArguments;
     switch (command) {
-    case Command::Status:
-        replyData.push_back(static_cast<std::uint8_t>(state_));
-        return Status::Done;
-    case Command::HostMode:
-        halt();
-        return Status::Done;
+    case Command::Status: replyData.push_back(static_cast<std::uint8_t>(state_)); return Status::Done;
+    case Command::HostMode: halt(); return Status::Done;
     case Command::Run:
         core_.state().pc = addressIn(args);
         state_ = ProgramState::Running;
@@ -93,20 +89,14 @@ Status BoardMonitor::carryOut(Command command, std::span<const std::uint8_t> arg
         setBreakpoint(addressIn(args));
         state_ = ProgramState::Running;
         return Status::Done;
-    case Command::SetBreakpoint:
-        setBreakpoint(addressIn(args));
-        return Status::Done;
-    case Command::ClearBreakpoint:
-        setBreakpoint(std::nullopt);
-        return Status::Done;
+    case Command::SetBreakpoint: setBreakpoint(addressIn(args)); return Status::Done;
+    case Command::ClearBreakpoint: setBreakpoint(std::nullopt); return Status::Done;
     case Command::BreakpointReset:
         if (state_ == ProgramState::Running)
             return Status::Running;
         resetProgram();
         return Status::Done;
-    case Command::ProgramReset:
-        resetProgram();
-        return Status::Done;
+    case Command::ProgramReset: resetProgram(); return Status::Done;
     case Command::ReadCodePage:
     case Command::ReadXDataPage: {
         if (!validContext(args[0]))

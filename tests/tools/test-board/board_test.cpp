@@ -29,7 +29,10 @@ std::vector<LineEvent> read(const std::string &bytes, bool prepared = false)
     return events;
 }
 
-std::string command(Command c, std::vector<std::uint8_t> data) { return encodeFrame(static_cast<std::uint8_t>(c), data); }
+std::string command(Command c, std::vector<std::uint8_t> data)
+{
+    return encodeFrame(static_cast<std::uint8_t>(c), data);
+}
 
 // The data of the reply the monitor gives to a command: sequence number,
 // status and what follows.
@@ -64,7 +67,9 @@ TEST(TestBoardReader, SplitsCommandsDownloadsAndProgramInput)
     } cases[] = {
         {"a command", status + "\r", false, {{Kind::Execute, status}}},
         {"a frame without its CR", status + "x", false, {{Kind::ProgramInput, "x"}}},
-        {"text around a command", "ab" + status + "\rcd", false,
+        {"text around a command",
+         "ab" + status + "\rcd",
+         false,
          {{Kind::ProgramInput, "ab"}, {Kind::Execute, status}, {Kind::ProgramInput, "cd"}}},
         {"a frame broken by a letter", "<0001x", false, {{Kind::ProgramInput, "<0001x"}}},
         {"a frame of the wrong length", "<000205AB4F>\r", false, {{Kind::ProgramInput, "<000205AB4F>\r"}}},
@@ -82,8 +87,8 @@ TEST(TestBoardRecords, AssemblesAndChecksRecords)
 {
     RecordReader reader;
     std::vector<RecordReader::Result> results;
-    for (std::uint8_t b : std::vector<std::uint8_t>{'x', '=', 0x01, 0x00, 0x10, 0x00, 0xAB, 0x44, ':', 0x00, 0x00,
-                                                     0x00, 0x01, 0xFF, '\r'})
+    for (std::uint8_t b : std::vector<std::uint8_t>{'x', '=', 0x01, 0x00, 0x10, 0x00, 0xAB, 0x44, ':', 0x00, 0x00, 0x00,
+                                                    0x01, 0xFF, '\r'})
         results.push_back(reader.feed(b));
     using R = RecordReader::Result;
     const std::vector<R> expected = {R::Nothing, R::Nothing, R::Nothing, R::Nothing, R::Nothing,

@@ -11,9 +11,7 @@ bool isFrameDigit(std::uint8_t b) { return (b >= '0' && b <= '9') || (b >= 'A' &
 void CommandReader::feed(std::uint8_t byte, bool downloadPrepared, std::vector<LineEvent> &events)
 {
     switch (state_) {
-    case State::Plain:
-        plain(byte, downloadPrepared, events);
-        return;
+    case State::Plain: plain(byte, downloadPrepared, events); return;
     case State::InFrame:
         if (isFrameDigit(byte) && held_.size() < vantor::kMaxFrameText) {
             held_ += static_cast<char>(byte);

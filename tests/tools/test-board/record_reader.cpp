@@ -39,10 +39,8 @@ RecordOutcome applyRecord(std::span<const std::uint8_t> record, std::span<std::u
             return RecordOutcome::Refused;
         std::copy_n(record.begin() + 4, record[0], memory.begin() + static_cast<std::ptrdiff_t>(address));
         return RecordOutcome::Data;
-    case 0x01:
-        return RecordOutcome::EndOfFile;
-    default:
-        return RecordOutcome::Refused;
+    case 0x01: return RecordOutcome::EndOfFile;
+    default: return RecordOutcome::Refused;
     }
 }
 

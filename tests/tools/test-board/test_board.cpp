@@ -37,8 +37,7 @@ void TestBoard::inspect(const std::function<void(BoardMonitor &)> &f)
     changed_.notify_all();
 }
 
-bool TestBoard::waitFor(const std::function<bool(BoardMonitor &)> &condition,
-                        std::chrono::milliseconds limit)
+bool TestBoard::waitFor(const std::function<bool(BoardMonitor &)> &condition, std::chrono::milliseconds limit)
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
@@ -92,11 +91,8 @@ void TestBoard::onByte(std::uint8_t byte)
                 downloading_ = records_.record()[3] != kEndOfFileType;
             }
             break;
-        case RecordReader::Result::End:
-            downloading_ = false;
-            break;
-        case RecordReader::Result::Nothing:
-            break;
+        case RecordReader::Result::End: downloading_ = false; break;
+        case RecordReader::Result::Nothing: break;
         }
         return;
     }
@@ -104,15 +100,9 @@ void TestBoard::onByte(std::uint8_t byte)
     commands_.feed(byte, monitor_.preparedDownload().has_value(), events);
     for (const LineEvent &event : events) {
         switch (event.kind) {
-        case LineEvent::Kind::Execute:
-            send(monitor_.execute(vantor::decodeFrame(event.bytes)));
-            break;
-        case LineEvent::Kind::ProgramInput:
-            monitor_.receive(event.bytes);
-            break;
-        case LineEvent::Kind::StartDownload:
-            downloading_ = true;
-            break;
+        case LineEvent::Kind::Execute: send(monitor_.execute(vantor::decodeFrame(event.bytes))); break;
+        case LineEvent::Kind::ProgramInput: monitor_.receive(event.bytes); break;
+        case LineEvent::Kind::StartDownload: downloading_ = true; break;
         }
     }
 }

@@ -43,8 +43,7 @@ public:
     // Runs f on the monitor with the board held still.
     void inspect(const std::function<void(BoardMonitor &)> &f);
     // Waits until the condition holds; false after limit.
-    bool waitFor(const std::function<bool(BoardMonitor &)> &condition,
-                 std::chrono::milliseconds limit);
+    bool waitFor(const std::function<bool(BoardMonitor &)> &condition, std::chrono::milliseconds limit);
 
     // Each download acknowledge comes this late.
     void setAcknowledgeDelay(std::chrono::milliseconds delay);

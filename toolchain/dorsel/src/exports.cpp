@@ -17,8 +17,7 @@ namespace {
 std::unique_ptr<dorsel::HexList> g_hexList;
 std::unique_ptr<dorsel::ListingList> g_listingList;
 
-template <typename List>
-int create(std::unique_ptr<List> &list)
+template <typename List> int create(std::unique_ptr<List> &list)
 {
     list.reset(new (std::nothrow) List);
     if (!list)
@@ -27,16 +26,14 @@ int create(std::unique_ptr<List> &list)
 }
 
 // Inserting before a create starts a list rather than failing.
-template <typename List>
-List *current(std::unique_ptr<List> &list)
+template <typename List> List *current(std::unique_ptr<List> &list)
 {
     if (!list)
         create(list);
     return list.get();
 }
 
-template <typename Call>
-int guarded(Call call)
+template <typename Call> int guarded(Call call)
 {
     try {
         return call();
@@ -86,15 +83,13 @@ int LSTLIST_Insert(int *firstNumber, int *secondNumber, int *address, char *obje
     });
 }
 
-int LSTLIST_Insert(int *firstNumber, int *secondNumber, int *address, String *object, String *source,
-                   String *heading)
+int LSTLIST_Insert(int *firstNumber, int *secondNumber, int *address, String *object, String *source, String *heading)
 {
     return LSTLIST_Insert(firstNumber, secondNumber, address, const_cast<char *>(text(object)),
                           const_cast<char *>(text(source)), const_cast<char *>(text(heading)));
 }
 
-int LSTLIST_Insert(int *firstNumber, int *secondNumber, int *address, String &object, String &source,
-                   String &heading)
+int LSTLIST_Insert(int *firstNumber, int *secondNumber, int *address, String &object, String &source, String &heading)
 {
     return LSTLIST_Insert(firstNumber, secondNumber, address, &object, &source, &heading);
 }

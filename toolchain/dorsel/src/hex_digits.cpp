@@ -22,8 +22,9 @@ std::uint32_t hexValue(std::string_view text)
 {
     std::uint32_t value = 0;
     for (char c : text) {
-        int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                                                                : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10;
+        int digit = std::isdigit(static_cast<unsigned char>(c))
+            ? c - '0'
+            : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10;
         value = value * 16 + static_cast<std::uint32_t>(digit);
     }
     return value;

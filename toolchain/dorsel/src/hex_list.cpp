@@ -38,8 +38,8 @@ int HexList::insert(const char *address, const char *data)
     }
 
     const Node &last = nodes_.back();
-    const std::uint32_t a = addressText ? hexValue(*addressText)
-                                        : last.address + static_cast<std::uint32_t>(last.data.size() / 2);
+    const std::uint32_t a =
+        addressText ? hexValue(*addressText) : last.address + static_cast<std::uint32_t>(last.data.size() / 2);
     const std::uint32_t e = a + count - 1;
     int result = 0;
     for (const Range &r : ranges_) {

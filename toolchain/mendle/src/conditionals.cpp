@@ -8,8 +8,7 @@ void ConditionalStack::open(bool condition, int line)
     level.openingLine = line;
     if (skipping()) {
         level.skip = true;
-    }
-    else {
+    } else {
         level.skip = !condition;
         level.noBranchTaken = !condition;
     }

@@ -29,9 +29,8 @@ int Expander::expandList(NodeList &list, int depth)
             if (int code = expandList(node.arguments, depth + 1))
                 return code;
         }
-        const MacroRecord *macro = node.kind == TokenNode::Kind::Group || !node.name.CStr()
-                                       ? nullptr
-                                       : table_.find(node.name.CStr());
+        const MacroRecord *macro =
+            node.kind == TokenNode::Kind::Group || !node.name.CStr() ? nullptr : table_.find(node.name.CStr());
         if (macro == nullptr) {
             ++it;
             continue;
@@ -66,8 +65,7 @@ int Expander::expandList(NodeList &list, int depth)
 // (a macro's body and a call's arguments), each node named like a parameter
 // (a call so named with its arguments) gives way to the elements of that
 // argument, which are not matched against the parameters again.
-bool Expander::copy(NodeList &out, const NodeList &from, const Substitution *substitution,
-                    const Chain &chain)
+bool Expander::copy(NodeList &out, const NodeList &from, const Substitution *substitution, const Chain &chain)
 {
     for (const TokenNode &node : from) {
         if (substitution && node.kind != TokenNode::Kind::Group && node.name.CStr()) {

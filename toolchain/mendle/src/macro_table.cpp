@@ -14,8 +14,8 @@ MacroTable::Finish MacroTable::finish(MacroRecord record)
 {
     if (record.body.empty())
         record.body.push_back(TokenNode::leaf("1"));
-    if (record.body.size() == 1 && record.body.front().kind == TokenNode::Kind::Leaf
-        && record.body.front().name.Equals(record.name))
+    if (record.body.size() == 1 && record.body.front().kind == TokenNode::Kind::Leaf &&
+        record.body.front().name.Equals(record.name))
         return Finish::SelfReference;
     std::string key = record.name.CStr() ? record.name.CStr() : "";
     auto found = records_.find(key);

@@ -26,9 +26,9 @@ class MacroTable {
 public:
     enum class Finish {
         Stored,
-        SelfReference,       // a body that is only the macro's own name: dropped
-        Redefined,           // first redefinition: to be reported; the old one stays
-        RedefinedAgain,      // later redefinitions: silent; the old one stays
+        SelfReference,   // a body that is only the macro's own name: dropped
+        Redefined,       // first redefinition: to be reported; the old one stays
+        RedefinedAgain,  // later redefinitions: silent; the old one stays
     };
 
     // The finish step of a definition: an empty body becomes the leaf "1".

@@ -17,8 +17,8 @@ void appendNumber(std::string &out, int value)
 
 bool OutputFiles::open(std::string_view source)
 {
-    if (!errors_.open(mendle_files::kErrors) || !expanded_.open(mendle_files::kExpandedSource)
-        || !lineInfo_.open(mendle_files::kLineInfo))
+    if (!errors_.open(mendle_files::kErrors) || !expanded_.open(mendle_files::kExpandedSource) ||
+        !lineInfo_.open(mendle_files::kLineInfo))
         return false;
     std::string banner = "\"MENDLE V1.02 Macro Preprocessor\"     file: \"";
     banner.append(source);

@@ -24,8 +24,7 @@ public:
     void includeMarker(std::string_view path, bool cForm);
     // Names the file whose lines the following pairs count.
     void fileLine(std::string_view path);
-    void errorLine(std::string_view file, int line, std::optional<std::string_view> token,
-                   std::string_view message);
+    void errorLine(std::string_view file, int line, std::optional<std::string_view> token, std::string_view message);
 
     // False when any write failed.
     bool close();

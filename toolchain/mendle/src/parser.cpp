@@ -156,8 +156,7 @@ int Parser::lineEnd(const Token &token)
 // NAME ( arguments ), the arguments separated by commas; a call inside an
 // argument is parsed the same way. A newline where the ')' is due ends the
 // whole call as invalid.
-Parser::CallEnd Parser::parseCall(const Token &name, bool inBody, TokenNode &call, int &result,
-                                  Token &ending)
+Parser::CallEnd Parser::parseCall(const Token &name, bool inBody, TokenNode &call, int &result, Token &ending)
 {
     Nesting nesting(depth_, kCallStates);
     if (depth_ > kParserStates) {
@@ -225,8 +224,7 @@ int Parser::definition(const Token &head)
                 break;
             list.remove_prefix(comma + 1);
         }
-    }
-    else {
+    } else {
         record.name = makeString(withoutNewline(head.text));
     }
 
@@ -317,8 +315,7 @@ int Parser::conditional(const Token &token)
     case TokenKind::Ifdef:
     case TokenKind::Ifndef: {
         if (conditions_.level() + 1 >= ConditionalStack::kLevels) {
-            run_.report(scanner_, scanner_.line(), currentToken(),
-                        toolchain::ErrorCodeText(toolchain::ERR_IF_DEPTH));
+            run_.report(scanner_, scanner_.line(), currentToken(), toolchain::ErrorCodeText(toolchain::ERR_IF_DEPTH));
             return toolchain::ERR_IF_DEPTH;
         }
         bool defined = run_.macros.isDefined(name);
@@ -329,7 +326,7 @@ int Parser::conditional(const Token &token)
     }
     if (conditions_.level() == 0) {
         std::string_view message = token.kind == TokenKind::Elseif ? messages::kElseifWithoutIf
-                                   : token.kind == TokenKind::Else ? messages::kElseWithoutIf
+            : token.kind == TokenKind::Else                        ? messages::kElseWithoutIf
                                                                    : messages::kEndifWithoutIf;
         run_.report(scanner_, scanner_.line() - 1, currentToken(), message);
         return 0;
@@ -349,8 +346,7 @@ int Parser::include(const Token &token)
         return 0;
     swallow_ = true;
     if (run_.includeDepth > kIncludeDepth) {
-        run_.report(scanner_, scanner_.line(), token.text,
-                    toolchain::ErrorCodeText(toolchain::ERR_INCLUDE_DEPTH));
+        run_.report(scanner_, scanner_.line(), token.text, toolchain::ErrorCodeText(toolchain::ERR_INCLUDE_DEPTH));
         return toolchain::ERR_INCLUDE_DEPTH;
     }
     const std::string name(token.text.substr(1, token.text.size() - 2));
@@ -370,8 +366,7 @@ int Parser::include(const Token &token)
     }
     run_.out.includeMarker(path, run_.cIncludeMarkers());
     if (!text) {
-        run_.report(scanner_, scanner_.line(), token.text,
-                    toolchain::ErrorCodeText(toolchain::ERR_FILE_NOT_FOUND));
+        run_.report(scanner_, scanner_.line(), token.text, toolchain::ErrorCodeText(toolchain::ERR_FILE_NOT_FOUND));
         return 0;
     }
     ++run_.includeDepth;

@@ -62,10 +62,10 @@ private:
     Run &run_;
     ConditionalStack conditions_;
     std::optional<Token> lookahead_;
-    bool swallow_ = false;     // the next NEWLINE or COMMENT is not written
+    bool swallow_ = false;  // the next NEWLINE or COMMENT is not written
     int syntaxErrors_ = 0;
-    int recovering_ = 0;       // tokens still to accept before errors are reported again
-    bool lastScanned_ = false; // the token scanned last is still unaccepted
+    int recovering_ = 0;        // tokens still to accept before errors are reported again
+    bool lastScanned_ = false;  // the token scanned last is still unaccepted
     int depth_ = kBaseStates;
 };
 

@@ -36,8 +36,8 @@ int Run::processFile(const std::string &name, std::string_view text)
     return 0;
 }
 
-void Run::report(const Scanner &scanner, int line, std::optional<std::string_view> token,
-                 std::string_view message, bool counted)
+void Run::report(const Scanner &scanner, int line, std::optional<std::string_view> token, std::string_view message,
+                 bool counted)
 {
     out.errorLine(scanner.fileName(), line, token, message);
     if (counted)
@@ -46,16 +46,14 @@ void Run::report(const Scanner &scanner, int line, std::optional<std::string_vie
 
 int Run::macroParameters(std::string_view name) const { return macros.parameterCount(name); }
 
-void Run::scanError(const Scanner &scanner, int line, std::optional<std::string_view> token,
-                    std::string_view message)
+void Run::scanError(const Scanner &scanner, int line, std::optional<std::string_view> token, std::string_view message)
 {
     report(scanner, line, token, message);
 }
 
 void Run::continuationInDefinition(int line) { pending.endLine(line); }
 
-int preprocess(const char *source, const char *language, const char *includeDirectory,
-               int keepComments)
+int preprocess(const char *source, const char *language, const char *includeDirectory, int keepComments)
 {
     toolchain::lastError() = 0;
     if (source == nullptr)
@@ -87,8 +85,7 @@ int preprocess(const char *source, const char *language, const char *includeDire
         result = run.processFile(sourceName, text->view());
         if (result == 0)
             result = run.errorCount;
-    }
-    catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &) {
         result = toolchain::ERR_MEMORY;
     }
     if (toolchain::lastError() == toolchain::ERR_MEMORY && result >= 0)

@@ -24,8 +24,8 @@ public:
 
     // Writes an error line for the file a scanner reads; counted unless it
     // is a syntax error, which the file's parser counts itself.
-    void report(const Scanner &scanner, int line, std::optional<std::string_view> token,
-                std::string_view message, bool counted = true);
+    void report(const Scanner &scanner, int line, std::optional<std::string_view> token, std::string_view message,
+                bool counted = true);
 
     // ScannerHost
     int macroParameters(std::string_view name) const override;
@@ -50,7 +50,6 @@ private:
 };
 
 // The whole run behind the export: the result of mendle().
-int preprocess(const char *source, const char *language, const char *includeDirectory,
-               int keepComments);
+int preprocess(const char *source, const char *language, const char *includeDirectory, int keepComments);
 
 }  // namespace mendle_core

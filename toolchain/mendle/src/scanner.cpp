@@ -19,8 +19,8 @@ using messages::kUnfinishedString;
 
 }  // namespace
 
-Scanner::Scanner(std::string_view text, std::string fileName, const ScanSettings &settings,
-                 ScanShared &shared, ScannerHost &host)
+Scanner::Scanner(std::string_view text, std::string fileName, const ScanSettings &settings, ScanShared &shared,
+                 ScannerHost &host)
     : text_(text), fileName_(std::move(fileName)), settings_(settings), shared_(shared), host_(host)
 {
 }
@@ -302,8 +302,7 @@ Token Scanner::scanNormal(bool &produced)
             shared_.callExpected = false;
             if (callLevels_.size() >= kCallLevels) {
                 current_ = text_.substr(start, 1);
-                return fail(toolchain::ERR_FUNC_DEPTH, toolchain::ErrorCodeText(toolchain::ERR_FUNC_DEPTH),
-                            current_);
+                return fail(toolchain::ERR_FUNC_DEPTH, toolchain::ErrorCodeText(toolchain::ERR_FUNC_DEPTH), current_);
             }
             callLevels_.push_back(1);
             pos_ = start + 1;
@@ -395,13 +394,11 @@ Token Scanner::scanBlockComment(bool &produced)
         if (p < n && text_[p] == '/') {
             ++p;
             closes = true;
-        }
-        else {
+        } else {
             while (p < n && text_[p] != '*' && text_[p] != '/' && text_[p] != '\n')
                 ++p;
         }
-    }
-    else {
+    } else {
         while (p < n && text_[p] != '*' && text_[p] != '\n')
             ++p;
     }

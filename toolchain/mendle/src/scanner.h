@@ -44,8 +44,8 @@ class Scanner {
 public:
     // The text must end with a newline unless empty (normaliseSource) and
     // outlive the scanner.
-    Scanner(std::string_view text, std::string fileName, const ScanSettings &settings,
-            ScanShared &shared, ScannerHost &host);
+    Scanner(std::string_view text, std::string fileName, const ScanSettings &settings, ScanShared &shared,
+            ScannerHost &host);
 
     Token next();
 

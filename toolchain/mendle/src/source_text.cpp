@@ -73,9 +73,6 @@ std::optional<SourceText> openNamedFile(const std::string &name)
     return SourceText::read(other);
 }
 
-bool isQuotablePath(std::string_view path)
-{
-    return path.find_first_of("\"\r\n") == std::string_view::npos;
-}
+bool isQuotablePath(std::string_view path) { return path.find_first_of("\"\r\n") == std::string_view::npos; }
 
 }  // namespace mendle_core

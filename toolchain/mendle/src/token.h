@@ -39,10 +39,10 @@ inline bool isWordChar(char c)
 
 struct Token {
     TokenKind kind = TokenKind::EndOfFile;
-    std::string_view text;  // a view into the scanned file's text
-    int line = 0;           // line the token begins on
-    bool isMacro = false;   // names: defined when scanned
-    bool opensCall = false; // names: a following '(' opens a call
+    std::string_view text;   // a view into the scanned file's text
+    int line = 0;            // line the token begins on
+    bool isMacro = false;    // names: defined when scanned
+    bool opensCall = false;  // names: a following '(' opens a call
 };
 
 }  // namespace mendle_core

@@ -17,10 +17,8 @@ bool isKnownRecordType(std::uint8_t type)
     case LibraryModuleLocations:
     case LibraryModuleNames:
     case LibraryDictionary:
-    case LibraryHeader:
-        return true;
-    default:
-        return false;
+    case LibraryHeader: return true;
+    default: return false;
     }
 }
 

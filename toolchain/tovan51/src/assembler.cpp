@@ -183,9 +183,9 @@ bool Assembler::processLine(LineRecord &record, Pass pass)
     } else if (equalsIgnoringCase(next, "db") || equalsIgnoringCase(next, "dw") || equalsIgnoringCase(next, "org")) {
         if (define)
             defineLabel(record, label);
-        Directive which = equalsIgnoringCase(next, "db")   ? Directive::Db
-                          : equalsIgnoringCase(next, "dw") ? Directive::Dw
-                                                           : Directive::Org;
+        Directive which = equalsIgnoringCase(next, "db") ? Directive::Db
+            : equalsIgnoringCase(next, "dw")             ? Directive::Dw
+                                                         : Directive::Org;
         directive(record, which, operands, pass);
     } else {
         record.errors |= IllegalOpCode;
@@ -267,22 +267,14 @@ void Assembler::control(LineRecord &record, std::string_view name, std::string_v
     }
     std::string path(split.operands.text[0]);
     switch (sources_.push(path)) {
-    case PushResult::Opened:
-        break;
+    case PushResult::Opened: break;
     case PushResult::CannotOpen:
-    case PushResult::StackFull:
-        record.errors |= IllegalOperand;
-        break;
-    case PushResult::AlreadyOpen:
-        stop("attempt to re-open " + path);
-        break;
+    case PushResult::StackFull: record.errors |= IllegalOperand; break;
+    case PushResult::AlreadyOpen: stop("attempt to re-open " + path); break;
     }
 }
 
-AssembledProgram Assembler::program() const
-{
-    return AssembledProgram{records_, data_, sources_.paths()};
-}
+AssembledProgram Assembler::program() const { return AssembledProgram{records_, data_, sources_.paths()}; }
 
 int Assembler::writeOutputs(const std::string &hexPath, const std::string &errPath, const std::string &mapPath)
 {

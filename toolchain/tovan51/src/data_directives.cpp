@@ -12,8 +12,7 @@ constexpr std::size_t kMaxBytes = 255;
 constexpr std::size_t kMaxWords = 127;
 
 // Calls item(text) for every comma-separated item; stops when it returns false.
-template <typename Item>
-void forEachItem(std::string_view operands, Item item)
+template <typename Item> void forEachItem(std::string_view operands, Item item)
 {
     std::size_t start = 0;
     for (;;) {

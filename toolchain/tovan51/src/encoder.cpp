@@ -24,7 +24,7 @@ struct OperandCount {
     std::string_view fewText;  // sent with "Operand Expected"
     std::uint16_t manyBit;
     std::string_view manyText;
-    int fewLength;             // bytes taken with too few operands
+    int fewLength;  // bytes taken with too few operands
 };
 
 constexpr std::string_view kNoText;
@@ -99,8 +99,8 @@ public:
         if (ops.count < count.min) {
             fail(OperandExpected, count.fewText);
             result_.length = count.fewLength;
-            if (mnemonic_ == Mnemonic::DJNZ && ops.count == 1
-                && classifyOperand(ops.text[0]).kind != OperandKind::Register)
+            if (mnemonic_ == Mnemonic::DJNZ && ops.count == 1 &&
+                classifyOperand(ops.text[0]).kind != OperandKind::Register)
                 result_.length = 3;
         } else if (ops.count > count.max) {
             fail(count.manyBit, count.manyText);
@@ -224,21 +224,17 @@ private:
         switch (mnemonic_) {
         case NOP:
         case RET:
-        case RETI:
-            return emit({});
+        case RETI: return emit({});
         case DA:
         case RL:
         case RLC:
         case RR:
         case RRC:
-        case SWAP:
-            return only(a, OperandKind::A, IsaOperand::A);
+        case SWAP: return only(a, OperandKind::A, IsaOperand::A);
         case DIV:
-        case MUL:
-            return only(a, OperandKind::AB, IsaOperand::AB);
+        case MUL: return only(a, OperandKind::AB, IsaOperand::AB);
         case PUSH:
-        case POP:
-            return emit({direct(rawA)});
+        case POP: return emit({direct(rawA)});
         case ADD:
         case ADDC:
         case SUBB:
@@ -246,23 +242,18 @@ private:
         case ORL:
         case XRL:
         case XCH:
-        case XCHD:
-            return arithmetic(a, b);
+        case XCHD: return arithmetic(a, b);
         case INC:
-        case DEC:
-            return increment(a, rawA);
+        case DEC: return increment(a, rawA);
         case LCALL:
-        case LJMP:
-            return emit({address16(rawA)});
+        case LJMP: return emit({address16(rawA)});
         case ACALL:
-        case AJMP:
-            return emit({absolute11(rawA)});
+        case AJMP: return emit({absolute11(rawA)});
         case SJMP:
         case JC:
         case JNC:
         case JZ:
-        case JNZ:
-            return emit({relative(rawA, 2)});
+        case JNZ: return emit({relative(rawA, 2)});
         case JB:
         case JBC:
         case JNB: {
@@ -275,8 +266,7 @@ private:
             if (a.kind == OperandKind::C || (a.kind == OperandKind::A && mnemonic_ != SETB))
                 return emit({{*fixedForm(a)}});
             return emit({bit(rawA)});
-        case CJNE:
-            return compareJump(a, b, rawB, rawC);
+        case CJNE: return compareJump(a, b, rawB, rawC);
         case DJNZ:
             if (a.kind == OperandKind::Register)
                 return emit({{*fixedForm(a)}, relative(rawB, 2)});
@@ -288,18 +278,15 @@ private:
             if (a.kind != OperandKind::AtAPlusDptr)
                 return illegal(1);
             return emit({{Form{IsaOperand::AtAPlusDPTR}}});
-        case MOV:
-            return move(a, b, rawA, rawB);
+        case MOV: return move(a, b, rawA, rawB);
         case MOVC:
             if (a.kind != OperandKind::A)
                 return illegal(1, kTextIllegalOperand);
             if (b.kind != OperandKind::AtAPlusDptr && b.kind != OperandKind::AtAPlusPc)
                 return illegal(1);
             return emit({{Form{IsaOperand::A}}, {*fixedForm(b)}});
-        case MOVX:
-            return moveExternal(a, b);
-        default:
-            return illegal(1);
+        case MOVX: return moveExternal(a, b);
+        default: return illegal(1);
         }
     }
 
@@ -328,9 +315,9 @@ private:
             else
                 form = fixedForm(b);
             if (form && opcodeFor(mnemonic_, std::array{accumulator.form, *form})) {
-                Field source = b.kind == OperandKind::Immediate    ? immediate(b.expr)
-                               : b.kind == OperandKind::Expression ? direct(b.expr)
-                                                                   : Field{*form};
+                Field source = b.kind == OperandKind::Immediate ? immediate(b.expr)
+                    : b.kind == OperandKind::Expression         ? direct(b.expr)
+                                                                : Field{*form};
                 return emit({accumulator, source});
             }
         } else if (a.kind == OperandKind::C && (mnemonic_ == ANL || mnemonic_ == ORL)) {
@@ -356,8 +343,8 @@ private:
     // inc, dec: any operand but the fixed forms is a direct address.
     void increment(const Operand &a, std::string_view raw)
     {
-        if (a.kind == OperandKind::A || a.kind == OperandKind::AtR || a.kind == OperandKind::Register
-            || (a.kind == OperandKind::Dptr && mnemonic_ == Mnemonic::INC))
+        if (a.kind == OperandKind::A || a.kind == OperandKind::AtR || a.kind == OperandKind::Register ||
+            (a.kind == OperandKind::Dptr && mnemonic_ == Mnemonic::INC))
             return emit({{*fixedForm(a)}});
         emit({direct(raw)});
     }
@@ -381,19 +368,14 @@ private:
         switch (a.kind) {
         case K::A:
             switch (b.kind) {
-            case K::Immediate:
-                return emit({accumulator, immediate(b.expr)});
+            case K::Immediate: return emit({accumulator, immediate(b.expr)});
             case K::AtR:
-            case K::Register:
-                return emit({accumulator, {*fixedForm(b)}});
+            case K::Register: return emit({accumulator, {*fixedForm(b)}});
             case K::AtOtherR:
-            case K::RegisterAbove7:
-                return illegal(1);
-            default:
-                return emit({accumulator, direct(rawB)});
+            case K::RegisterAbove7: return illegal(1);
+            default: return emit({accumulator, direct(rawB)});
             }
-        case K::C:
-            return emit({{Form{IsaOperand::C}}, bit(rawB)});
+        case K::C: return emit({{Form{IsaOperand::C}}, bit(rawB)});
         case K::Dptr:
             if (b.kind != K::Immediate)
                 return illegal(3, kTextIllegalOperand);
@@ -422,8 +404,7 @@ private:
                 return emit({target, direct(rawB)});
             }
             return illegal(2);
-        default:
-            return illegal(1);
+        default: return illegal(1);
         }
     }
 

@@ -28,10 +28,7 @@ int digitValue(char c)
     return 99;
 }
 
-bool isOperator(char c)
-{
-    return c == '+' || c == '-' || c == '*' || c == '/';
-}
+bool isOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
 
 bool isWordChar(char c)
 {
@@ -49,22 +46,15 @@ std::optional<std::uint32_t> parseNumber(std::string_view text)
     std::string_view digits = text;
     if (!(last >= '0' && last <= '9')) {
         switch (toLowerAscii(last)) {
-        case 'b':
-            base = 2;
-            break;
-        case 'd':
-            base = 10;
-            break;
+        case 'b': base = 2; break;
+        case 'd': base = 10; break;
         case 'h':
             base = 16;
             if (!(text.front() >= '0' && text.front() <= '9'))
                 return std::nullopt;
             break;
-        case 'o':
-            base = 8;
-            break;
-        default:
-            return std::nullopt;
+        case 'o': base = 8; break;
+        default: return std::nullopt;
         }
         digits.remove_suffix(1);
     }

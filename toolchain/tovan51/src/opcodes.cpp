@@ -24,8 +24,8 @@ std::unordered_map<std::uint32_t, std::uint8_t> buildIndex()
         if (entry.mnemonic == isa51::Mnemonic::Undefined)
             continue;
         // acall/ajmp are looked up as their page-0 opcode.
-        if ((entry.mnemonic == isa51::Mnemonic::ACALL || entry.mnemonic == isa51::Mnemonic::AJMP)
-            && (opcode & 0xE0) != 0)
+        if ((entry.mnemonic == isa51::Mnemonic::ACALL || entry.mnemonic == isa51::Mnemonic::AJMP) &&
+            (opcode & 0xE0) != 0)
             continue;
         auto forms = isa51::formsOf(static_cast<std::uint8_t>(opcode));
         index.emplace(formKey(entry.mnemonic, std::span(forms).first(entry.count)), static_cast<std::uint8_t>(opcode));

@@ -47,10 +47,14 @@ Operand classifyOperand(std::string_view text)
         OperandKind kind;
         int reg;
     } kFixedForms[] = {
-        {"a", OperandKind::A, 0},           {"c", OperandKind::C, 0},
-        {"ab", OperandKind::AB, 0},         {"dptr", OperandKind::Dptr, 0},
-        {"@dptr", OperandKind::AtDptr, 0},  {"@a+dptr", OperandKind::AtAPlusDptr, 0},
-        {"@a+pc", OperandKind::AtAPlusPc, 0}, {"@r0", OperandKind::AtR, 0},
+        {"a", OperandKind::A, 0},
+        {"c", OperandKind::C, 0},
+        {"ab", OperandKind::AB, 0},
+        {"dptr", OperandKind::Dptr, 0},
+        {"@dptr", OperandKind::AtDptr, 0},
+        {"@a+dptr", OperandKind::AtAPlusDptr, 0},
+        {"@a+pc", OperandKind::AtAPlusPc, 0},
+        {"@r0", OperandKind::AtR, 0},
         {"@r1", OperandKind::AtR, 1},
     };
     std::array<char, 16> buffer;

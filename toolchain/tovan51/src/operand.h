@@ -6,20 +6,20 @@
 namespace tovan51 {
 
 enum class OperandKind {
-    A,              // the accumulator
-    C,              // the carry flag
-    AB,             // the register pair of mul/div
-    Dptr,           // DPTR
-    AtDptr,         // @DPTR
-    AtAPlusDptr,    // @A+DPTR
-    AtAPlusPc,      // @A+PC
-    AtR,            // @R0 or @R1 (reg 0 or 1)
-    AtOtherR,       // @R followed by anything else
-    Register,       // R0 to R7 (reg 0 to 7); the number in any number syntax
-    RegisterAbove7, // R followed by a number of 8 or more
-    Immediate,      // # and an expression
-    NotBit,         // / and an expression
-    Expression,     // any other text
+    A,               // the accumulator
+    C,               // the carry flag
+    AB,              // the register pair of mul/div
+    Dptr,            // DPTR
+    AtDptr,          // @DPTR
+    AtAPlusDptr,     // @A+DPTR
+    AtAPlusPc,       // @A+PC
+    AtR,             // @R0 or @R1 (reg 0 or 1)
+    AtOtherR,        // @R followed by anything else
+    Register,        // R0 to R7 (reg 0 to 7); the number in any number syntax
+    RegisterAbove7,  // R followed by a number of 8 or more
+    Immediate,       // # and an expression
+    NotBit,          // / and an expression
+    Expression,      // any other text
 };
 
 struct Operand {

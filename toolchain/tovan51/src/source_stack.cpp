@@ -44,8 +44,8 @@ PushResult SourceStack::push(const std::string &path)
     if (::stat(resolved.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
         return PushResult::CannotOpen;
     for (const Frame &frame : frames_) {
-        if (frame.device == static_cast<std::uint64_t>(info.st_dev)
-            && frame.inode == static_cast<std::uint64_t>(info.st_ino))
+        if (frame.device == static_cast<std::uint64_t>(info.st_dev) &&
+            frame.inode == static_cast<std::uint64_t>(info.st_ino))
             return PushResult::AlreadyOpen;
     }
     if (frames_.size() == kMaxOpenSources)

@@ -147,13 +147,13 @@ std::uint32_t Assembly::Define(Definition definition, const std::string &name, c
         int keptFlags;
     };
     static constexpr Rule rules[] = {
-        {VT_NUMBER, VT_KINDS, VT_EXTERNAL | VT_BITSEL},                               // EQU
-        {VT_SET, VT_KINDS, VT_EXTERNAL | VT_BITSEL},                                  // SET
-        {VT_BIT, CLASS_BIT, VT_EXTERNAL | VT_BITSEL},                                 // BIT
-        {VT_DATA, CLASS_IMMEDIATE, VT_EXTERNAL},                                      // DATA
-        {VT_IDATA, VT_NUMBER | VT_SET | VT_IDATA | VT_EXTERNAL, VT_EXTERNAL},         // IDATA
-        {VT_XDATA, VT_NUMBER | VT_SET | VT_XDATA | VT_EXTERNAL, VT_EXTERNAL},         // XDATA
-        {VT_CODE, CLASS_CODE_ADDRESS, VT_EXTERNAL},                                   // CODE
+        {VT_NUMBER, VT_KINDS, VT_EXTERNAL | VT_BITSEL},                        // EQU
+        {VT_SET, VT_KINDS, VT_EXTERNAL | VT_BITSEL},                           // SET
+        {VT_BIT, CLASS_BIT, VT_EXTERNAL | VT_BITSEL},                          // BIT
+        {VT_DATA, CLASS_IMMEDIATE, VT_EXTERNAL},                               // DATA
+        {VT_IDATA, VT_NUMBER | VT_SET | VT_IDATA | VT_EXTERNAL, VT_EXTERNAL},  // IDATA
+        {VT_XDATA, VT_NUMBER | VT_SET | VT_XDATA | VT_EXTERNAL, VT_EXTERNAL},  // XDATA
+        {VT_CODE, CLASS_CODE_ADDRESS, VT_EXTERNAL},                            // CODE
     };
     const Rule &rule = rules[static_cast<int>(definition)];
     if (const std::uint32_t errors = checkOperand(expression, rule.admitted))

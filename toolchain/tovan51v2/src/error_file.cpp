@@ -41,7 +41,7 @@ std::string AsmErrorText(const LineList &lines, const std::string &argument, int
     std::string text = header(errorCount);
     for (const LineRecord &r : lines) {
         const bool listed = (r.kind >= 1 && r.kind <= 3) || (r.kind >= KIND_DATA && r.kind <= KIND_DBIT) ||
-                            r.kind == KIND_SYNTAX || r.isRelocation();
+            r.kind == KIND_SYNTAX || r.isRelocation();
         if (!listed)
             text += "line :\t" + std::to_string(r.line + 1) + "  ***** Error   Internal Error\n";
         else if (r.errorMask != 0)

@@ -21,10 +21,7 @@ int stickyType(const Operand &a, const Operand &b)
     return 0;
 }
 
-bool sameBase(const Operand &a, const Operand &b)
-{
-    return a.external() == b.external() && a.segment == b.segment;
-}
+bool sameBase(const Operand &a, const Operand &b) { return a.external() == b.external() && a.segment == b.segment; }
 
 bool isAddress(int type) { return (type & VT_ADDRESSES) != 0; }
 
@@ -72,24 +69,12 @@ Operand applyBinary(BinaryOp op, const Operand &a, const Operand &b)
     r.errors = a.errors | b.errors;
     bool comparison = false;
     switch (op) {
-    case BinaryOp::Mul:
-        r.value = wrap(ua * ub);
-        break;
-    case BinaryOp::Div:
-        r.value = b.value == 0 ? 0 : wrap64(std::int64_t(a.value) / std::int64_t(b.value));
-        break;
-    case BinaryOp::Mod:
-        r.value = b.value == 0 ? 0 : wrap64(std::int64_t(a.value) % std::int64_t(b.value));
-        break;
-    case BinaryOp::And:
-        r.value = wrap(ua & ub);
-        break;
-    case BinaryOp::Or:
-        r.value = wrap(ua | ub);
-        break;
-    case BinaryOp::Xor:
-        r.value = wrap(ua ^ ub);
-        break;
+    case BinaryOp::Mul: r.value = wrap(ua * ub); break;
+    case BinaryOp::Div: r.value = b.value == 0 ? 0 : wrap64(std::int64_t(a.value) / std::int64_t(b.value)); break;
+    case BinaryOp::Mod: r.value = b.value == 0 ? 0 : wrap64(std::int64_t(a.value) % std::int64_t(b.value)); break;
+    case BinaryOp::And: r.value = wrap(ua & ub); break;
+    case BinaryOp::Or: r.value = wrap(ua | ub); break;
+    case BinaryOp::Xor: r.value = wrap(ua ^ ub); break;
     case BinaryOp::Shr:
         if (b.value > 16)
             r.value = 0;
@@ -98,15 +83,9 @@ Operand applyBinary(BinaryOp op, const Operand &a, const Operand &b)
         else
             r.value = wrap((ua >> ub) & 0xFFFF);
         break;
-    case BinaryOp::Shl:
-        r.value = (b.value >= 0 && b.value <= 16) ? wrap((ua << ub) & 0xFFFF) : a.value;
-        break;
-    case BinaryOp::LogAnd:
-        r.value = (a.value != 0 && b.value != 0) ? 1 : 0;
-        break;
-    case BinaryOp::LogOr:
-        r.value = (a.value != 0 || b.value != 0) ? 1 : 0;
-        break;
+    case BinaryOp::Shl: r.value = (b.value >= 0 && b.value <= 16) ? wrap((ua << ub) & 0xFFFF) : a.value; break;
+    case BinaryOp::LogAnd: r.value = (a.value != 0 && b.value != 0) ? 1 : 0; break;
+    case BinaryOp::LogOr: r.value = (a.value != 0 || b.value != 0) ? 1 : 0; break;
     default:
         comparison = true;
         bool truth = false;
@@ -137,21 +116,11 @@ Operand applyUnary(UnaryOp op, const Operand &a)
     Operand r;
     r.errors = a.errors;
     switch (op) {
-    case UnaryOp::Neg:
-        r.value = wrap(0u - ua);
-        break;
-    case UnaryOp::Not:
-        r.value = wrap(~ua);
-        break;
-    case UnaryOp::LogNot:
-        r.value = a.value == 0 ? 1 : 0;
-        break;
-    case UnaryOp::Low:
-        r.value = wrap(ua & 0xFF);
-        break;
-    case UnaryOp::High:
-        r.value = wrap((ua >> 8) & 0xFF);
-        break;
+    case UnaryOp::Neg: r.value = wrap(0u - ua); break;
+    case UnaryOp::Not: r.value = wrap(~ua); break;
+    case UnaryOp::LogNot: r.value = a.value == 0 ? 1 : 0; break;
+    case UnaryOp::Low: r.value = wrap(ua & 0xFF); break;
+    case UnaryOp::High: r.value = wrap((ua >> 8) & 0xFF); break;
     }
     r.type = (a.type & VT_KINDS) ? VT_NUMBER : VT_EXTERNAL;
     if (!a.absolute())

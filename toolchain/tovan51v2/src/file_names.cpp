@@ -26,10 +26,7 @@ std::string withExtension(const std::string &path, const std::string &extension)
     return result;
 }
 
-bool DeleteFileByName(const std::string &name)
-{
-    return std::remove(name.c_str()) == 0;
-}
+bool DeleteFileByName(const std::string &name) { return std::remove(name.c_str()) == 0; }
 
 namespace {
 
@@ -75,9 +72,6 @@ bool MoveFileOver(const std::string &destination, const std::string &source)
     return true;
 }
 
-bool QuotablePath(const std::string &path)
-{
-    return path.find_first_of("\"\r\n") == std::string::npos;
-}
+bool QuotablePath(const std::string &path) { return path.find_first_of("\"\r\n") == std::string::npos; }
 
 }  // namespace tovan51v2

@@ -2,28 +2,20 @@
 
 namespace tovan51v2 {
 
-bool isAbsoluteWord(SegmentWord word)
-{
-    return word >= SegmentWord::CSeg && word <= SegmentWord::BSeg;
-}
+bool isAbsoluteWord(SegmentWord word) { return word >= SegmentWord::CSeg && word <= SegmentWord::BSeg; }
 
 SegmentType spaceOfWord(SegmentWord word)
 {
     switch (word) {
     case SegmentWord::XSeg:
-    case SegmentWord::XData:
-        return SegmentType::XData;
+    case SegmentWord::XData: return SegmentType::XData;
     case SegmentWord::DSeg:
-    case SegmentWord::Data:
-        return SegmentType::Data;
+    case SegmentWord::Data: return SegmentType::Data;
     case SegmentWord::ISeg:
-    case SegmentWord::IData:
-        return SegmentType::IData;
+    case SegmentWord::IData: return SegmentType::IData;
     case SegmentWord::BSeg:
-    case SegmentWord::Bit:
-        return SegmentType::Bit;
-    default:
-        return SegmentType::Code;
+    case SegmentWord::Bit: return SegmentType::Bit;
+    default: return SegmentType::Code;
     }
 }
 

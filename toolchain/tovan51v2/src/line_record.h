@@ -23,15 +23,15 @@ SegmentWord absoluteWord(SegmentType space);
 SegmentWord relocatableWord(SegmentType space);
 
 // 1, 2, 3: an instruction of that many bytes.
-inline constexpr int KIND_DATA = 128;         // DB, DW, DS
-inline constexpr int KIND_CHECK = 129;        // missing END, a name twice in an EXTRN/PUBLIC list
+inline constexpr int KIND_DATA = 128;   // DB, DW, DS
+inline constexpr int KIND_CHECK = 129;  // missing END, a name twice in an EXTRN/PUBLIC list
 inline constexpr int KIND_LABEL = 130;
 inline constexpr int KIND_DEFINITION = 131;   // EQU SET BIT DATA IDATA XDATA CODE
 inline constexpr int KIND_SWITCH = 132;       // ORG, absolute segment switch, RSEG
 inline constexpr int KIND_DECLARATION = 133;  // END, SEGMENT, PUBLIC
 inline constexpr int KIND_DBIT = 134;
 inline constexpr int KIND_SYNTAX = 143;
-inline constexpr int KIND_RELOCATION = 144;   // + the relocation kind
+inline constexpr int KIND_RELOCATION = 144;  // + the relocation kind
 
 // Relocation kinds: the REF TYPE of the object module's fixups.
 inline constexpr int REL_LOW = 0;       // 8-bit direct or immediate operand

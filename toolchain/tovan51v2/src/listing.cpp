@@ -122,8 +122,7 @@ std::vector<ListingEntry> ListingEntries(const LineList &lines, const std::strin
             const int n = r.line + 1;
             b.listUpTo(n);
             b.address = r.address;
-            const bool labelOfLine =
-                r.kind == KIND_LABEL && k + 1 < lines.size() && lines[k + 1].line == r.line;
+            const bool labelOfLine = r.kind == KIND_LABEL && k + 1 < lines.size() && lines[k + 1].line == r.line;
             if (!labelOfLine) {
                 if (isListedKind(r.kind)) {
                     const std::vector<std::uint8_t> bytes = r.codeBytes();

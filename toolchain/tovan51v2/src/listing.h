@@ -43,7 +43,6 @@ std::vector<ListingEntry> ListingEntries(const LineList &lines, const std::strin
 // Writes <argument>.lst when file-flag bit 0 is set and there are lines,
 // the argument can be opened and its line information read; then, with
 // bit 1 and a source name, appends the symbol report to <source>.lst.
-void WriteListing(const Assembly &assembly, const std::string &argument, unsigned fileFlags,
-                  const std::string &source);
+void WriteListing(const Assembly &assembly, const std::string &argument, unsigned fileFlags, const std::string &source);
 
 }  // namespace tovan51v2

@@ -18,9 +18,6 @@ struct DigitValue {
 std::optional<DigitValue> convertDigits(std::string_view digits, int base);
 
 inline bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool isHexDigit(char c)
-{
-    return isDecimalDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+inline bool isHexDigit(char c) { return isDecimalDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 }  // namespace tovan51v2

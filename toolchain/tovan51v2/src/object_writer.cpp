@@ -70,7 +70,8 @@ bool appendCode(Bytes &out, const LineList &lines, int segmentIndex, bool ascend
 {
     std::vector<CodeRun> runs = CollectCodeRuns(lines, segmentIndex, omf51::MaxContentBytes);
     if (ascending)
-        std::stable_sort(runs.begin(), runs.end(), [](const CodeRun &a, const CodeRun &b) { return a.start < b.start; });
+        std::stable_sort(runs.begin(), runs.end(),
+                         [](const CodeRun &a, const CodeRun &b) { return a.start < b.start; });
     for (const CodeRun &run : runs) {
         if (!omf51::appendContent(out, static_cast<std::uint8_t>(segmentIndex), static_cast<std::uint16_t>(run.start),
                                   run.bytes))
@@ -160,8 +161,8 @@ std::optional<Bytes> BuildObjectModule(const Assembly &assembly, const std::stri
     if (!assembly.externals.empty()) {
         std::vector<omf51::ExternalDefinition> externals;
         for (const SymbolRecord &e : assembly.externals.records())
-            externals.push_back({omf51::IdExternal, static_cast<std::uint8_t>(e.segment),
-                                 SymbolInfo(e.type & ~VT_EXTERNAL), e.name});
+            externals.push_back(
+                {omf51::IdExternal, static_cast<std::uint8_t>(e.segment), SymbolInfo(e.type & ~VT_EXTERNAL), e.name});
         if (!appendSpread(out, externals, 0, externalSize, omf51::appendExternalDefinitions))
             return std::nullopt;
     }
@@ -205,8 +206,7 @@ bool writeBytes(const std::string &path, const Bytes &bytes)
     return false;
 }
 
-template <typename Build>
-ObjectWrite writeModule(const std::string &path, bool debug, Build build)
+template <typename Build> ObjectWrite writeModule(const std::string &path, bool debug, Build build)
 {
     if (path.size() > omf51::MaxNameLength)
         return ObjectWrite::NameTooLong;

@@ -56,12 +56,8 @@ void Parser::parseNameStatement()
         asm_.AddLine(KIND_LABEL, mask, nullptr, line);
         return;
     }
-    case T_EQU:
-        parseDefinition(Definition::Equ, name, shift().line);
-        return;
-    case T_SET:
-        parseDefinition(Definition::Set, name, shift().line);
-        return;
+    case T_EQU: parseDefinition(Definition::Equ, name, shift().line); return;
+    case T_SET: parseDefinition(Definition::Set, name, shift().line); return;
     case T_BIT: {
         const int line = shift().line;
         if (la() == T_BITSEL) {
@@ -72,23 +68,12 @@ void Parser::parseNameStatement()
         parseDefinition(Definition::Bit, name, line);
         return;
     }
-    case T_DATA:
-        parseDefinition(Definition::Data, name, shift().line);
-        return;
-    case T_IDATA:
-        parseDefinition(Definition::IData, name, shift().line);
-        return;
-    case T_XDATA:
-        parseDefinition(Definition::XData, name, shift().line);
-        return;
-    case T_CODE:
-        parseDefinition(Definition::Code, name, shift().line);
-        return;
-    case T_SEGMENT:
-        parseSegmentDeclaration(name);
-        return;
-    default:
-        error();
+    case T_DATA: parseDefinition(Definition::Data, name, shift().line); return;
+    case T_IDATA: parseDefinition(Definition::IData, name, shift().line); return;
+    case T_XDATA: parseDefinition(Definition::XData, name, shift().line); return;
+    case T_CODE: parseDefinition(Definition::Code, name, shift().line); return;
+    case T_SEGMENT: parseSegmentDeclaration(name); return;
+    default: error();
     }
 }
 

@@ -126,8 +126,7 @@ Operand Parser::parseFactor()
         r.type = v.type;
         return r;
     }
-    case T_NAME:
-        return asm_.ResolveName(shift().text);
+    case T_NAME: return asm_.ResolveName(shift().text);
     case '$': {
         shift();
         Operand r;
@@ -171,8 +170,7 @@ Operand Parser::parseFactor()
         expect(')');
         return applyShift(left, a, b);
     }
-    default:
-        error();
+    default: error();
     }
 }
 

@@ -21,10 +21,8 @@ bool startsExpression(int t)
     case T_LOW:
     case T_HIGH:
     case T_SHL:
-    case T_SHR:
-        return true;
-    default:
-        return false;
+    case T_SHR: return true;
+    default: return false;
     }
 }
 
@@ -57,10 +55,22 @@ Parser::WrittenOperand Parser::parseOperand(const std::vector<std::uint8_t> &can
         w.written = written;
     };
     switch (la()) {
-    case T_A: take(Written::A); shift(); return w;
-    case T_AB: take(Written::AB); shift(); return w;
-    case T_C: take(Written::C); shift(); return w;
-    case T_DPTR: take(Written::DPTR); shift(); return w;
+    case T_A:
+        take(Written::A);
+        shift();
+        return w;
+    case T_AB:
+        take(Written::AB);
+        shift();
+        return w;
+    case T_C:
+        take(Written::C);
+        shift();
+        return w;
+    case T_DPTR:
+        take(Written::DPTR);
+        shift();
+        return w;
     case T_REG:
         take(Written::Reg);
         w.reg = shift().value;
@@ -77,7 +87,8 @@ Parser::WrittenOperand Parser::parseOperand(const std::vector<std::uint8_t> &can
             take(Written::AtDPTR);
             shift();
         } else if (la() == T_A) {
-            if (!allowed(candidates, position, Written::AtAPlusDPTR) && !allowed(candidates, position, Written::AtAPlusPC))
+            if (!allowed(candidates, position, Written::AtAPlusDPTR) &&
+                !allowed(candidates, position, Written::AtAPlusPC))
                 error();
             shift();
             expect('+');
@@ -158,9 +169,7 @@ void Parser::parseInstruction()
         int kind = -1;
         Operand relocated = v;
         switch (form.operands[i]) {
-        case isa51::Operand::Rn:
-            bytes[0] = static_cast<std::uint8_t>(base + w.reg);
-            continue;
+        case isa51::Operand::Rn: bytes[0] = static_cast<std::uint8_t>(base + w.reg); continue;
         case isa51::Operand::AtRi:
             // @R2..@R7 keep their number in the register field.
             if (w.reg > 1)
@@ -209,8 +218,7 @@ void Parser::parseInstruction()
             kind = r.relocate ? REL_RELATIVE : -1;
             break;
         }
-        default:
-            continue;
+        default: continue;
         }
         isa51::placeOperand(base, i, field, bytes);
         if (kind >= 0 && (kind == REL_RELATIVE || !v.absolute()))

@@ -80,30 +80,14 @@ void Parser::parseStatement()
         return;
     }
     switch (t) {
-    case T_NAME:
-        parseNameStatement();
-        return;
-    case T_BITSEL:
-        parseBitSelectorStatement();
-        return;
-    case T_ORG:
-        parseOrg();
-        return;
-    case T_CSEG:
-        parseAbsoluteSegment(SegmentType::Code);
-        return;
-    case T_XSEG:
-        parseAbsoluteSegment(SegmentType::XData);
-        return;
-    case T_DSEG:
-        parseAbsoluteSegment(SegmentType::Data);
-        return;
-    case T_ISEG:
-        parseAbsoluteSegment(SegmentType::IData);
-        return;
-    case T_BSEG:
-        parseAbsoluteSegment(SegmentType::Bit);
-        return;
+    case T_NAME: parseNameStatement(); return;
+    case T_BITSEL: parseBitSelectorStatement(); return;
+    case T_ORG: parseOrg(); return;
+    case T_CSEG: parseAbsoluteSegment(SegmentType::Code); return;
+    case T_XSEG: parseAbsoluteSegment(SegmentType::XData); return;
+    case T_DSEG: parseAbsoluteSegment(SegmentType::Data); return;
+    case T_ISEG: parseAbsoluteSegment(SegmentType::IData); return;
+    case T_BSEG: parseAbsoluteSegment(SegmentType::Bit); return;
     case T_RSEG: {
         const int line = shift().line;
         const std::string name = expect(T_NAME).text;
@@ -116,32 +100,19 @@ void Parser::parseStatement()
         asm_.AddLine(KIND_SWITCH, mask, nullptr, line);
         return;
     }
-    case T_EXTRN:
-        parseLinkage(true);
-        return;
-    case T_PUBLIC:
-        parseLinkage(false);
-        return;
-    case T_DB:
-        parseData(false);
-        return;
-    case T_DW:
-        parseData(true);
-        return;
-    case T_DS:
-        parseReserve();
-        return;
-    case T_DBIT:
-        parseBitReserve();
-        return;
+    case T_EXTRN: parseLinkage(true); return;
+    case T_PUBLIC: parseLinkage(false); return;
+    case T_DB: parseData(false); return;
+    case T_DW: parseData(true); return;
+    case T_DS: parseReserve(); return;
+    case T_DBIT: parseBitReserve(); return;
     case T_ENDWORD: {
         const int line = shift().line;
         asm_.AddLine(KIND_DECLARATION, 0, nullptr, line);
         asm_.leaveSegments();
         return;
     }
-    default:
-        error();
+    default: error();
     }
 }
 

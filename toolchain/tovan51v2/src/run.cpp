@@ -77,8 +77,8 @@ int Assembler::PreprocessAndAssemble(const std::string &source, const std::strin
     DeleteFileByName(mendle_files::kErrors);
     // A file that cannot be moved goes too: the next run starts clean.
     bool copied = true;
-    for (const auto &[to, from] : {std::pair(expanded, mendle_files::kExpandedSource),
-                                   std::pair(lineInfo, mendle_files::kLineInfo)}) {
+    for (const auto &[to, from] :
+         {std::pair(expanded, mendle_files::kExpandedSource), std::pair(lineInfo, mendle_files::kLineInfo)}) {
         if (!MoveFileOver(to, from)) {
             DeleteFileByName(from);
             copied = false;
@@ -124,8 +124,7 @@ int Assembler::Assemble(const std::string &argument)
     auto assembly = std::make_unique<Assembly>();
     FileInput input(file.get());
     assembly->statusText = statusText;
-    const PassOutcome outcome =
-        RunPasses(*assembly, input, [this](const std::string &line) { queue.queue(line); });
+    const PassOutcome outcome = RunPasses(*assembly, input, [this](const std::string &line) { queue.queue(line); });
     statusText = assembly->statusText;
     LineList &lines = assembly->lines;
     const std::string errorFile = withExtension(argument, kErrorExtension);

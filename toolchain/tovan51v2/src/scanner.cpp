@@ -35,16 +35,11 @@ long TextInput::read(char *buffer, std::size_t size)
 const char *scannerFatalMessage(ScannerFatal fatal)
 {
     switch (fatal) {
-    case ScannerFatal::None:
-        return "";
-    case ScannerFatal::TableError:
-        return "L0028: internal error of the scanner";
-    case ScannerFatal::BufferOverflow:
-        return "L0029: input buffer overflow, a token is longer than 510 characters";
-    case ScannerFatal::EndSeenTwice:
-        return "L0030: end of file seen twice";
-    case ScannerFatal::ReadFailed:
-        return "L0048: reading the source failed";
+    case ScannerFatal::None: return "";
+    case ScannerFatal::TableError: return "L0028: internal error of the scanner";
+    case ScannerFatal::BufferOverflow: return "L0029: input buffer overflow, a token is longer than 510 characters";
+    case ScannerFatal::EndSeenTwice: return "L0030: end of file seen twice";
+    case ScannerFatal::ReadFailed: return "L0048: reading the source failed";
     }
     return "";
 }
@@ -217,16 +212,11 @@ int Scanner::scanWord(int c)
         consume(length);
         value_.text = lexeme_.substr(0, MaxTextLength);
         return T_BITSEL;
-    case HexPrefix:
-        return finishNumber(length, std::string_view(text).substr(hexPrefixSkip), 16);
-    case HexSuffix:
-        return finishNumber(length, std::string_view(text).substr(0, length - 1), 16);
-    case Binary:
-        return finishNumber(length, std::string_view(text).substr(0, length - 1), 2);
-    case Decimal:
-        return finishNumber(length, text, 10);
-    default:
-        break;
+    case HexPrefix: return finishNumber(length, std::string_view(text).substr(hexPrefixSkip), 16);
+    case HexSuffix: return finishNumber(length, std::string_view(text).substr(0, length - 1), 16);
+    case Binary: return finishNumber(length, std::string_view(text).substr(0, length - 1), 2);
+    case Decimal: return finishNumber(length, text, 10);
+    default: break;
     }
     consume(length);
     value_.text = lexeme_.substr(0, MaxTextLength);
@@ -293,7 +283,7 @@ int Scanner::ScanToken()
             static constexpr struct {
                 char a, b;
                 int terminal;
-            } pairs[] = {{'=', '=', T_EQ},  {'>', '=', T_GE},  {'<', '=', T_LE},      {'!', '=', T_NE},
+            } pairs[] = {{'=', '=', T_EQ},  {'>', '=', T_GE}, {'<', '=', T_LE},     {'!', '=', T_NE},
                          {'&', '&', T_AND}, {'|', '|', T_OR}, {'<', '<', T_SHL_OP}, {'>', '>', T_SHR_OP}};
             for (const auto &p : pairs) {
                 if (c == p.a && peek(1) == p.b) {

@@ -33,7 +33,11 @@ class TextInput : public InputSource {
 public:
     explicit TextInput(std::string text) : text_(std::move(text)) {}
     long read(char *buffer, std::size_t size) override;
-    bool rewind() override { pos_ = 0; return true; }
+    bool rewind() override
+    {
+        pos_ = 0;
+        return true;
+    }
 
 private:
     std::string text_;
@@ -44,9 +48,9 @@ private:
 // set keep what an earlier terminal left in them.
 struct TokenValue {
     int line = 0;
-    std::string text;    // name, register, number or selector; at most 63 characters
-    int value = 0;       // number, register number or character code
-    int type = 0;        // 2 for a valid number, 0x200 for a malformed one
+    std::string text;  // name, register, number or selector; at most 63 characters
+    int value = 0;     // number, register number or character code
+    int type = 0;      // 2 for a valid number, 0x200 for a malformed one
     int segment = 0;
     std::string string;  // a string literal without its quotes
 };

@@ -16,8 +16,8 @@ struct SegmentRecord {
     RelocationType relocation = RelocationType::Unit;
     std::string name;  // as declared
     SegmentType space = SegmentType::Code;
-    int index = 0;     // 1-based
-    int size = 0;      // set from the location counter after the last pass
+    int index = 0;            // 1-based
+    int size = 0;             // set from the location counter after the last pass
     int locationCounter = 0;  // saved while another segment is current
     int highWater = 0;        // the highest location reached in it
 };

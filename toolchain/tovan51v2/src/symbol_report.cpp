@@ -50,7 +50,7 @@ std::string SymbolReportText(const Assembly &assembly)
     text += std::string(heading) + "     segment\n" + std::string(62, '-') + "\n";
     for (const SymbolRecord &s : assembly.symbols.records())
         text += padded(s.name) + printed(" 0x%04X %8d ", s.value, s.value, TypeWords(s.type)) + "    " +
-                segmentName(assembly.segments, s.segment) + "\n";
+            segmentName(assembly.segments, s.segment) + "\n";
     const auto table = [&](const char *title, const SymbolTable &symbols) {
         text += std::string("\n\n*** ") + title + " ***\n" + heading + "\n" + std::string(50, '-') + "\n";
         for (const SymbolRecord &s : symbols.records())

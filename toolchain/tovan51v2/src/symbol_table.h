@@ -14,8 +14,8 @@ namespace tovan51v2 {
 struct SymbolRecord {
     std::string name;  // as written in the defining statement
     int value = 0;
-    int type = 0;      // value type flags
-    int segment = 0;   // 0 absolute, a 1-based segment index, or the external number
+    int type = 0;     // value type flags
+    int segment = 0;  // 0 absolute, a 1-based segment index, or the external number
 
     bool operator==(const SymbolRecord &) const = default;
 };

@@ -29,16 +29,11 @@ const char *const AsmErrorTable[ErrorBitCount] = {
 int typeOfSpace(SegmentType space)
 {
     switch (space) {
-    case SegmentType::Code:
-        return VT_CODE;
-    case SegmentType::XData:
-        return VT_XDATA;
-    case SegmentType::Data:
-        return VT_DATA;
-    case SegmentType::IData:
-        return VT_IDATA;
-    case SegmentType::Bit:
-        return VT_BIT;
+    case SegmentType::Code: return VT_CODE;
+    case SegmentType::XData: return VT_XDATA;
+    case SegmentType::Data: return VT_DATA;
+    case SegmentType::IData: return VT_IDATA;
+    case SegmentType::Bit: return VT_BIT;
     }
     return VT_OTHER;
 }
@@ -46,23 +41,12 @@ int typeOfSpace(SegmentType space)
 bool spaceOfType(int type, SegmentType &space)
 {
     switch (type & VT_ADDRESSES) {
-    case VT_CODE:
-        space = SegmentType::Code;
-        return true;
-    case VT_XDATA:
-        space = SegmentType::XData;
-        return true;
-    case VT_DATA:
-        space = SegmentType::Data;
-        return true;
-    case VT_IDATA:
-        space = SegmentType::IData;
-        return true;
-    case VT_BIT:
-        space = SegmentType::Bit;
-        return true;
-    default:
-        return false;
+    case VT_CODE: space = SegmentType::Code; return true;
+    case VT_XDATA: space = SegmentType::XData; return true;
+    case VT_DATA: space = SegmentType::Data; return true;
+    case VT_IDATA: space = SegmentType::IData; return true;
+    case VT_BIT: space = SegmentType::Bit; return true;
+    default: return false;
     }
 }
 

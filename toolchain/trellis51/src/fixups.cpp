@@ -12,12 +12,10 @@ std::size_t patchWidth(std::uint8_t refType)
 {
     switch (refType) {
     case omf51::RefWord:
-    case omf51::RefBlock:
-        return 2;
+    case omf51::RefBlock: return 2;
     case 3:  // patches nothing
         return 0;
-    default:
-        return 1;
+    default: return 1;
     }
 }
 
@@ -52,9 +50,7 @@ void apply(Modules &modules, Module &module, const Fixup &f, const PublicIndex &
         a = *address;
         break;
     }
-    default:
-        errors.push_back(text::badFixupIdBlock(module.path));
-        return;
+    default: errors.push_back(text::badFixupIdBlock(module.path)); return;
     }
     if (f.refType >= 8) {
         errors.push_back(text::badFixupRefType(module.path));
@@ -73,9 +69,7 @@ void apply(Modules &modules, Module &module, const Fixup &f, const PublicIndex &
     switch (f.refType) {
     case omf51::RefLowByte:
     case omf51::RefByte:
-    case 6:
-        bytes[0] = std::uint8_t(v);
-        break;
+    case 6: bytes[0] = std::uint8_t(v); break;
     case omf51::RefRelative: {
         // The displacement counts from the instruction that follows; the
         // displacement is its last byte.
@@ -87,8 +81,7 @@ void apply(Modules &modules, Module &module, const Fixup &f, const PublicIndex &
         bytes[0] = std::uint8_t(displacement);
         break;
     }
-    case 3:
-        break;
+    case 3: break;
     case omf51::RefWord:
         bytes[0] = std::uint8_t(v >> 8);
         bytes[1] = std::uint8_t(v);

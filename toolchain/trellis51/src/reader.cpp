@@ -15,8 +15,7 @@ using omf51::ByteView;
 namespace {
 
 // Appends entries up to a limit; the first entry past it adds the text once.
-template <typename T>
-class Bounded {
+template <typename T> class Bounded {
 public:
     Bounded(std::vector<T> &to, std::size_t limit, const char *what) : to_(to), limit_(limit), what_(what) {}
 
@@ -41,14 +40,13 @@ private:
 
 bool isDefinition(std::uint8_t type)
 {
-    return type == omf51::SegmentDefinitions || type == omf51::PublicDefinitions ||
-           type == omf51::ExternalDefinitions;
+    return type == omf51::SegmentDefinitions || type == omf51::PublicDefinitions || type == omf51::ExternalDefinitions;
 }
 
 bool isDataOrDebug(std::uint8_t type)
 {
     return type == omf51::Content || type == omf51::Fixup || type == omf51::ScopeDefinition ||
-           type == omf51::DebugItems;
+        type == omf51::DebugItems;
 }
 
 // The definitions part; false when an entry cannot be read.
@@ -230,7 +228,8 @@ struct FileCloser {
 // The first MaxFileBytes bytes and the file's size, or false.
 bool readHead(const std::string &path, std::vector<std::uint8_t> &bytes, std::size_t &fileSize)
 {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(platform::resolveIgnoringCase(platform::toSlashes(path)).c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(
+        std::fopen(platform::resolveIgnoringCase(platform::toSlashes(path)).c_str(), "rb"));
     if (!file)
         return false;
     bytes.resize(MaxFileBytes + 1);

@@ -29,19 +29,18 @@ constexpr std::size_t MaxFileBytes = 0x10000;
 // Parses one module. On failure adds the one text of the part that failed
 // (header, definitions, data/debug, end) and gives false. Entries past a
 // limit add their own text but leave the module read.
-bool readModule(omf51::ByteView bytes, const std::string &path, bool library, const ReadLimits &limits,
-                Module &module, Errors &errors);
+bool readModule(omf51::ByteView bytes, const std::string &path, bool library, const ReadLimits &limits, Module &module,
+                Errors &errors);
 
 // Takes the bytes of one file (at most MaxFileBytes of them, the file being
 // fileSize long): an object file or a library is cut into modules, and those
 // that parse are appended. The caller refuses files of fewer than 4 bytes.
-void takeFileBytes(omf51::ByteView bytes, std::size_t fileSize, const std::string &path,
-                   const ReadLimits &limits, Modules &modules, Errors &errors);
+void takeFileBytes(omf51::ByteView bytes, std::size_t fileSize, const std::string &path, const ReadLimits &limits,
+                   Modules &modules, Errors &errors);
 
 // Reads the files of the link list in order: an empty path ends the list, a
 // path given before is skipped. A file that cannot be opened or holds fewer
 // than 4 bytes adds its text and gives false at once (the link ends).
-bool readInputs(const std::vector<std::string> &paths, const ReadLimits &limits, Modules &modules,
-                Errors &errors);
+bool readInputs(const std::vector<std::string> &paths, const ReadLimits &limits, Modules &modules, Errors &errors);
 
 }  // namespace trellis

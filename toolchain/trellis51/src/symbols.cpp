@@ -65,8 +65,7 @@ bool resolveExternals(Modules &modules, const PublicIndex &publics, Errors &erro
     return true;
 }
 
-std::optional<std::uint32_t> publicAddress(const Modules &modules, const PublicIndex &publics,
-                                           const std::string &name)
+std::optional<std::uint32_t> publicAddress(const Modules &modules, const PublicIndex &publics, const std::string &name)
 {
     for (const auto &entry : publics.find(name)) {
         const Module &module = modules[entry.module];

@@ -42,7 +42,6 @@ bool resolveExternals(Modules &modules, const PublicIndex &publics, Errors &erro
 // The public's byte address in the placed link: the first public of that
 // name in a linked module whose segment exists (offset plus the segment's
 // base); nothing when there is none.
-std::optional<std::uint32_t> publicAddress(const Modules &modules, const PublicIndex &publics,
-                                           const std::string &name);
+std::optional<std::uint32_t> publicAddress(const Modules &modules, const PublicIndex &publics, const std::string &name);
 
 }  // namespace trellis

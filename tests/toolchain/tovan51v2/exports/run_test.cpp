@@ -37,9 +37,10 @@ TEST_F(ExportTest, ACleanSourceIsAssembledInOnePass)
 {
     WorkDir::write("p.asm", "CSEG AT 10h\nstart: SJMP start\nEND\n");
     EXPECT_EQ(Tovan51PreprocessAndAssemble("p.asm", "", 1), 0);
-    EXPECT_EQ(queued(), (std::vector<std::string>{
-                            "Pass 1 error count = 0",
-                            "Assembling \"p.asm\"...\nSuccessful absolute assembly. Generating HEX file..."}));
+    EXPECT_EQ(
+        queued(),
+        (std::vector<std::string>{"Pass 1 error count = 0",
+                                  "Assembling \"p.asm\"...\nSuccessful absolute assembly. Generating HEX file..."}));
     EXPECT_EQ(status(), "");
     EXPECT_EQ(router.posted(Notify).size(), 1u);
     for (const char *name : {"p.obj", "p.hex", "p.xsf", "p.lif"})
@@ -101,8 +102,9 @@ TEST_F(ExportTest, APreprocessorFailureLeavesItsErrorFileAndTheCopy)
     EXPECT_TRUE(WorkDir::exists("p.xsf"));
     EXPECT_FALSE(WorkDir::exists("p.obj"));
     EXPECT_FALSE(WorkDir::exists("mendle.ef"));
-    EXPECT_EQ(queued(), (std::vector<std::string>{
-                            "Assembling \"p.asm\"...1 preprocessor error(s) foundGenerating error file..."}));
+    EXPECT_EQ(
+        queued(),
+        (std::vector<std::string>{"Assembling \"p.asm\"...1 preprocessor error(s) foundGenerating error file..."}));
 }
 
 TEST_F(ExportTest, AssemblyErrorsGiveTheErrorFileAndNoModule)
@@ -202,8 +204,7 @@ TEST_F(ExportTest, ASourceFileNameOver255CharactersFailsADebugModule)
     WorkDir::write("p.asm", "#include <" + name + ">\nEND\n");
     Tovan51GenerateDebugInfo(1);
     EXPECT_EQ(Tovan51PreprocessAndAssemble("p.asm", folder + "/", 1), 1);
-    EXPECT_NE(queued().back().find("a source file name of \"p.xsf\" is longer than 255 characters"),
-              std::string::npos);
+    EXPECT_NE(queued().back().find("a source file name of \"p.xsf\" is longer than 255 characters"), std::string::npos);
     EXPECT_FALSE(WorkDir::exists("p.obj"));
     Tovan51GenerateDebugInfo(0);
     EXPECT_EQ(Tovan51PreprocessAndAssemble("p.asm", folder + "/", 1), 0);
@@ -215,8 +216,9 @@ TEST_F(ExportTest, OverlappingAbsoluteCodeIsAnError)
 {
     WorkDir::write("p.asm", "CSEG AT 0\nLJMP 100h\nCSEG AT 2\nNOP\nEND\n");
     EXPECT_EQ(Tovan51PreprocessAndAssemble("p.asm", "", 1), 1);
-    EXPECT_EQ(WorkDir::read("p.err"), "1 error found\r\n\r\n\"p.asm\"" + std::string(44, ' ') +
-                                          "       4    Code overlaps code placed before\r\n");
+    EXPECT_EQ(WorkDir::read("p.err"),
+              "1 error found\r\n\r\n\"p.asm\"" + std::string(44, ' ') +
+                  "       4    Code overlaps code placed before\r\n");
     EXPECT_FALSE(WorkDir::exists("p.hex"));
     EXPECT_FALSE(WorkDir::exists("p.obj"));
 }
@@ -247,8 +249,7 @@ TEST_F(ExportTest, AFatalScannerConditionWritesOnlyTheErrorFile)
     EXPECT_FALSE(WorkDir::exists("p.obj"));
     EXPECT_FALSE(WorkDir::exists("p.hex"));
     EXPECT_FALSE(WorkDir::exists("p.lst"));
-    EXPECT_NE(WorkDir::read("p.err").find("\"p.asm\"" + std::string(44, ' ') + "       0    L0029"),
-              std::string::npos);
+    EXPECT_NE(WorkDir::read("p.err").find("\"p.asm\"" + std::string(44, ' ') + "       0    L0029"), std::string::npos);
 }
 
 TEST_F(ExportTest, TheDebugFlagAddsScopeAndLineRecords)
