@@ -1,18 +1,13 @@
 // Million instructions per second of the core, and of s51 on the same
-// program (its own "Host usage" time, without its start-up).
+// program (its processor time, without its start-up).
+#include "bench/s51_timing.h"
 #include "core51/core51.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
+#include <algorithm>
+#include <cstdint>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -58,25 +53,7 @@ BENCHMARK(BM_Core51Loop)->Unit(benchmark::kMillisecond);
 
 void BM_S51Loop(benchmark::State &state)
 {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("core51-bench-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
     const auto program = loopProgram(kRounds);
-    {
-        std::ofstream hex(dir / "loop.hex");
-        unsigned sum = static_cast<unsigned>(program.size());
-        char text[16];
-        std::snprintf(text, sizeof text, ":%02zX000000", program.size());
-        hex << text;
-        for (std::uint8_t b : program) {
-            std::snprintf(text, sizeof text, "%02X", b);
-            hex << text;
-            sum += b;
-        }
-        std::snprintf(text, sizeof text, "%02X\n", (0x100 - (sum & 0xFF)) & 0xFF);
-        hex << text << ":00000001FF\n";
-        std::ofstream(dir / "cmds.txt") << "load \"loop.hex\"\nbreak 0x" << std::hex << kEnd << "\nrun\nquit\n";
-    }
     // Instructions of one run, counted on the core.
     std::vector<std::uint8_t> code(core51::kMemorySize), xram(core51::kMemorySize);
     std::copy(program.begin(), program.end(), code.begin());
@@ -85,27 +62,16 @@ void BM_S51Loop(benchmark::State &state)
     cpu.SetBreakpointBit(kEnd);
     const int perRun = cpu.Run(1 << 30);
 
-    const std::string command =
-        "cd '" + dir.string() + "' && '" SUITE_TOOL_S51 "' -t 8052 -q -C cmds.txt </dev/null >out.txt 2>&1";
     std::int64_t instructions = 0;
     for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("s51 failed");
+        const suite::bench::S51Timing s51 = suite::bench::timeS51Run(program, kEnd);
+        if (!s51.error.empty()) {
+            state.SkipWithError(s51.error.c_str());
             break;
         }
-        std::ifstream in(dir / "out.txt");
-        std::stringstream out;
-        out << in.rdbuf();
-        const std::string text = out.str();
-        const std::size_t usage = text.find("Host usage: ");
-        if (usage == std::string::npos) {
-            state.SkipWithError("no Host usage line from s51");
-            break;
-        }
-        state.SetIterationTime(std::stod(text.substr(usage + 12)));
+        state.SetIterationTime(s51.seconds);
         instructions += perRun;
     }
-    fs::remove_all(dir);
     state.counters["MIPS"] = benchmark::Counter(static_cast<double>(instructions) / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_S51Loop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -85,7 +85,7 @@ public:
     std::int32_t GetPCLine() const;
     std::string GetPCFileName() const;  // "" when the cell names no listed file
     // The lowest address up to the highest code address whose cell holds
-    // file and line; -1 when none.
+    // file and line; -1 when none (always for a file below 0).
     std::int32_t FindLineAddress(std::int32_t file, std::int32_t line) const;
     std::uint8_t ReadXram(std::int32_t address) const;
     void WriteXram(std::int32_t address, std::uint8_t value);

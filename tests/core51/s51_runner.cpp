@@ -1,4 +1,5 @@
 #include "s51_runner.h"
+#include "tests/tools/s51/intel_hex_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,26 +15,6 @@ namespace core51::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-void writeHex(const fs::path &path, const std::vector<std::uint8_t> &code)
-{
-    std::ofstream out(path);
-    char line[64];
-    for (std::size_t at = 0; at < code.size(); at += 16) {
-        const std::size_t n = std::min<std::size_t>(16, code.size() - at);
-        unsigned sum = static_cast<unsigned>(n + (at >> 8) + (at & 0xFF));
-        std::snprintf(line, sizeof line, ":%02zX%04zX00", n, at);
-        out << line;
-        for (std::size_t k = 0; k < n; ++k) {
-            std::snprintf(line, sizeof line, "%02X", code[at + k]);
-            out << line;
-            sum += code[at + k];
-        }
-        std::snprintf(line, sizeof line, "%02X\n", (0x100 - (sum & 0xFF)) & 0xFF);
-        out << line;
-    }
-    out << ":00000001FF\n";
-}
 
 std::string readAll(const fs::path &path)
 {
@@ -55,7 +36,7 @@ bool runS51(const std::vector<S51Program> &programs, std::vector<S51Run> &runs, 
     std::ostringstream cmds;
     for (std::size_t p = 0; p < programs.size(); ++p) {
         const std::string hex = "p" + std::to_string(p) + ".hex";
-        writeHex(dir / hex, programs[p].code);
+        std::ofstream(dir / hex) << suite::s51::intelHexText(programs[p].code);
         cmds << "fill rom 0 0xffff 0\nload \"" << hex << "\"\nreset\nfill iram 0 0xff 0\nfill xram 0 0xffff 0\n";
         if (programs[p].origin)
             cmds << "pc " << programs[p].origin << "\n";

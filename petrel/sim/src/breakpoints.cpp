@@ -9,10 +9,8 @@ namespace petrel {
 void CSimulator::ToggleBreakpoint(const std::string &path, std::int32_t line)
 {
     const int file = FindSourceFile(path);
-    if (file < 0)
-        return;
     const std::int32_t address = FindLineAddress(file, line);
-    if (address < 0)
+    if (address < 0)  // an unknown file, or no code on the line
         return;
     const auto bit = static_cast<std::uint16_t>(address);
     if (FindBreakpoint(file, line) >= 0) {

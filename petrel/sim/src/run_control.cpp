@@ -117,10 +117,7 @@ void CSimulator::Continue()
 
 void CSimulator::RunToCursor(const std::string &path, std::int32_t line)
 {
-    const int file = FindSourceFile(path);
-    if (file < 0)
-        return;
-    const std::int32_t address = FindLineAddress(file, line);
+    const std::int32_t address = FindLineAddress(FindSourceFile(path), line);
     if (address < 0)
         return;
     BeginRun();

@@ -111,6 +111,8 @@ std::string CSimulator::GetPCFileName() const
 // down at the end of the source) is found too.
 std::int32_t CSimulator::FindLineAddress(std::int32_t file, std::int32_t line) const
 {
+    if (file < 0)
+        return -1;
     for (std::int32_t a = 0; a <= highestCodeAddress_; ++a) {
         if (lines_[a] == line && files_[a] == file)
             return a;

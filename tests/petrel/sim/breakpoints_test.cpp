@@ -2,10 +2,6 @@
 // their life across assemblies.
 #include "program.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
 namespace petrel::testing {
 namespace {
 
@@ -15,10 +11,8 @@ const SourceFile kMain{"/p/main.a51",
                         {"        INC A", {0x04}},               // 0001
                         {"        SJMP start", {0x80, 0xFC}}}};  // 0002
 
-class PetrelSimBreakpoints : public ::testing::Test {
+class PetrelSimBreakpoints : public SessionTest {
 protected:
-    std::unique_ptr<CSimulator> owned = std::make_unique<CSimulator>();
-    CSimulator &sim = *owned;
     bool bit(int address) const { return sim.Cpu().IsBreakpoint(address); }
 };
 

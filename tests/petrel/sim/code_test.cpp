@@ -1,18 +1,10 @@
 // Code loading, the code cells, the source-file list and external RAM.
 #include "program.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
 namespace petrel::testing {
 namespace {
 
-class PetrelSimCode : public ::testing::Test {
-protected:
-    std::unique_ptr<CSimulator> owned = std::make_unique<CSimulator>();
-    CSimulator &sim = *owned;
-};
+using PetrelSimCode = SessionTest;
 
 TEST_F(PetrelSimCode, ANewSessionHoldsZeroedCellsAndIsNotStarted)
 {

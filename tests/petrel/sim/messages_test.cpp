@@ -2,10 +2,6 @@
 // within a run.
 #include "program.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
 namespace petrel::testing {
 namespace {
 
@@ -15,11 +11,8 @@ const SourceFile kPushLoop{"/p/push.a51",
                            {{"loop:   PUSH ACC", {0xC0, 0xE0}},     // 0000
                             {"        SJMP loop", {0x80, 0xFC}}}};  // 0002
 
-class PetrelSimMessages : public ::testing::Test {
+class PetrelSimMessages : public SessionTest {
 protected:
-    std::unique_ptr<CSimulator> owned = std::make_unique<CSimulator>();
-    CSimulator &sim = *owned;
-
     std::vector<std::string> texts()
     {
         std::vector<std::string> out;

@@ -5,7 +5,10 @@
 
 #include "petrel/sim/simulator.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,13 @@ inline void assemble(CSimulator &sim, const SourceFile &file) { assemble(sim, st
 
 // The number of the first line whose text begins with the given text.
 int lineOf(const SourceFile &file, const std::string &start);
+
+// A fresh session (too large for the stack) per test.
+class SessionTest : public ::testing::Test {
+protected:
+    std::unique_ptr<CSimulator> owned = std::make_unique<CSimulator>();
+    CSimulator &sim = *owned;
+};
 
 // Idle slices until the run ends or the limit is reached; the slices run.
 int runSlices(CSimulator &sim, int limit);

@@ -2,10 +2,6 @@
 // them.
 #include "program.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
 namespace petrel::testing {
 namespace {
 
@@ -42,10 +38,8 @@ const SourceFile kTimer{kMain,
                          {"        INC A", {0x04}},                    // 0026
                          {"here:   SJMP here", {0x80, 0xFE}}}};        // 0027
 
-class PetrelSimRun : public ::testing::Test {
+class PetrelSimRun : public SessionTest {
 protected:
-    std::unique_ptr<CSimulator> owned = std::make_unique<CSimulator>();
-    CSimulator &sim = *owned;
     const core51::CpuState &cpu = sim.Cpu().state();
 
     std::uint8_t acc() const { return cpu.direct[core51::ACC]; }
