@@ -32,10 +32,10 @@ std::intptr_t sendMessage(WindowHandle window, unsigned id, std::uintptr_t wPara
     return router->send(Message{window, id, wParam, lParam, std::move(payload)});
 }
 
-void pumpMessages()
+bool pumpMessages()
 {
-    if (MessageRouter *router = currentRouter())
-        router->pump();
+    MessageRouter *router = currentRouter();
+    return router != nullptr && router->pump();
 }
 
 void discardPostedMessages(WindowHandle window, unsigned id)

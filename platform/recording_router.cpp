@@ -30,17 +30,17 @@ std::intptr_t RecordingRouter::send(Message message)
     return handler ? handler(message) : 0;
 }
 
-void RecordingRouter::pump()
+bool RecordingRouter::pump()
 {
     // Hand posted messages not yet seen to the handler, outside the lock so
     // that the handler may post again.
-    for (;;) {
+    for (bool handled = false;; handled = true) {
         Message next;
         Handler handler;
         {
             std::lock_guard lock(mutex_);
             if (!handler_ || pumped_ >= posted_.size())
-                return;
+                return handled;
             next = posted_[pumped_++];
             handler = handler_;
         }

@@ -24,7 +24,7 @@ public:
 
     bool post(Message message) override;
     std::intptr_t send(Message message) override;
-    void pump() override;
+    bool pump() override;
     // Removes the matching messages not yet pumped from the posted list.
     void discardPosted(WindowHandle window, unsigned id) override;
 

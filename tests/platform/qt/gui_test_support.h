@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace guitest {
 
@@ -49,6 +52,20 @@ inline QPointer<QTimer> onNextModal(std::function<void(QWidget *)> action)
     });
     timer->start();
     return timer;
+}
+
+// Handles events until done() holds or the time is up; gives done().
+inline bool processEventsUntil(const std::function<bool()> &done,
+                               std::chrono::milliseconds timeout = std::chrono::seconds(10))
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 }  // namespace guitest
