@@ -122,14 +122,22 @@ bool CommandTable::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void CommandTable::fillMenu(QMenu &menu, const QList<int> &ids)
+void CommandTable::addTo(QWidget &widget, const QList<int> &ids)
 {
     for (int id : ids) {
-        if (id == 0)
-            menu.addSeparator();
-        else if (QAction *a = action(id))
-            menu.addAction(a);
+        if (id == 0) {
+            auto *separator = new QAction(&widget);
+            separator->setSeparator(true);
+            widget.addAction(separator);
+        } else if (QAction *a = action(id)) {
+            widget.addAction(a);
+        }
     }
+}
+
+void CommandTable::fillMenu(QMenu &menu, const QList<int> &ids)
+{
+    addTo(menu, ids);
     connect(&menu, &QMenu::aboutToShow, this, &CommandTable::update, Qt::UniqueConnection);
 }
 
@@ -140,15 +148,7 @@ QMenu *CommandTable::menu(const QString &title, const QList<int> &ids, QWidget *
     return built;
 }
 
-void CommandTable::fillToolBar(QToolBar &toolBar, const QList<int> &ids)
-{
-    for (int id : ids) {
-        if (id == 0)
-            toolBar.addSeparator();
-        else if (QAction *a = action(id))
-            toolBar.addAction(a);
-    }
-}
+void CommandTable::fillToolBar(QToolBar &toolBar, const QList<int> &ids) { addTo(toolBar, ids); }
 
 void CommandTable::addShortcutsTo(QWidget &window)
 {

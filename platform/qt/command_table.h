@@ -82,6 +82,7 @@ private:
     };
     bool allowed(const Entry &entry) const;
     void apply(Entry &entry);
+    void addTo(QWidget &widget, const QList<int> &ids);
 
     std::map<int, Entry> commands_;
     bool updatePending_ = false;
