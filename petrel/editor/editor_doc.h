@@ -1,0 +1,179 @@
+#pragma once
+// The source document of the stand-alone IDE: the whole text of one source
+// in one growable buffer with a line-start index, the editing primitives the
+// source view calls, a text search and a ring of undo records.
+//
+// In the buffer every line ends with a single carriage return; line feeds
+// never stay and tabs become blanks as text enters. A file with CR, LF or
+// CR LF line ends loads line by line and is saved with CR LF. Lines and
+// columns are counted from 0; tab stops from 1, as their formulas say.
+// The buffer grows whenever text needs the room; an edit is dropped only
+// when no larger buffer can be had.
+
+#include "petrel/editor/editor_environment.h"
+#include "petrel/editor/text_position.h"
+#include "petrel/editor/undo_record.h"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace petrel {
+
+// Told what happens to a document, for its views.
+class EditorDocObserver {
+public:
+    virtual ~EditorDocObserver();
+    virtual void textChanged() {}
+    virtual void modifiedChanged(bool /*modified*/) {}
+};
+
+class CEditorDoc {
+public:
+    static constexpr std::size_t kNewCapacity = 0x10000;
+    static constexpr std::size_t kLoadSpare = 0x10000;  // room after a loaded text
+    static constexpr std::size_t kGrowStep = 0x4000;    // the least a buffer grows by
+    static constexpr std::size_t kLowWater = 1024;      // typing grows the buffer below this much room
+    static constexpr std::size_t kReserve = 100;        // room a single character may not take
+    static constexpr int kMaxTabBlanks = 20;            // blanks a typed tab inserts at most
+    static constexpr int kUndoSlots = 100;
+
+    explicit CEditorDoc(EditorEnvironment &environment = EditorEnvironment::standard());
+    ~CEditorDoc();
+    CEditorDoc(const CEditorDoc &) = delete;
+    CEditorDoc &operator=(const CEditorDoc &) = delete;
+
+    EditorEnvironment &environment() const { return environment_; }
+
+    // A new, empty document: true when its buffer exists, else says so.
+    bool OnNewDocument();
+    // Loads the file; false, with the document as it was, when the file
+    // cannot be read or no buffer can hold it (loaded() tells the same).
+    bool OnOpenDocument(const std::string &path);
+    // Saves with CR LF line ends; the old file is replaced only by a complete
+    // new one. A failed save is said and leaves the document modified.
+    bool OnSaveDocument(const std::string &path);
+
+    // Takes a file's bytes as the text: the number of characters stored, or
+    // -1, with the text as it was, when no buffer can hold them.
+    long long ReadText(std::string_view bytes);
+    // The text as a file holds it: every line end as CR LF.
+    std::string WriteText() const;
+    // The last load succeeded.
+    bool loaded() const { return loaded_; }
+
+    const std::string &GetPathName() const { return path_; }
+    // Also makes the file's name the title.
+    void SetPathName(const std::string &path);
+    const std::string &GetTitle() const { return title_; }
+    void SetTitle(const std::string &title) { title_ = title; }
+    bool IsModified() const { return modified_; }
+    void SetModifiedFlag(bool modified = true);
+
+    void addObserver(EditorDocObserver *observer);
+    void removeObserver(EditorDocObserver *observer);
+
+    int GetLineCount() const { return static_cast<int>(lineStarts_.size()); }
+    // A line without its end; empty for a missing line.
+    std::string_view GetLine(int line) const;
+    // Characters before the line's end; 0 for a missing line.
+    int GetLineLength(int line) const;
+    // The character at a place: '\r' at a line's end, 0 past the text.
+    char GetCharAt(TextPosition at) const;
+    // The whole text, lines ended by carriage returns.
+    std::string_view text() const { return {buffer_.get(), length_}; }
+    std::size_t capacity() const { return capacity_; }
+    std::size_t freeSpace() const { return capacity_ - length_; }
+    // A place clamped into the text, as a buffer offset, and back.
+    std::size_t offsetOf(TextPosition at) const;
+    TextPosition positionOf(std::size_t offset) const;
+    TextPosition clamped(TextPosition at) const;
+
+    // Editing primitives; each marks the document modified.
+    // A tab inserts blanks up to the next tab stop, a carriage return splits
+    // the line, a character from blank up is inserted or, with overwrite,
+    // replaces the one at the place (not a line end); other control
+    // characters insert nothing. Gives the number of characters inserted.
+    int TypeChar(char c, TextPosition at, bool overwrite);
+    // Removing a line's end joins the line with the next.
+    void DeleteCharAt(TextPosition at);
+    void InsertNewlineAt(TextPosition at);
+    // Characters one by one, as TypeChar inserts them.
+    bool InsertString(TextPosition at, std::string_view text);
+    // A block that may hold line ends (CR LF, LF or CR); a tab becomes one
+    // blank. Gives the place after the block, or nothing when it did not fit.
+    std::optional<TextPosition> InsertText(TextPosition at, std::string_view text);
+    void DeleteRange(std::size_t from, std::size_t to);
+
+    // Searches from a place over the whole text, wrapping: forward, the
+    // start line from the place on, then the lines after it; backward, the
+    // start line before the place, then the lines before it, each line from
+    // its end. The start line's other side comes last. Gives where the match
+    // begins; "Unable to find: %s" when asked and nothing matched.
+    std::optional<TextPosition> Find(TextPosition from, std::string_view text, bool matchCase, bool wholeWords,
+                                     bool forward, bool showMessage) const;
+
+    int TabWidth() const;
+    // Tab stops of 1-based columns: 1, 1 + width, 1 + 2 * width, ...
+    int NextTabStop(int column) const;
+    int PrevTabStop(int column) const;
+
+    // The undo ring. A key stroke or command starts a pending record with the
+    // caret and scroll position before it, fills it through the setters and
+    // commits it with the position after it. At most 99 steps stay undoable.
+    void SaveUndoState(TextPosition caret, TextPosition scroll);
+    void SetUndoDeletedChar(char c, TextPosition at);
+    void SetUndoDeletedBlock(std::string text, TextPosition at);
+    void SetUndoTypedChar(char c, TextPosition at, bool overwrite);
+    void SetUndoInsertedText(std::string text, TextPosition at);
+    void SetUndoIndent(char c, int firstLine, int endLine, int width);
+    void SetUndoOutdent(char c, int firstLine, int endLine, std::vector<int> removed);
+    void CommitUndo(TextPosition caret, TextPosition scroll);
+    const UndoRecord &pendingUndo() const { return pending_; }
+    bool CanUndo() const { return head_ != oldest_; }
+    bool CanRedo() const { return head_ != redoLimit_; }
+    const UndoRecord &PeekUndo() const;
+    void StepUndo();
+    const UndoRecord &PeekRedo() const;
+    void StepRedo();
+
+private:
+    // A buffer for `capacity` characters and the end mark; null when there
+    // is no memory for it.
+    static std::unique_ptr<char[]> allocate(std::size_t capacity);
+
+    // A larger buffer by max(request, 16 KB); false, with everything as it
+    // was, when none can be had.
+    bool GrowBuffer(std::size_t request);
+    // The raw edits, keeping the line index; the insertion needs its room.
+    void insertAt(TextPosition at, std::string_view bytes);
+    // One character, refused when the room left is below the reserve.
+    bool insertChar(TextPosition at, char c);
+    void eraseRange(std::size_t from, std::size_t to);
+    void RebuildLineIndex();
+    int lineOfOffset(std::size_t offset) const;
+    void changed();
+
+    EditorEnvironment &environment_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
+    std::size_t length_ = 0;
+    std::vector<std::size_t> lineStarts_;
+    std::string path_;
+    std::string title_;
+    bool modified_ = false;
+    bool loaded_ = false;
+    std::vector<EditorDocObserver *> observers_;
+
+    UndoRecord pending_;
+    std::array<UndoRecord, kUndoSlots> ring_;
+    int head_ = 0;
+    int oldest_ = 0;
+    int redoLimit_ = 0;
+};
+
+}  // namespace petrel

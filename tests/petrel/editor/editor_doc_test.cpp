@@ -1,0 +1,303 @@
+#include "petrel/editor/editor_test_support.h"
+
+#include "platform/textfile.h"
+
+#include <fstream>
+
+using namespace petrel;
+using petrel::test::EditorTest;
+using petrel::test::lines;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+void writeBytes(const std::string &path, const std::string &bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+class EditorDocTest : public EditorTest {};
+
+TEST_F(EditorDocTest, EveryLineEndLoadsAsLinesAndSavesAsCrLf)
+{
+    struct Case {
+        std::string file;
+        Lines lines;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"", {""}, ""},
+        {"MOV A,#1", {"MOV A,#1"}, "MOV A,#1"},
+        {"A\r\nB\r\n", {"A", "B", ""}, "A\r\nB\r\n"},
+        {"A\nB\n", {"A", "B", ""}, "A\r\nB\r\n"},
+        {"A\rB", {"A", "B"}, "A\r\nB"},
+        {"A\r\n\r\nB", {"A", "", "B"}, "A\r\n\r\nB"},
+        {"A\n\rB", {"A", "", "B"}, "A\r\n\r\nB"},
+        {"\n\n", {"", "", ""}, "\r\n\r\n"},
+        {"A\r\nB\nC\rD", {"A", "B", "C", "D"}, "A\r\nB\r\nC\r\nD"},
+    };
+    for (const Case &c : cases) {
+        CEditorDoc doc(settings_);
+        EXPECT_EQ(doc.ReadText(c.file), static_cast<long long>(c.saved.size() - (c.lines.size() - 1)));
+        EXPECT_EQ(lines(doc), c.lines) << c.file;
+        EXPECT_EQ(doc.WriteText(), c.saved) << c.file;
+    }
+}
+
+TEST_F(EditorDocTest, TabsBecomeBlanksUpToTheNextStop)
+{
+    struct Case {
+        int width;
+        std::string file;
+        std::string line;
+    };
+    const Case cases[] = {
+        {8, "\tX", "        X"},
+        {8, "abc\tX", "abc     X"},
+        {8, "abcdefgh\tX", "abcdefgh        X"},
+        {8, "\r\n a\t\tX", " a              X"},
+        {4, "ab\tX", "ab  X"},
+        {1, "a\t\tX", "a  X"},
+    };
+    for (const Case &c : cases) {
+        settings_.setTabWidth(c.width);
+        CEditorDoc doc(settings_);
+        doc.ReadText(c.file);
+        EXPECT_EQ(doc.GetLine(doc.GetLineCount() - 1), c.line) << c.file;
+    }
+}
+
+TEST_F(EditorDocTest, TabStops)
+{
+    struct Case {
+        int width, column, next, previous;
+    };
+    const Case cases[] = {
+        {8, 1, 9, 1}, {8, 2, 9, 1}, {8, 9, 17, 1}, {8, 10, 17, 9}, {8, 17, 25, 9}, {4, 5, 9, 1}, {1, 3, 4, 2},
+    };
+    for (const Case &c : cases) {
+        settings_.setTabWidth(c.width);
+        CEditorDoc doc(settings_);
+        EXPECT_EQ(doc.NextTabStop(c.column), c.next) << c.width << " " << c.column;
+        EXPECT_EQ(doc.PrevTabStop(c.column), c.previous) << c.width << " " << c.column;
+    }
+}
+
+TEST_F(EditorDocTest, TabWidthOutsideItsRangeIsKeptWithinIt)
+{
+    for (int width : {0, -3, 33, 1000}) {
+        settings_.setTabWidth(width);
+        CEditorDoc doc(settings_);
+        doc.ReadText("\tX");
+        EXPECT_EQ(doc.GetLine(0), std::string(width <= 0 ? 1 : 32, ' ') + "X") << width;
+    }
+}
+
+TEST_F(EditorDocTest, ALoadGrowsTheBufferRatherThanLoseTheTail)
+{
+    // Tabs make the text eight times the file: far beyond the load's room.
+    const std::string tabs(40000, '\t');
+    CEditorDoc doc(settings_);
+    EXPECT_EQ(doc.ReadText(tabs + "END\r\nTAIL"), 8 * 40000 + 3 + 1 + 4);
+    EXPECT_EQ(lines(doc), (Lines{std::string(8 * 40000, ' ') + "END", "TAIL"}));
+    EXPECT_GE(doc.capacity(), doc.text().size());
+    EXPECT_TRUE(prompter_.asked().empty());
+}
+
+TEST_F(EditorDocTest, TypingBeyondTheBufferGrowsItAndKeepsTheLines)
+{
+    CEditorDoc doc(settings_);
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.capacity(), CEditorDoc::kNewCapacity);
+    std::size_t capacity = doc.capacity();
+    int grew = 0;
+    // 80 000 characters in lines of 40 typed at the end.
+    for (int line = 0; line < 2000; ++line) {
+        for (int column = 0; column < 39; ++column)
+            doc.TypeChar(static_cast<char>('A' + line % 26), {column, line}, false);
+        doc.TypeChar('\r', {39, line}, false);
+        if (doc.capacity() != capacity) {
+            EXPECT_GE(doc.capacity() - capacity, CEditorDoc::kGrowStep);
+            capacity = doc.capacity();
+            ++grew;
+        }
+    }
+    EXPECT_GE(grew, 1);
+    ASSERT_EQ(doc.GetLineCount(), 2001);
+    for (int line = 0; line < 2000; ++line)
+        ASSERT_EQ(doc.GetLine(line), std::string(39, static_cast<char>('A' + line % 26))) << line;
+    EXPECT_EQ(doc.GetLine(2000), "");
+    EXPECT_TRUE(prompter_.asked().empty());
+}
+
+TEST_F(EditorDocTest, TypeCharInsertsReplacesSplitsOrIgnores)
+{
+    struct Case {
+        char c;
+        TextPosition at;
+        bool overwrite;
+        int inserted;
+        Lines after;
+    };
+    const Case cases[] = {
+        {'X', {1, 0}, false, 1, {"aXbc", "de"}},
+        {'X', {1, 0}, true, 1, {"aXc", "de"}},
+        {'X', {3, 0}, true, 1, {"abcX", "de"}},  // the line end is not replaced
+        {'X', {2, 1}, true, 1, {"abc", "deX"}},  // at the text's end the text grows
+        {'\t', {1, 0}, false, 7, {"a       bc", "de"}},
+        {'\t', {1, 0}, true, 7, {"a       bc", "de"}},
+        {'\r', {1, 0}, false, 1, {"a", "bc", "de"}},
+        {'\x07', {1, 0}, false, 0, {"abc", "de"}},
+        {'\n', {1, 0}, false, 0, {"abc", "de"}},
+        {'\xE9',
+         {0, 1},
+         false,
+         1,
+         {"abc",
+          "\xE9"
+          "de"}},
+        {'X', {99, 0}, false, 1, {"abcX", "de"}},  // a place past the line's end is its end
+    };
+    for (const Case &c : cases) {
+        CEditorDoc doc(settings_);
+        doc.ReadText("abc\r\nde");
+        EXPECT_EQ(doc.TypeChar(c.c, c.at, c.overwrite), c.inserted) << int(c.c);
+        EXPECT_EQ(lines(doc), c.after) << int(c.c);
+        EXPECT_EQ(doc.IsModified(), c.inserted > 0) << int(c.c);
+    }
+}
+
+TEST_F(EditorDocTest, ATypedTabInsertsAtMostTwentyBlanks)
+{
+    settings_.setTabWidth(32);
+    CEditorDoc doc(settings_);
+    EXPECT_EQ(doc.TypeChar('\t', {0, 0}, false), CEditorDoc::kMaxTabBlanks);
+    EXPECT_EQ(doc.GetLine(0), std::string(20, ' '));
+}
+
+TEST_F(EditorDocTest, DeletingALineEndJoinsTheLines)
+{
+    CEditorDoc doc(settings_);
+    doc.ReadText("abc\r\nde\r\nf");
+    doc.DeleteCharAt({3, 0});
+    EXPECT_EQ(lines(doc), (Lines{"abcde", "f"}));
+    doc.DeleteCharAt({0, 1});
+    EXPECT_EQ(lines(doc), (Lines{"abcde", ""}));
+    doc.DeleteCharAt({0, 1});  // past the text: nothing
+    doc.DeleteCharAt({5, 0});
+    EXPECT_EQ(lines(doc), (Lines{"abcde"}));
+}
+
+TEST_F(EditorDocTest, InsertTextTakesEveryLineEndAndGivesThePlaceAfterIt)
+{
+    struct Case {
+        std::string text;
+        Lines after;
+        TextPosition end;
+    };
+    const Case cases[] = {
+        {"XY", {"aXYbc", "de"}, {3, 0}},
+        {"X\r\nY\r\nZ", {"aX", "Y", "Zbc", "de"}, {1, 2}},
+        {"X\nY\n", {"aX", "Y", "bc", "de"}, {0, 2}},
+        {"X\rY", {"aX", "Ybc", "de"}, {1, 1}},
+        {"\tX", {"a Xbc", "de"}, {3, 0}},
+        {"", {"abc", "de"}, {1, 0}},
+    };
+    for (const Case &c : cases) {
+        CEditorDoc doc(settings_);
+        doc.ReadText("abc\r\nde");
+        const std::optional<TextPosition> end = doc.InsertText({1, 0}, c.text);
+        ASSERT_TRUE(end) << c.text;
+        EXPECT_EQ(*end, c.end) << c.text;
+        EXPECT_EQ(lines(doc), c.after) << c.text;
+    }
+}
+
+TEST_F(EditorDocTest, InsertTextGrowsTheBufferByWhatItNeeds)
+{
+    CEditorDoc doc(settings_);
+    const std::string big(3 * CEditorDoc::kNewCapacity, 'x');
+    ASSERT_TRUE(doc.InsertText({0, 0}, big + "\n" + big));
+    EXPECT_EQ(lines(doc), (Lines{big, big}));
+    EXPECT_TRUE(prompter_.asked().empty());
+}
+
+TEST_F(EditorDocTest, InsertStringTypesCharacterByCharacter)
+{
+    CEditorDoc doc(settings_);
+    doc.ReadText("ab");
+    ASSERT_TRUE(doc.InsertString({1, 0}, "X\tY\rZ\x01"));
+    EXPECT_EQ(lines(doc), (Lines{"aX      Y", "Zb"}));
+}
+
+TEST_F(EditorDocTest, DeleteRangeRemovesAcrossLines)
+{
+    CEditorDoc doc(settings_);
+    doc.ReadText("abc\r\ndef\r\nghi");
+    doc.DeleteRange(doc.offsetOf({1, 0}), doc.offsetOf({2, 2}));
+    EXPECT_EQ(lines(doc), (Lines{"ai"}));
+    EXPECT_EQ(doc.positionOf(1), (TextPosition{1, 0}));
+    doc.DeleteRange(0, 999);
+    EXPECT_EQ(lines(doc), (Lines{""}));
+}
+
+TEST_F(EditorDocTest, OpenAndSaveARealFile)
+{
+    const std::string path = file("blink.a51");
+    writeBytes(path, "\tORG 0\nLOOP:\tSJMP LOOP\n");
+    CEditorDoc doc(settings_);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_TRUE(doc.loaded());
+    EXPECT_EQ(doc.GetTitle(), "blink.a51");
+    EXPECT_FALSE(doc.IsModified());
+    doc.TypeChar(';', {0, 2}, false);
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(platform::readFile(path), "        ORG 0\r\nLOOP:   SJMP LOOP\r\n;");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+}
+
+TEST_F(EditorDocTest, AFailedSaveIsSaidAndLeavesNothingBehind)
+{
+    // A folder in the file's place: the new file cannot take its name.
+    const std::string path = file("taken");
+    std::filesystem::create_directories(path + "/inside");
+    CEditorDoc doc(settings_);
+    doc.TypeChar('X', {0, 0}, false);
+    EXPECT_FALSE(doc.OnSaveDocument(path));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(prompter_.messageTexts(), (std::vector<std::string>{"Unable to save file: " + path}));
+    EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+}
+
+TEST_F(EditorDocTest, AMissingFileIsAFailedLoadThatKeepsTheText)
+{
+    CEditorDoc doc(settings_);
+    doc.ReadText("kept");
+    const std::string path = file("missing.a51");
+    EXPECT_FALSE(doc.OnOpenDocument(path));
+    EXPECT_FALSE(doc.loaded());
+    EXPECT_EQ(lines(doc), (Lines{"kept"}));
+    EXPECT_EQ(prompter_.messageTexts(), (std::vector<std::string>{"Unable to open file: " + path}));
+}
+
+TEST_F(EditorDocTest, ObserversHearOfChangesAndOfTheModifiedState)
+{
+    struct Recorder : EditorDocObserver {
+        void textChanged() override { ++changes; }
+        void modifiedChanged(bool modified) override { states.push_back(modified); }
+        int changes = 0;
+        std::vector<bool> states;
+    } recorder;
+    CEditorDoc doc(settings_);
+    doc.addObserver(&recorder);
+    doc.TypeChar('a', {0, 0}, false);
+    doc.TypeChar('b', {1, 0}, false);
+    doc.SetModifiedFlag(false);
+    doc.removeObserver(&recorder);
+    doc.TypeChar('c', {2, 0}, false);
+    EXPECT_EQ(recorder.changes, 2);
+    EXPECT_EQ(recorder.states, (std::vector<bool>{true, false}));
+}
+
+}  // namespace
