@@ -11,6 +11,7 @@
 // when no larger buffer can be had.
 
 #include "petrel/editor/editor_environment.h"
+#include "petrel/editor/line_index.h"
 #include "petrel/editor/text_position.h"
 #include "petrel/editor/undo_record.h"
 
@@ -77,7 +78,7 @@ public:
     void addObserver(EditorDocObserver *observer);
     void removeObserver(EditorDocObserver *observer);
 
-    int GetLineCount() const { return static_cast<int>(lineStarts_.size()); }
+    int GetLineCount() const { return lines_.count(); }
     // A line without its end; empty for a missing line.
     std::string_view GetLine(int line) const;
     // Characters before the line's end; 0 for a missing line.
@@ -154,15 +155,14 @@ private:
     // One character, refused when the room left is below the reserve.
     bool insertChar(TextPosition at, char c);
     void eraseRange(std::size_t from, std::size_t to);
-    void RebuildLineIndex();
-    int lineOfOffset(std::size_t offset) const;
+    void RebuildLineIndex() { lines_.rebuild(text()); }
     void changed();
 
     EditorEnvironment &environment_;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
     std::size_t length_ = 0;
-    std::vector<std::size_t> lineStarts_;
+    LineIndex lines_;
     std::string path_;
     std::string title_;
     bool modified_ = false;

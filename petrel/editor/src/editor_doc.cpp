@@ -19,8 +19,7 @@ const char *const kBufferFull = "Text buffer full, unable to add character(s)";
 
 EditorDocObserver::~EditorDocObserver() = default;
 
-CEditorDoc::CEditorDoc(EditorEnvironment &environment)
-    : environment_(environment), buffer_(allocate(kNewCapacity)), lineStarts_{0}
+CEditorDoc::CEditorDoc(EditorEnvironment &environment) : environment_(environment), buffer_(allocate(kNewCapacity))
 {
     if (buffer_)
         capacity_ = kNewCapacity;
@@ -78,22 +77,22 @@ std::string_view CEditorDoc::GetLine(int line) const
 {
     if (line < 0 || line >= GetLineCount())
         return {};
-    return {buffer_.get() + lineStarts_[line], static_cast<std::size_t>(GetLineLength(line))};
+    return {buffer_.get() + lines_.start(line), static_cast<std::size_t>(GetLineLength(line))};
 }
 
 int CEditorDoc::GetLineLength(int line) const
 {
     if (line < 0 || line >= GetLineCount())
         return 0;
-    const std::size_t end = line + 1 < GetLineCount() ? lineStarts_[line + 1] - 1 : length_;
-    return static_cast<int>(end - lineStarts_[line]);
+    const std::size_t end = line + 1 < GetLineCount() ? lines_.start(line + 1) - 1 : length_;
+    return static_cast<int>(end - lines_.start(line));
 }
 
 char CEditorDoc::GetCharAt(TextPosition at) const
 {
     if (at.line < 0 || at.line >= GetLineCount() || at.column < 0)
         return 0;
-    const std::size_t offset = lineStarts_[at.line] + at.column;
+    const std::size_t offset = lines_.start(at.line) + at.column;
     if (at.column > GetLineLength(at.line) || offset >= length_)
         return 0;
     return buffer_[offset];
@@ -109,20 +108,14 @@ TextPosition CEditorDoc::clamped(TextPosition at) const
 std::size_t CEditorDoc::offsetOf(TextPosition at) const
 {
     at = clamped(at);
-    return lineStarts_[at.line] + at.column;
-}
-
-int CEditorDoc::lineOfOffset(std::size_t offset) const
-{
-    const auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
-    return static_cast<int>(after - lineStarts_.begin()) - 1;
+    return lines_.start(at.line) + at.column;
 }
 
 TextPosition CEditorDoc::positionOf(std::size_t offset) const
 {
     offset = std::min(offset, length_);
-    const int line = lineOfOffset(offset);
-    return {static_cast<int>(offset - lineStarts_[line]), line};
+    const int line = lines_.lineOf(offset);
+    return {static_cast<int>(offset - lines_.start(line)), line};
 }
 
 int CEditorDoc::TabWidth() const { return clampedTabWidth(environment_); }
@@ -156,46 +149,38 @@ bool CEditorDoc::GrowBuffer(std::size_t request)
 
 void CEditorDoc::insertAt(TextPosition at, std::string_view bytes)
 {
-    const std::size_t offset = lineStarts_[at.line] + at.column;
+    const std::size_t offset = lines_.start(at.line) + at.column;
     char *text = buffer_.get();
     std::memmove(text + offset + bytes.size(), text + offset, length_ - offset + 1);
     std::memcpy(text + offset, bytes.data(), bytes.size());
     length_ += bytes.size();
 
     // Lines after the place move up; each inserted line end starts a line.
-    for (std::size_t i = at.line + 1; i < lineStarts_.size(); ++i)
-        lineStarts_[i] += bytes.size();
+    const auto delta = static_cast<std::ptrdiff_t>(bytes.size());
+    if (bytes.find('\r') == std::string_view::npos) {
+        lines_.shiftAfter(at.line, delta);
+        return;
+    }
     std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\r')
             starts.push_back(offset + i + 1);
     }
-    if (!starts.empty())
-        lineStarts_.insert(lineStarts_.begin() + at.line + 1, starts.begin(), starts.end());
+    lines_.insertAfter(at.line, starts, delta);
 }
 
 void CEditorDoc::eraseRange(std::size_t from, std::size_t to)
 {
+    // Lines whose end goes join their successor; the rest move down.
+    const int line = lines_.lineOf(from);
+    const auto delta = -static_cast<std::ptrdiff_t>(to - from);
+    if (std::memchr(buffer_.get() + from, '\r', to - from) == nullptr)
+        lines_.shiftAfter(line, delta);
+    else
+        lines_.eraseAfter(line, to, delta);
     char *text = buffer_.get();
     std::memmove(text + from, text + to, length_ - to + 1);
     length_ -= to - from;
-
-    // Lines whose end was removed join their successor; the rest move down.
-    const int line = lineOfOffset(from);
-    auto first = lineStarts_.begin() + line + 1;
-    auto last = std::upper_bound(first, lineStarts_.end(), to);
-    auto rest = lineStarts_.erase(first, last);
-    for (; rest != lineStarts_.end(); ++rest)
-        *rest -= to - from;
-}
-
-void CEditorDoc::RebuildLineIndex()
-{
-    lineStarts_.assign(1, 0);
-    const char *text = buffer_.get();
-    const char *end = text + length_;
-    for (const char *p = text; (p = static_cast<const char *>(std::memchr(p, '\r', end - p))) != nullptr; ++p)
-        lineStarts_.push_back(p + 1 - text);
 }
 
 bool CEditorDoc::insertChar(TextPosition at, char c)

@@ -93,7 +93,7 @@ std::string CEditorDoc::WriteText() const
 {
     const std::string_view body = text();
     std::string bytes;
-    bytes.reserve(body.size() + lineStarts_.size());
+    bytes.reserve(body.size() + lines_.count());
     std::size_t from = 0;
     for (std::size_t end; (end = body.find('\r', from)) != std::string_view::npos; from = end + 1) {
         bytes.append(body, from, end - from);

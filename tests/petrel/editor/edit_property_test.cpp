@@ -32,6 +32,13 @@ struct Model {
         const std::size_t end = n + 1 < static_cast<int>(s.size()) ? s[n + 1] - 1 : text.size();
         return text.substr(s[n], end - s[n]);
     }
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> result;
+        for (int i = 0; i < lineCount(); ++i)
+            result.push_back(line(i));
+        return result;
+    }
     std::size_t offset(TextPosition at) const { return starts()[at.line] + at.column; }
     void replace(TextPosition a, TextPosition b, const std::string &with)
     {
@@ -246,6 +253,7 @@ TEST_F(EditPropertyTest, RandomEditsAgreeWithTheModelAndUndoAndRedoWalkTheirHist
             if (randomEdit(editor, doc))
                 history.push_back(model_.text);
             ASSERT_EQ(doc.text(), model_.text) << "after edit " << history.size() - 1;
+            ASSERT_EQ(petrel::test::lines(doc), model_.lines()) << "after edit " << history.size() - 1;
         }
 
         const int undoable = std::min(edits, CEditorDoc::kUndoSlots - 1);
