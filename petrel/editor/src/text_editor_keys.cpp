@@ -183,6 +183,8 @@ void TextEditor::tab(bool shift)
     }
     const int column = caret_.column + 1;
     if (shift) {
+        // Its Shift belongs to the key: the move selects nothing.
+        shiftHeld_ = false;
         moveCaretTo({document_.PrevTabStop(column) - 1, caret_.line});
         return;
     }

@@ -1,0 +1,20 @@
+#include "petrel/editor/qt/save_dialog.h"
+
+#include <QFileDialog>
+
+namespace petrel {
+
+std::string askSourceSavePath(QWidget *parent)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDefaultSuffix(QStringLiteral("a51"));
+    dialog.setNameFilters({QStringLiteral("Project Files (*.a51)"), QStringLiteral("All Files (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+}  // namespace petrel
