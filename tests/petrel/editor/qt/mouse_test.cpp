@@ -1,7 +1,9 @@
 #include "view_test_support.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 using namespace petrel;
@@ -112,6 +114,51 @@ TEST_F(MouseTest, TheWheelMovesTheTopLineByOneLinePerNotch)
     wheel(120);
     EXPECT_EQ(view_->editor().topLine(), 4);
     EXPECT_EQ(view_->editor().caret(), (TextPosition{0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MouseTest, AMouseSelectionOutsideTheViewScrollsOneStepAtATime)
+{
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    start(text, {0, 0});
+    const int bottom = view_->editor().visibleLines() - 1;
+    press(at({2, 0}));
+    dragTo(at({2, bottom}));
+    QCursor::setPos(view_->viewport()->mapToGlobal(QPoint(20, view_->viewport()->height() + 30)));
+    ASSERT_TRUE(view_->autoScrollStep());
+    EXPECT_EQ(view_->editor().caret(), (TextPosition{2, bottom + 1}));
+    EXPECT_EQ(view_->editor().topLine(), 1);
+    EXPECT_EQ(view_->editor().anchor(), (TextPosition{2, 0}));
+    // Left of the view: one column left, one line on.
+    QCursor::setPos(view_->viewport()->mapToGlobal(QPoint(-5, view_->viewport()->height() + 30)));
+    view_->autoScrollStep();
+    EXPECT_EQ(view_->editor().caret(), (TextPosition{1, bottom + 2}));
+    // Inside the view nothing moves.
+    QCursor::setPos(view_->viewport()->mapToGlobal(QPoint(20, 20)));
+    view_->autoScrollStep();
+    EXPECT_EQ(view_->editor().caret(), (TextPosition{1, bottom + 2}));
+    release(at({2, 2}));
+    EXPECT_FALSE(view_->autoScrollStep());
+}
+
+TEST_F(MouseTest, TheScrollBarsMoveTheViewButNotTheCaret)
+{
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += std::string(600, 'x') + "\n";
+    start(text, {3, 2});
+    EXPECT_EQ(view_->verticalScrollBar()->maximum(), 100);
+    EXPECT_EQ(view_->horizontalScrollBar()->maximum(), CEditorView::kHorizontalRange - 1);
+    view_->verticalScrollBar()->setValue(30);
+    view_->horizontalScrollBar()->setValue(7);
+    EXPECT_EQ(view_->editor().topLine(), 30);
+    EXPECT_EQ(view_->editor().firstColumn(), 7);
+    EXPECT_EQ(view_->editor().caret(), (TextPosition{3, 2}));
 }
 
 }  // namespace
