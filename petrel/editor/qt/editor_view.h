@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <span>
 #include <string>
 
 class QMenu;
@@ -50,8 +51,10 @@ public:
     std::optional<TextPosition> FindNext(bool showMessage);
     void ReplaceSelection(const std::string &text);
 
-    // The view's commands (petrel/editor/command_ids.h).
-    bool handlesCommand(int id) const;
+    // The view's commands (petrel/editor/command_ids.h), which the program
+    // routes to its active source view.
+    static std::span<const int> commands();
+    static bool handlesCommand(int id);
     bool isCommandEnabled(int id) const;
     // Runs an enabled command; false when it is not the view's or disabled.
     bool runCommand(int id);

@@ -200,8 +200,9 @@ int CEditorDoc::TypeChar(char c, TextPosition at, bool overwrite)
     at = clamped(at);
     const auto code = static_cast<unsigned char>(c);
     if (c == '\r') {
+        const int lines = GetLineCount();
         InsertNewlineAt(at);
-        return 1;
+        return GetLineCount() - lines;
     }
     if (code < 0x20 && c != '\t')
         return 0;

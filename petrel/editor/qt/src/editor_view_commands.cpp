@@ -51,7 +51,9 @@ constexpr PopupItem kPopupItems[] = {
 
 }  // namespace
 
-bool CEditorView::handlesCommand(int id) const
+std::span<const int> CEditorView::commands() { return kCommands; }
+
+bool CEditorView::handlesCommand(int id)
 {
     return std::find(std::begin(kCommands), std::end(kCommands), id) != std::end(kCommands);
 }

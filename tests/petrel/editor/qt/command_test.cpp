@@ -75,23 +75,6 @@ TEST_F(CommandTest, EnableRules)
          },
          with({cmd::Assemble, cmd::FindInFiles, cmd::ToggleBreakpoint, cmd::RunToCursor, cmd::Redo})},
     };
-    const int all[] = {cmd::Assemble,
-                       cmd::ToggleBreakpoint,
-                       cmd::RemoveAllBreakpoints,
-                       cmd::RunToCursor,
-                       cmd::FindInFiles,
-                       cmd::AddWatch,
-                       cmd::Save,
-                       cmd::Print,
-                       cmd::PrintDirect,
-                       cmd::PrintPreview,
-                       cmd::Copy,
-                       cmd::Cut,
-                       cmd::Find,
-                       cmd::Paste,
-                       cmd::Replace,
-                       cmd::Undo,
-                       cmd::Redo};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QGuiApplication::clipboard()->clear();
@@ -99,7 +82,9 @@ TEST_F(CommandTest, EnableRules)
         host_ = {};
         reset();
         c.state();
-        for (int id : all) {
+        for (int id : c.enabled)
+            EXPECT_TRUE(CEditorView::handlesCommand(id)) << id;
+        for (int id : CEditorView::commands()) {
             const bool expected = std::find(c.enabled.begin(), c.enabled.end(), id) != c.enabled.end();
             EXPECT_EQ(view_->isCommandEnabled(id), expected) << id;
         }
