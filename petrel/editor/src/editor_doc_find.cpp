@@ -1,6 +1,6 @@
 #include "petrel/editor/editor_doc.h"
 
-#include "message.h"
+#include "petrel/editor/editor_message.h"
 
 #include <cctype>
 

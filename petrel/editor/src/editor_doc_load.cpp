@@ -1,7 +1,7 @@
 #include "petrel/editor/editor_doc.h"
 #include "petrel/editor/save_file.h"
 
-#include "message.h"
+#include "petrel/editor/editor_message.h"
 #include "platform/textfile.h"
 
 #include <array>

@@ -263,6 +263,7 @@ void TextEditor::shiftLines(char c, bool indent)
     const int first = start.line;
     const int end = std::min(stop.column > 0 ? stop.line + 1 : stop.line, lineCount);
     const int width = c == '\t' ? document_.TabWidth() : 1;
+    const bool backward = end_ < anchor_;
     if (indent) {
         prefixLines(first, std::vector<int>(end - first, width));
         document_.SetUndoIndent(c, first, end, width);
@@ -277,7 +278,6 @@ void TextEditor::shiftLines(char c, bool indent)
     const TextPosition from{0, first};
     const TextPosition to =
         end < lineCount ? TextPosition{0, end} : TextPosition{document_.GetLineLength(lineCount - 1), lineCount - 1};
-    const bool backward = end_ < anchor_;
     anchor_ = backward ? to : from;
     end_ = caret_ = backward ? from : to;
     keepCaretInSight();

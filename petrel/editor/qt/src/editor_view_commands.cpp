@@ -1,6 +1,7 @@
 // The source view's commands, their enable rules and its popup menu.
 #include "petrel/editor/command_ids.h"
 #include "petrel/editor/debug_session.h"
+#include "petrel/editor/editor_message.h"
 #include "petrel/editor/qt/editor_view.h"
 #include "petrel/editor/qt/save_dialog.h"
 #include "petrel/editor/qt/source_view_host.h"
@@ -127,13 +128,14 @@ bool CEditorView::runCommand(int id)
     case cmd::Print: {
         QPrinter printer;
         QPrintDialog dialog(&printer, this);
-        if (dialog.exec() == QDialog::Accepted)
-            print(printer);
+        if (dialog.exec() == QDialog::Accepted && !print(printer))
+            showEditorMessage("Unable to start printing.", platform::IconKind::Error);
         break;
     }
     case cmd::PrintDirect: {
         QPrinter printer;
-        print(printer);
+        if (!print(printer))
+            showEditorMessage("Unable to start printing.", platform::IconKind::Error);
         break;
     }
     case cmd::PrintPreview: {

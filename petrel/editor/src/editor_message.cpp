@@ -1,4 +1,4 @@
-#include "message.h"
+#include "petrel/editor/editor_message.h"
 
 namespace petrel {
 
