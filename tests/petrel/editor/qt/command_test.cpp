@@ -25,11 +25,16 @@ protected:
         ViewTest::SetUp();
         reset();
     }
+    // The source, assembled and started: the program counter at LOOP.
     void reset()
     {
+        newSession();
         makeView();
-        start("LOOP: MOV A,R1\n  SJMP LOOP\nEND", {8, 0});
+        start("LOOP: MOV A,R1\n  SJMP LOOP\n  NOP\nEND", {8, 0});
         doc_->SetPathName("/src/loop.a51");
+        assembleAndStart(
+            {{"/src/loop.a51",
+              {{"LOOP: MOV A,R1", {0xE9}}, {"  SJMP LOOP", {0x80, 0xFD}}, {"  NOP", {0x00}}, {"END", {}}}}});
     }
 };
 
@@ -47,14 +52,11 @@ TEST_F(CommandTest, EnableRules)
         return ids;
     };
     const Case cases[] = {
-        {"session stopped, tools idle", [this] { session_.started_ = false; }, with({cmd::Assemble, cmd::FindInFiles})},
+        {"session stopped, tools idle", [this] { simulator_->Stop(); }, with({cmd::Assemble, cmd::FindInFiles})},
         {"session paused", [this] {}, with({cmd::Assemble, cmd::FindInFiles, cmd::ToggleBreakpoint, cmd::RunToCursor})},
-        {"session paused with breakpoints",
-         [this] {
-             session_.breakpoints_ = {{"/x.a51", 3}};
-         },
+        {"session paused with breakpoints", [this] { simulator_->ToggleBreakpoint("/src/loop.a51", 0); },
          with({cmd::Assemble, cmd::FindInFiles, cmd::ToggleBreakpoint, cmd::RunToCursor, cmd::RemoveAllBreakpoints})},
-        {"session running", [this] { session_.running_ = true; }, with({cmd::FindInFiles, cmd::ToggleBreakpoint})},
+        {"session running", [this] { simulator_->Continue(); }, with({cmd::FindInFiles, cmd::ToggleBreakpoint})},
         {"assembler busy", [this] { host_.assemblerIdle_ = false; }, with({cmd::ToggleBreakpoint, cmd::RunToCursor})},
         {"Find in Files busy", [this] { host_.findInFilesIdle_ = false; },
          with({cmd::ToggleBreakpoint, cmd::RunToCursor})},
@@ -78,7 +80,6 @@ TEST_F(CommandTest, EnableRules)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QGuiApplication::clipboard()->clear();
-        session_ = {};
         host_ = {};
         reset();
         c.state();
@@ -97,26 +98,26 @@ TEST_F(CommandTest, BreakpointsAndRunToCursorGoToTheSessionAtTheCaretLine)
 {
     view_->editor().select({3, 1}, {3, 1});
     EXPECT_TRUE(view_->runCommand(cmd::ToggleBreakpoint));
-    EXPECT_TRUE(session_.hasBreakpoint("/src/loop.a51", 1));
+    EXPECT_TRUE(session_->hasBreakpoint("/src/loop.a51", 1));
     EXPECT_TRUE(view_->runCommand(cmd::RemoveAllBreakpoints));
-    EXPECT_FALSE(session_.hasBreakpoints());
+    EXPECT_FALSE(session_->hasBreakpoints());
     // A run that ends at once refreshes every view.
     EXPECT_TRUE(view_->runCommand(cmd::RunToCursor));
+    EXPECT_EQ(simulator_->Cpu().state().pc, 1);
     EXPECT_EQ(host_.calls_, (Calls{"refresh"}));
-    // One that goes on leaves them to the idle work; no second run meanwhile.
-    session_.runKeepsGoing_ = true;
+    // One that goes on (the NOP is never reached) leaves them to the idle
+    // work; no second run meanwhile.
     view_->editor().select({0, 2}, {0, 2});
     EXPECT_TRUE(view_->runCommand(cmd::RunToCursor));
+    EXPECT_TRUE(simulator_->IsRunning());
     EXPECT_FALSE(view_->runCommand(cmd::RunToCursor));
     EXPECT_EQ(host_.calls_, (Calls{"refresh"}));
-    EXPECT_EQ(session_.calls_,
-              (Calls{"toggle /src/loop.a51:1", "clear", "run to /src/loop.a51:1", "run to /src/loop.a51:2"}));
 }
 
 TEST_F(CommandTest, AssembleStopsTheSessionSavesTheSourcesAndAssemblesThisOne)
 {
     EXPECT_TRUE(view_->runCommand(cmd::Assemble));
-    EXPECT_EQ(session_.calls_, (Calls{"stop"}));
+    EXPECT_FALSE(simulator_->IsStarted());
     EXPECT_EQ(host_.calls_, (Calls{"save all", "assemble /src/loop.a51", "refresh"}));
 
     host_.calls_.clear();
@@ -169,14 +170,14 @@ TEST_F(CommandTest, ClipboardCommandsUseTheSystemClipboard)
     view_->runCommand(cmd::Copy);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("MOV A,R1\n  "));
     view_->runCommand(cmd::Cut);
-    EXPECT_EQ(lines(*doc_), (std::vector<std::string>{"LOOP: SJMP LOOP", "END"}));
+    EXPECT_EQ(lines(*doc_), (std::vector<std::string>{"LOOP: SJMP LOOP", "  NOP", "END"}));
     EXPECT_EQ(view_->editor().caret(), (TextPosition{6, 0}));
     QGuiApplication::clipboard()->setText(QStringLiteral("NOP\r\n\tNOP\n"));
     view_->runCommand(cmd::Paste);
-    EXPECT_EQ(lines(*doc_), (std::vector<std::string>{"LOOP: NOP", " NOP", "SJMP LOOP", "END"}));
+    EXPECT_EQ(lines(*doc_), (std::vector<std::string>{"LOOP: NOP", " NOP", "SJMP LOOP", "  NOP", "END"}));
     view_->runCommand(cmd::Undo);
     view_->runCommand(cmd::Undo);
-    EXPECT_EQ(lines(*doc_), (std::vector<std::string>{"LOOP: MOV A,R1", "  SJMP LOOP", "END"}));
+    EXPECT_EQ(lines(*doc_), (std::vector<std::string>{"LOOP: MOV A,R1", "  SJMP LOOP", "  NOP", "END"}));
 }
 
 TEST_F(CommandTest, PopupMenu151RunsItsCommands)
@@ -229,26 +230,33 @@ TEST_F(CommandTest, SavingAnUntitledSourceAsksForItsName)
 TEST_F(CommandTest, AnUpdateBringsTheProgramCounterLineIntoSight)
 {
     std::string text;
-    for (int i = 0; i < 300; ++i)
+    petrel::testing::SourceFile source{"/SRC/LOOP.A51", {}};
+    for (int i = 0; i < 300; ++i) {
         text += "  NOP\n";
+        // Code on lines 200 (at 0) and 205 (at 1).
+        source.lines.push_back(
+            {"  NOP", i == 200 || i == 205 ? std::vector<std::uint8_t>{0x00} : std::vector<std::uint8_t>{}});
+    }
+    newSession();
+    makeView();
     start(text, {3, 0});
-    session_.pcPath_ = "/SRC/LOOP.A51";
-    session_.pcLine_ = 200;
+    doc_->SetPathName("/src/loop.a51");
+    assembleAndStart({source, {"/src/other.a51", {{"  NOP", {0x00}}}}});
     view_->OnUpdate();
     EXPECT_EQ(view_->editor().topLine(), 199);
     EXPECT_EQ(view_->editor().caret(), (TextPosition{0, 200}));
     // Within sight the view stays; another file or a stopped session moves nothing.
-    session_.pcLine_ = 205;
+    simulator_->SetPC(1);
     view_->OnUpdate();
     EXPECT_EQ(view_->editor().topLine(), 199);
     EXPECT_EQ(view_->editor().caret(), (TextPosition{0, 205}));
-    session_.pcLine_ = 10;
-    session_.pcPath_ = "/src/other.a51";
+    view_->editor().select({0, 10}, {0, 10});
+    simulator_->SetPC(2);
     view_->OnUpdate();
-    session_.pcPath_ = "/src/loop.a51";
-    session_.started_ = false;
+    simulator_->SetPC(0);
+    simulator_->Stop();
     view_->OnUpdate();
-    EXPECT_EQ(view_->editor().caret(), (TextPosition{0, 205}));
+    EXPECT_EQ(view_->editor().caret(), (TextPosition{0, 10}));
 }
 
 TEST_F(CommandTest, AnUpdateTakesTheFontSizeOfTheSettings)

@@ -1,4 +1,5 @@
 // The margin's marks and the selection, read back from the drawn view.
+#include "petrel/editor/command_ids.h"
 #include "view_test_support.h"
 
 #include <QImage>
@@ -12,6 +13,15 @@ const QColor kGrey(0xC0, 0xC0, 0xC0);
 const QColor kRed(0xFF, 0x00, 0x00);
 const QColor kBlue(0x00, 0x00, 0xFF);
 
+const petrel::testing::SourceFile kBlink{"/src/blink.a51",
+                                         {{"; blink", {}},
+                                          {"LOOP: CPL P1.0", {0xB2, 0x90}},
+                                          {"  ACALL DELAY", {0x11, 0x06}},
+                                          {"  SJMP LOOP", {0x80, 0xFA}},
+                                          {"DELAY: RET", {0x22}},
+                                          {"END", {}}}};
+const petrel::testing::SourceFile kOther{"/src/other.a51", {{"  NOP", {0x00}}}};  // at 7
+
 class MarginTest : public ViewTest {
 protected:
     void SetUp() override
@@ -19,9 +29,15 @@ protected:
         ViewTest::SetUp();
         start("; blink\nLOOP: CPL P1.0\n  ACALL DELAY\n  SJMP LOOP\nDELAY: RET\nEND");
         doc_->SetPathName("/src/blink.a51");
-        session_.breakpoints_ = {{"/src/blink.a51", 1}, {"/src/other.a51", 2}};
-        session_.pcPath_ = "/SRC/Blink.A51";
-        session_.pcLine_ = 3;
+        stoppedAtLine3();
+    }
+    // A breakpoint on line 1 and the program counter on line 3 (SJMP).
+    void stoppedAtLine3()
+    {
+        newSession();
+        assembleAndStart({kBlink, kOther});
+        simulator_->ToggleBreakpoint("/SRC/BLINK.A51", 1);
+        simulator_->SetPC(4);
     }
     // The colour in the middle of a line's margin.
     QColor marginAt(const QImage &image, int line) const
@@ -35,28 +51,40 @@ TEST_F(MarginTest, BreakpointsAndTheProgramCounterWhileTheSessionKnowsTheSource)
 {
     struct Case {
         const char *name;
-        bool started;
-        bool knowsSources;
-        std::string pcPath;
+        std::function<void()> state;
         QColor line1, line2, line3;
     };
     const Case cases[] = {
-        {"started", true, true, "/SRC/Blink.A51", kRed, kGrey, kBlue},
-        {"stopped: no marks", false, true, "/SRC/Blink.A51", kGrey, kGrey, kGrey},
-        {"no source files known", true, false, "/SRC/Blink.A51", kGrey, kGrey, kGrey},
-        {"the program counter elsewhere", true, true, "/src/other.a51", kRed, kGrey, kGrey},
+        {"started", [] {}, kRed, kGrey, kBlue},
+        {"stopped: no marks", [this] { simulator_->Stop(); }, kGrey, kGrey, kGrey},
+        {"no source files known", [this] { simulator_->ClearSourceFiles(); }, kGrey, kGrey, kGrey},
+        {"the program counter elsewhere", [this] { simulator_->SetPC(7); }, kRed, kGrey, kGrey},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        session_.started_ = c.started;
-        session_.knowsSources_ = c.knowsSources;
-        session_.pcPath_ = c.pcPath;
+        stoppedAtLine3();
+        c.state();
         const QImage image = drawn();
         EXPECT_EQ(marginAt(image, 0), kGrey);
         EXPECT_EQ(marginAt(image, 1), c.line1);
         EXPECT_EQ(marginAt(image, 2), c.line2);
         EXPECT_EQ(marginAt(image, 3), c.line3);
     }
+}
+
+TEST_F(MarginTest, ToggleBreakPointMarksTheCaretLine)
+{
+    view_->editor().select({3, 4}, {3, 4});
+    ASSERT_TRUE(view_->runCommand(cmd::ToggleBreakpoint));
+    EXPECT_EQ(marginAt(drawn(), 4), kRed);
+    // A line without code takes no breakpoint.
+    view_->editor().select({0, 0}, {0, 0});
+    view_->runCommand(cmd::ToggleBreakpoint);
+    EXPECT_EQ(marginAt(drawn(), 0), kGrey);
+    view_->runCommand(cmd::RemoveAllBreakpoints);
+    const QImage image = drawn();
+    EXPECT_EQ(marginAt(image, 1), kGrey);
+    EXPECT_EQ(marginAt(image, 4), kGrey);
 }
 
 TEST_F(MarginTest, TheProgramCounterBarIsHalfALineHighAndCentred)

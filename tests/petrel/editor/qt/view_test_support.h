@@ -1,20 +1,19 @@
 #pragma once
 // A source view on screen (offscreen) over a real document, with the Qt
-// clipboard, and stand-ins for the program parts it calls that are not built
-// yet: the simulator session and the program's hooks. Both record what the
-// view asked of them.
+// clipboard and the real simulator session, and a stand-in for the program's
+// hooks (its shell is not built yet) that records what the view asked.
 
 #include "petrel/editor/editor_test_support.h"
 #include "petrel/editor/qt/editor_view.h"
 #include "petrel/editor/qt/qt_editor_environment.h"
 #include "petrel/editor/qt/source_view_host.h"
+#include "petrel/editor/simulator_session.h"
+#include "petrel/sim/program.h"
 #include "platform/qt/gui_test_support.h"
 
 #include <QTest>
 
 #include <memory>
-#include <set>
-#include <utility>
 
 namespace petrel::test {
 
@@ -24,56 +23,6 @@ public:
     int fontSize() const override { return fontSize_; }
     int tabWidth_ = 8;
     int fontSize_ = 10;
-};
-
-// The simulator session as far as the view sees it; breakpoints toggle as
-// the session's do.
-class SessionStandIn : public DebugSession {
-public:
-    bool started() const override { return started_; }
-    bool running() const override { return running_; }
-    bool knowsSourceFiles() const override { return knowsSources_; }
-    bool hasBreakpoint(const std::string &path, int line) const override
-    {
-        for (const auto &[file, at] : breakpoints_) {
-            if (samePath(file, path) && at == line)
-                return true;
-        }
-        return false;
-    }
-    bool hasBreakpoints() const override { return !breakpoints_.empty(); }
-    std::string pcSourcePath() const override { return pcPath_; }
-    int pcLine() const override { return pcLine_; }
-    void stop() override
-    {
-        calls_.push_back("stop");
-        started_ = false;
-    }
-    void toggleBreakpoint(const std::string &path, int line) override
-    {
-        calls_.push_back("toggle " + path + ":" + std::to_string(line));
-        if (!breakpoints_.erase({path, line}))
-            breakpoints_.insert({path, line});
-    }
-    void clearBreakpoints() override
-    {
-        calls_.push_back("clear");
-        breakpoints_.clear();
-    }
-    void runToCursor(const std::string &path, int line) override
-    {
-        calls_.push_back("run to " + path + ":" + std::to_string(line));
-        running_ = runKeepsGoing_;
-    }
-
-    bool started_ = true;
-    bool running_ = false;
-    bool knowsSources_ = true;
-    bool runKeepsGoing_ = false;  // a run command leaves the session running
-    std::set<std::pair<std::string, int>> breakpoints_;
-    std::string pcPath_;
-    int pcLine_ = 0;
-    std::vector<std::string> calls_;
 };
 
 class HostStandIn : public SourceViewHost {
@@ -120,6 +69,7 @@ protected:
     {
         EditorTest::SetUp();
         guitest::application();
+        newSession();
         makeView();
     }
     // A new document and view, with the session and program as they are now.
@@ -127,7 +77,7 @@ protected:
     {
         view_.reset();
         doc_ = std::make_unique<CEditorDoc>(environment_);
-        host_.session_ = &session_;
+        host_.session_ = session_.get();
         view_ = std::make_unique<CEditorView>(*doc_, &host_);
         view_->resize(640, 400);
         view_->show();
@@ -140,6 +90,20 @@ protected:
         EditorTest::TearDown();
     }
 
+    // A simulator that has seen no program.
+    void newSession()
+    {
+        simulator_ = std::make_unique<CSimulator>();
+        session_ = std::make_unique<SimulatorSession>(*simulator_);
+        host_.session_ = session_.get();
+    }
+    // An assembly of the files, as the assembler loads them, and a started session.
+    void assembleAndStart(const std::vector<petrel::testing::SourceFile> &files)
+    {
+        petrel::testing::assemble(*simulator_, files);
+        simulator_->Start();
+    }
+
     // A text with the caret at (column, line).
     void start(const std::string &text, TextPosition caret = {}, std::optional<TextPosition> anchor = {})
     {
@@ -148,7 +112,8 @@ protected:
     }
 
     QtSettings environment_;
-    SessionStandIn session_;
+    std::unique_ptr<CSimulator> simulator_;
+    std::unique_ptr<SimulatorSession> session_;
     HostStandIn host_;
     std::unique_ptr<CEditorDoc> doc_;
     std::unique_ptr<CEditorView> view_;
