@@ -14,6 +14,8 @@
 //   where the field value is the byte (direct, #data, bit, rel displacement)
 //   or the address (addr11, addr16, #data16). Range checks and their error
 //   texts stay with each caller.
+//   isa51::formOpcodes(m) lists every form of a mnemonic, for an assembler
+//   that narrows the forms operand by operand.
 //
 // Rn and @Ri carry their register number in the Form (and in Entry::reg);
 // they occupy no operand byte. ACALL/AJMP are looked up as their page-0
@@ -341,26 +343,92 @@ constexpr std::array<Form, 3> formsOf(std::uint8_t opcode)
     return f;
 }
 
+// An ACALL or AJMP opcode exists once per 2 KB page (bits 7-5 hold bits 10-8
+// of the target): an assembler names the page-0 opcode and placeOperand
+// puts the page in.
+constexpr bool isPaged(std::uint8_t opcode)
+{
+    const Mnemonic m = entry(opcode).mnemonic;
+    return m == Mnemonic::ACALL || m == Mnemonic::AJMP;
+}
+
+// An 11-bit target is reached only inside the 2 KB block of the
+// instruction that follows the ACALL or AJMP.
+constexpr bool addr11Reaches(std::uint16_t next, std::uint16_t target) { return ((next ^ target) & 0xF800) == 0; }
+
+// The opcode that stands for an opcode's form: ACALL/AJMP on page 0, an Rn
+// or @Ri form at register 0.
+constexpr std::uint8_t formOpcode(std::uint8_t opcode)
+{
+    if (isPaged(opcode))
+        return static_cast<std::uint8_t>(opcode & 0x1F);
+    const Entry &x = entry(opcode);
+    for (int i = 0; i < x.count; ++i)
+        if (isRegisterForm(x.operands[i]))
+            return static_cast<std::uint8_t>(opcode - x.reg);
+    return opcode;
+}
+
+namespace detail {
+
+// Every form of each mnemonic once, as its form opcode, in opcode order.
+struct FormIndex {
+    std::array<std::array<std::uint8_t, 24>, kMnemonicCount> opcodes{};
+    std::array<std::uint8_t, kMnemonicCount> count{};
+};
+
+constexpr FormIndex buildFormIndex()
+{
+    FormIndex index;
+    for (int op = 0; op < 256; ++op) {
+        const Mnemonic m = kTable[op].mnemonic;
+        if (m == Mnemonic::Undefined || formOpcode(static_cast<std::uint8_t>(op)) != op)
+            continue;
+        const auto k = static_cast<std::size_t>(m);
+        index.opcodes[k][index.count[k]++] = static_cast<std::uint8_t>(op);
+    }
+    return index;
+}
+
+inline constexpr FormIndex kFormIndex = buildFormIndex();
+
+}  // namespace detail
+
+// The forms of a mnemonic, one form opcode each, in opcode order: what an
+// assembler matches written operands against.
+constexpr std::span<const std::uint8_t> formOpcodes(Mnemonic m)
+{
+    if (m == Mnemonic::Undefined)
+        return {};
+    const auto k = static_cast<std::size_t>(m);
+    return std::span<const std::uint8_t>(detail::kFormIndex.opcodes[k].data(), detail::kFormIndex.count[k]);
+}
+
 // The opcode for a mnemonic and its operand forms; nothing when the 8051 has
 // no such instruction. ACALL/AJMP give their page-0 opcode.
 constexpr std::optional<std::uint8_t> findOpcode(Mnemonic m, std::span<const Form> forms)
 {
-    if (m == Mnemonic::Undefined || forms.size() > 3)
+    if (forms.size() > 3)
         return std::nullopt;
-    for (int op = 0; op < 256; ++op) {
-        const Entry &x = kTable[op];
-        if (x.mnemonic != m || x.count != forms.size())
+    for (std::uint8_t base : formOpcodes(m)) {
+        const Entry &x = entry(base);
+        if (x.count != forms.size())
             continue;
-        if (m == Mnemonic::ACALL || m == Mnemonic::AJMP) {
-            if ((op & 0xE0) != 0)
-                continue;
-        }
-        std::array<Form, 3> f = formsOf(static_cast<std::uint8_t>(op));
+        int reg = 0;
+        for (std::size_t i = 0; i < forms.size(); ++i)
+            if (isRegisterForm(forms[i].operand))
+                reg = forms[i].reg;
+        if (base + reg > 0xFF)
+            continue;
+        const auto op = static_cast<std::uint8_t>(base + reg);
+        if (formOpcode(op) != base)
+            continue;
+        std::array<Form, 3> f = formsOf(op);
         bool same = true;
         for (std::size_t i = 0; i < forms.size() && same; ++i)
             same = f[i] == forms[i];
         if (same)
-            return static_cast<std::uint8_t>(op);
+            return op;
     }
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,6 +57,52 @@ TEST(Isa51Table, EveryFormLooksUpItsOpcode)
         int expected = (e.mnemonic == Mnemonic::ACALL || e.mnemonic == Mnemonic::AJMP) ? (op & 0x1F) : op;
         EXPECT_EQ(*found, expected) << std::hex << op;
     }
+}
+
+// Each written shape (mnemonic and operand kinds, registers aside) is one
+// form, listed once under its mnemonic; every opcode of the shape maps to it.
+TEST(Isa51Table, FormOpcodesListEveryShapeOnce)
+{
+    std::set<std::pair<Mnemonic, std::vector<Operand>>> shapes;
+    for (int op = 0; op < 256; ++op) {
+        if (op == 0xA5)
+            continue;
+        const isa51::Entry &e = isa51::entry(static_cast<std::uint8_t>(op));
+        const std::vector<Operand> kinds(e.operands.begin(), e.operands.begin() + e.count);
+        shapes.insert({e.mnemonic, kinds});
+        int matches = 0;
+        for (std::uint8_t f : isa51::formOpcodes(e.mnemonic)) {
+            const isa51::Entry &x = isa51::entry(f);
+            if (std::vector<Operand>(x.operands.begin(), x.operands.begin() + x.count) == kinds) {
+                ++matches;
+                EXPECT_EQ(f, isa51::formOpcode(static_cast<std::uint8_t>(op))) << std::hex << op;
+                EXPECT_EQ(x.reg, 0) << std::hex << op;
+            }
+        }
+        EXPECT_EQ(matches, 1) << std::hex << op;
+    }
+    std::size_t listed = 0;
+    for (int i = 0; i < isa51::kMnemonicCount; ++i)
+        listed += isa51::formOpcodes(static_cast<Mnemonic>(i)).size();
+    EXPECT_EQ(listed, shapes.size());
+    EXPECT_TRUE(isa51::formOpcodes(Mnemonic::Undefined).empty());
+}
+
+TEST(Isa51Table, Addr11ReachesOnlyTheBlockOfTheNextInstruction)
+{
+    const struct {
+        std::uint16_t next;
+        std::uint16_t target;
+        bool reaches;
+    } cases[] = {
+        {0x0800, 0x0F23, true},  // an AJMP at 07FEH already jumps from block 0800H
+        {0x0800, 0x07FF, false}, {0x0002, 0x07FF, true},  {0x0002, 0x0800, false},
+        {0xF800, 0xFFFF, true},  {0x0000, 0xF800, false},  // the top block and the bottom one differ
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isa51::addr11Reaches(c.next, c.target), c.reaches) << std::hex << c.next << " " << c.target;
+    for (int op = 0; op < 256; ++op)
+        EXPECT_EQ(isa51::isPaged(static_cast<std::uint8_t>(op)), (op & 0x0F) == 0x01) << std::hex << op;
 }
 
 TEST(Isa51Table, FormsTheChipLacksAreNotFound)

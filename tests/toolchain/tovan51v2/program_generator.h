@@ -25,7 +25,7 @@ public:
     {
         std::vector<std::uint8_t> families;
         for (int m = 0; m < isa51::kMnemonicCount; ++m)
-            for (std::uint8_t op : formFamilies(static_cast<isa51::Mnemonic>(m)))
+            for (std::uint8_t op : isa51::formOpcodes(static_cast<isa51::Mnemonic>(m)))
                 families.push_back(op);
         std::vector<std::string> out;
         for (int i = 0; i < lines; ++i)

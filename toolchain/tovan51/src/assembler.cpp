@@ -141,7 +141,7 @@ bool Assembler::processLine(LineRecord &record, Pass pass)
         control(record, token.substr(1), rest, pass);
         return true;
     }
-    if (auto mnemonic = findMnemonic(token)) {
+    if (auto mnemonic = isa51::mnemonicFromName(token)) {
         instruction(record, *mnemonic, rest);
         return true;
     }
@@ -171,7 +171,7 @@ bool Assembler::processLine(LineRecord &record, Pass pass)
     }
     std::string_view next = leadingToken(rest, kNextTokenEnds);
     std::string_view operands = rest.substr(next.size());
-    if (auto mnemonic = findMnemonic(next)) {
+    if (auto mnemonic = isa51::mnemonicFromName(next)) {
         if (define)
             defineLabel(record, label);
         instruction(record, *mnemonic, operands);

@@ -3,9 +3,9 @@
 // includes, then the hex, error and map files.
 
 #include "expression.h"
+#include "isa51/isa51.h"
 #include "line_record.h"
 #include "messenger.h"
-#include "opcodes.h"
 #include "output_files.h"
 #include "source_stack.h"
 #include "symbols.h"

@@ -3,7 +3,6 @@
 #include "error_bits.h"
 #include "expression.h"
 #include "messenger.h"
-#include "opcodes.h"
 #include "operand.h"
 
 #include <array>
@@ -134,7 +133,7 @@ private:
         std::size_t n = 0;
         for (const Field &field : fields)
             forms[n++] = field.form;
-        std::uint8_t opcode = opcodeFor(mnemonic_, std::span(forms, n)).value_or(0);
+        std::uint8_t opcode = isa51::findOpcode(mnemonic_, std::span<const Form>(forms, n)).value_or(0);
         isa51::placeOpcode(opcode, result_.bytes.data());
         int i = 0;
         for (const Field &field : fields)
@@ -207,7 +206,7 @@ private:
         bool wasUnresolved = result_.unresolved;
         result_.unresolved = false;
         std::uint32_t target = value(expr, 0xFFFF);
-        if (!quiet_ && !result_.unresolved && (target & 0xF800) != (nextAddress(2) & 0xF800u))
+        if (!quiet_ && !result_.unresolved && !isa51::addr11Reaches(nextAddress(2), static_cast<std::uint16_t>(target)))
             fail(BranchOutOfBounds);
         result_.unresolved = result_.unresolved || wasUnresolved;
         return {Form{IsaOperand::Addr11}, target};
@@ -314,7 +313,7 @@ private:
                 form = Form{IsaOperand::Direct};
             else
                 form = fixedForm(b);
-            if (form && opcodeFor(mnemonic_, std::array{accumulator.form, *form})) {
+            if (form && isa51::findOpcode(mnemonic_, {accumulator.form, *form})) {
                 Field source = b.kind == OperandKind::Immediate ? immediate(b.expr)
                     : b.kind == OperandKind::Expression         ? direct(b.expr)
                                                                 : Field{*form};

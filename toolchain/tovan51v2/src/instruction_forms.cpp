@@ -2,8 +2,6 @@
 
 #include "terminals.h"
 
-#include <array>
-
 namespace tovan51v2 {
 
 bool writtenMatches(isa51::Operand form, Written written)
@@ -30,35 +28,6 @@ bool writtenMatches(isa51::Operand form, Written written)
     case O::None: return false;
     }
     return false;
-}
-
-namespace {
-
-std::array<std::vector<std::uint8_t>, isa51::kMnemonicCount> buildFamilies()
-{
-    std::array<std::vector<std::uint8_t>, isa51::kMnemonicCount> families;
-    for (int op = 0; op < 256; ++op) {
-        const isa51::Entry &e = isa51::entry(static_cast<std::uint8_t>(op));
-        if (e.mnemonic == isa51::Mnemonic::Undefined)
-            continue;
-        if ((e.mnemonic == isa51::Mnemonic::ACALL || e.mnemonic == isa51::Mnemonic::AJMP) && (op & 0xE0) != 0)
-            continue;
-        bool registerForm = false;
-        for (int i = 0; i < e.count; ++i)
-            registerForm = registerForm || isa51::isRegisterForm(e.operands[i]);
-        if (registerForm && e.reg != 0)
-            continue;
-        families[static_cast<std::size_t>(e.mnemonic)].push_back(static_cast<std::uint8_t>(op));
-    }
-    return families;
-}
-
-}  // namespace
-
-const std::vector<std::uint8_t> &formFamilies(isa51::Mnemonic mnemonic)
-{
-    static const auto families = buildFamilies();
-    return families[static_cast<std::size_t>(mnemonic)];
 }
 
 isa51::Mnemonic mnemonicOfTerminal(int terminal)

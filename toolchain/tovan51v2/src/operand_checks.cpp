@@ -1,5 +1,7 @@
 #include "operand_checks.h"
 
+#include "isa51/isa51.h"
+
 namespace tovan51v2 {
 
 std::uint32_t CheckOperand(int type, int mask)
@@ -67,7 +69,8 @@ std::uint32_t BlockCheck(const Operand &target, int next, int currentSegment)
 {
     if (target.external() || target.segment != currentSegment)
         return 0;
-    return ((target.value & 0xF800) != (next & 0xF800)) ? E_BRANCH : 0;
+    return isa51::addr11Reaches(static_cast<std::uint16_t>(next), static_cast<std::uint16_t>(target.value)) ? 0
+                                                                                                            : E_BRANCH;
 }
 
 }  // namespace tovan51v2

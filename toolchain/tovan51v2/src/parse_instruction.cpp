@@ -135,7 +135,8 @@ void Parser::parseInstruction()
 {
     const isa51::Mnemonic mnemonic = mnemonicOfTerminal(la());
     const int line = shift().line;
-    std::vector<std::uint8_t> candidates = formFamilies(mnemonic);
+    const auto forms = isa51::formOpcodes(mnemonic);
+    std::vector<std::uint8_t> candidates(forms.begin(), forms.end());
     const int count = isa51::entry(candidates.front()).count;
 
     WrittenOperand operands[3];

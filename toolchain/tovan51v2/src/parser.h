@@ -7,8 +7,10 @@
 #include "instruction_forms.h"
 #include "scanner.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tovan51v2 {
 

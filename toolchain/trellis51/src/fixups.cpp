@@ -1,6 +1,8 @@
 #include "fixups.h"
 
 #include "texts.h"
+
+#include "isa51/isa51.h"
 #include "toolchain/omf51/omf51.h"
 
 namespace trellis {
@@ -88,7 +90,7 @@ void apply(Modules &modules, Module &module, const Fixup &f, const PublicIndex &
         break;
     case omf51::RefBlock:
         // The 11-bit target must lie in the 2 KB block of the next instruction.
-        if (((at + 2) & 0xF800) != (v & 0xF800)) {
+        if (!isa51::addr11Reaches(std::uint16_t(at + 2), std::uint16_t(v))) {
             errors.push_back(text::fixupOutsideBlock(module.path, at));
             return;
         }
