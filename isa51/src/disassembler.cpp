@@ -1,10 +1,10 @@
-#include "disassembler.h"
+#include "isa51/disassembler.h"
 
 #include "isa51/isa51.h"
 
 #include <cstdio>
 
-namespace vireo {
+namespace isa51 {
 
 namespace {
 
@@ -16,9 +16,9 @@ std::string hexNumber(int value, int digits)
     return (text[0] > '9' ? "0" : "") + std::string(text) + "H";
 }
 
-std::string operandText(isa51::Operand operand, int reg, int value)
+std::string operandText(Operand operand, int reg, int value)
 {
-    using O = isa51::Operand;
+    using O = Operand;
     switch (operand) {
     case O::Rn: return "R" + std::to_string(reg);
     case O::AtRi: return "@R" + std::to_string(reg);
@@ -30,7 +30,7 @@ std::string operandText(isa51::Operand operand, int reg, int value)
     case O::Rel:
     case O::Addr11:
     case O::Addr16: return hexNumber(value, 4);
-    default: return std::string(isa51::fixedOperandName(operand));
+    default: return std::string(fixedOperandName(operand));
     }
 }
 
@@ -38,15 +38,15 @@ std::string operandText(isa51::Operand operand, int reg, int value)
 
 std::string disassemble(std::uint16_t address, const std::uint8_t (&bytes)[3])
 {
-    const isa51::Entry &entry = isa51::entry(bytes[0]);
-    if (entry.mnemonic == isa51::Mnemonic::Undefined)
+    const Entry &x = entry(bytes[0]);
+    if (x.mnemonic == Mnemonic::Undefined)
         return "DB " + hexNumber(bytes[0], 2);
-    std::string text(isa51::mnemonicName(entry.mnemonic));
-    for (int i = 0; i < entry.count; ++i) {
+    std::string text(mnemonicName(x.mnemonic));
+    for (int i = 0; i < x.count; ++i) {
         text += i ? ',' : ' ';
-        text += operandText(entry.operands[i], entry.reg, isa51::operandValue(bytes, i, address));
+        text += operandText(x.operands[i], x.reg, operandValue(bytes, i, address));
     }
     return text;
 }
 
-}  // namespace vireo
+}  // namespace isa51

@@ -1,7 +1,7 @@
 // The exported calls over the one simulated chip of the process.
 #include "interfaces/vireo8031/vireo8031.h"
 
-#include "disassembler.h"
+#include "isa51/disassembler.h"
 #include "isa51/isa51.h"
 #include "simulator.h"
 
@@ -193,7 +193,7 @@ void VIREO8031_DisassembleInst(unsigned int address, unsigned char opcode, unsig
     if (!text || size == 0)
         return;
     const std::uint8_t bytes[3] = {opcode, byte1, byte2};
-    const std::string line = vireo::disassemble(static_cast<std::uint16_t>(address), bytes);
+    const std::string line = isa51::disassemble(static_cast<std::uint16_t>(address), bytes);
     const std::size_t n = std::min<std::size_t>(line.size(), size - 1);
     std::memcpy(text, line.data(), n);
     text[n] = '\0';
