@@ -3,6 +3,7 @@
 #include "error_codes.h"
 #include "hex_digits.h"
 
+#include "isa51/hex_record.h"
 #include "platform/textfile.h"
 
 #include <algorithm>
@@ -89,14 +90,14 @@ public:
             std::uint32_t offset = start & 0xFFFF;
             std::size_t count = std::min<std::size_t>({recordLength_, pending_.size() - done, 0x10000 - offset});
             segment(start & ~0xFFFFu);
-            record(offset, 0x00, pending_.data() + done, count);
+            record(offset, isa51::HexData, pending_.data() + done, count);
             done += count;
         }
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
         pendingStart_ += static_cast<std::uint32_t>(done);
     }
 
-    void end() { out_ += ":00000001FF\n"; }
+    void end() { record(0, isa51::HexEnd, nullptr, 0); }
 
 private:
     void segment(std::uint32_t base)
@@ -105,21 +106,12 @@ private:
             return;
         segment_ = base;
         std::uint8_t paragraph[2] = {static_cast<std::uint8_t>(base >> 12), static_cast<std::uint8_t>(base >> 4)};
-        record(0, 0x02, paragraph, 2);
+        record(0, isa51::HexSegment, paragraph, 2);
     }
 
     void record(std::uint32_t offset, std::uint8_t type, const std::uint8_t *bytes, std::size_t count)
     {
-        unsigned sum = static_cast<unsigned>(count) + (offset >> 8) + (offset & 0xFF) + type;
-        out_ += ':';
-        out_ += hexText(static_cast<std::uint32_t>(count), 2);
-        out_ += hexText(offset, 4);
-        out_ += hexText(type, 2);
-        for (std::size_t i = 0; i < count; ++i) {
-            out_ += hexText(bytes[i], 2);
-            sum += bytes[i];
-        }
-        out_ += hexText((0x100 - (sum & 0xFF)) & 0xFF, 2);
+        out_ += isa51::hexRecord(static_cast<std::uint16_t>(offset), type, std::span(bytes, count));
         out_ += '\n';
     }
 

@@ -2,19 +2,14 @@
 
 #include "error_bits.h"
 
+#include "isa51/hex_record.h"
+
 #include <cstdio>
 
 namespace tovan51 {
 namespace {
 
 constexpr std::size_t kBytesPerRecord = 16;
-
-void appendHexByte(std::string &out, std::uint8_t byte)
-{
-    static constexpr char digits[] = "0123456789ABCDEF";
-    out.push_back(digits[byte >> 4]);
-    out.push_back(digits[byte & 0x0F]);
-}
 
 // Collects bytes into data records; a record never crosses the end of the
 // 64 KB code space (the address wraps to 0 as the location counter does).
@@ -42,17 +37,7 @@ public:
     {
         if (count_ == 0)
             return;
-        out_.push_back(':');
-        std::uint8_t sum = static_cast<std::uint8_t>(count_ + (start_ >> 8) + (start_ & 0xFF));
-        appendHexByte(out_, static_cast<std::uint8_t>(count_));
-        appendHexByte(out_, static_cast<std::uint8_t>(start_ >> 8));
-        appendHexByte(out_, static_cast<std::uint8_t>(start_));
-        out_ += "00";
-        for (std::size_t i = 0; i < count_; ++i) {
-            appendHexByte(out_, pending_[i]);
-            sum = static_cast<std::uint8_t>(sum + pending_[i]);
-        }
-        appendHexByte(out_, static_cast<std::uint8_t>(-sum));
+        out_ += isa51::hexRecord(start_, isa51::HexData, std::span(pending_, count_));
         out_.push_back('\n');
         start_ = next_;
         count_ = 0;
@@ -125,7 +110,8 @@ std::string formatHexFile(const AssembledProgram &program)
             hex.add(record.address, program.data.subspan(record.dataOffset, record.dataCount));
     }
     hex.flush();
-    out += ":00000001FF\n";
+    out += isa51::hexRecord(0, isa51::HexEnd, {});
+    out += '\n';
     return out;
 }
 
