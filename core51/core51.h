@@ -11,6 +11,7 @@
 //   core51::Core cpu({code.data(), xram.data()}, host);
 //   cpu.ExecuteInstruction();                    // one step
 //   cpu.state().direct[core51::ACC], cpu.state().pc, cpu.WriteDirect(...)
+//   cpu.state().direct[core51::PSW] & core51::psw::CY   // named SFR bits
 #pragma once
 
 #include <array>
@@ -50,6 +51,39 @@ enum Sfr : std::uint8_t {
     ACC = 0xE0,
     B = 0xF0
 };
+
+// Bits of the SFRs the core acts on, as masks within their register.
+namespace psw {
+inline constexpr std::uint8_t CY = 0x80, AC = 0x40, F0 = 0x20, RS1 = 0x10, RS0 = 0x08, OV = 0x04, P = 0x01;
+inline constexpr std::uint8_t RS = RS1 | RS0;  // register bank select
+}  // namespace psw
+namespace tcon {
+inline constexpr std::uint8_t TF1 = 0x80, TR1 = 0x40, TF0 = 0x20, TR0 = 0x10, IE1 = 0x08, IT1 = 0x04, IE0 = 0x02,
+                              IT0 = 0x01;
+}  // namespace tcon
+namespace tmod {
+inline constexpr std::uint8_t GATE1 = 0x80, CT1 = 0x40, GATE0 = 0x08, CT0 = 0x04;
+inline constexpr std::uint8_t MODE1 = 0x30, MODE0 = 0x03;  // M1 M0 of timer 1 and timer 0
+}  // namespace tmod
+namespace scon {
+inline constexpr std::uint8_t SM0 = 0x80, SM1 = 0x40, SM2 = 0x20, REN = 0x10, TB8 = 0x08, RB8 = 0x04, TI = 0x02,
+                              RI = 0x01;
+}  // namespace scon
+// IP has the same layout (PT2, PS, PT1, PX1, PT0, PX0).
+namespace ie {
+inline constexpr std::uint8_t EA = 0x80, ET2 = 0x20, ES = 0x10, ET1 = 0x08, EX1 = 0x04, ET0 = 0x02, EX0 = 0x01;
+}  // namespace ie
+namespace t2con {
+inline constexpr std::uint8_t TF2 = 0x80, EXF2 = 0x40, RCLK = 0x20, TCLK = 0x10, EXEN2 = 0x08, TR2 = 0x04, CT2 = 0x02,
+                              CPRL2 = 0x01;
+}  // namespace t2con
+// Port pins with a second function the core simulates.
+namespace p3 {
+inline constexpr std::uint8_t T1 = 0x20, T0 = 0x10, INT1 = 0x08, INT0 = 0x04;
+}  // namespace p3
+namespace p1 {
+inline constexpr std::uint8_t T2EX = 0x02, T2 = 0x01;
+}  // namespace p1
 
 // The simulated chip's state. Views read it directly; writes that have side
 // effects go through Core::WriteDirect / Core::WriteIndirect.
@@ -140,7 +174,7 @@ public:
     // then the port values become the previous ones for edge detection.
     void AdvanceTimers(int cycles)
     {
-        if ((s_.direct[TCON] & 0x50) || (s_.direct[T2CON] & 0x04)) {
+        if ((s_.direct[TCON] & (tcon::TR0 | tcon::TR1)) || (s_.direct[T2CON] & t2con::TR2)) {
             AdvanceRunningTimers(cycles);
             return;
         }
@@ -153,10 +187,10 @@ public:
     void WriteDirect(int address, std::uint8_t value);
     void WriteIndirect(int address, std::uint8_t value);
     std::uint8_t ReadIndirect(int address) const;
-    void SelectRegisterBank() { s_.registerBankBase = s_.direct[PSW] & 0x18; }
+    void SelectRegisterBank() { s_.registerBankBase = s_.direct[PSW] & psw::RS; }
     void UpdateParity()
     {
-        s_.direct[PSW] = static_cast<std::uint8_t>((s_.direct[PSW] & ~1) | __builtin_parity(s_.direct[ACC]));
+        s_.direct[PSW] = static_cast<std::uint8_t>((s_.direct[PSW] & ~psw::P) | __builtin_parity(s_.direct[ACC]));
     }
 
     // A received serial byte: lands in SBUF and sets RI. Refused (false)

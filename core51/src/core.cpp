@@ -45,7 +45,7 @@ void Core::WriteDirect(int address, std::uint8_t value)
         s_.transmitByte = value;
         // The chip has separate receive and transmit buffers behind SBUF: a
         // byte sent while a received one is unread must not replace it.
-        if (s_.receiveHeld && (s_.direct[SCON] & 0x01))
+        if (s_.receiveHeld && (s_.direct[SCON] & scon::RI))
             s_.direct[SBUF] = s_.receivedByte;
         else
             s_.receiveHeld = 0;
@@ -81,11 +81,11 @@ std::uint8_t Core::ReadIndirect(int address) const
 
 bool Core::ReceiveByte(std::uint8_t byte)
 {
-    std::uint8_t scon = s_.direct[SCON];
-    if (!(scon & 0x10) || (scon & 0x01))
+    const std::uint8_t control = s_.direct[SCON];
+    if (!(control & scon::REN) || (control & scon::RI))
         return false;
     s_.direct[SBUF] = byte;
-    s_.direct[SCON] = static_cast<std::uint8_t>(scon | 0x01);
+    s_.direct[SCON] = static_cast<std::uint8_t>(control | scon::RI);
     s_.receiveHeld = 1;
     s_.receivedByte = byte;
     return true;
@@ -111,20 +111,23 @@ void Core::Push(std::uint8_t value)
     WriteIndirect(sp, value);
 }
 
-// External interrupt requests are TCON's IE0 (bit 1) and IE1 (bit 3): in
-// level mode (IT0/IT1 clear) they follow the pin, in edge mode a falling
-// edge since the previous sampling sets them until the interrupt is entered
-// or the program clears them. P3.2 and P3.3 map onto bits 1 and 3.
+// External interrupt requests are TCON's IE0 and IE1: in level mode (IT0/IT1
+// clear) they follow the pin, in edge mode a falling edge since the previous
+// sampling sets them until the interrupt is entered or the program clears
+// them. The pins are P3's INT0 and INT1.
 void Core::SampleExternalInterrupts()
 {
-    const std::uint8_t p3 = s_.direct[P3];
-    const std::uint8_t tcon = s_.direct[TCON];
-    const auto requests = [](int pins) { return static_cast<std::uint8_t>(((pins >> 1) & 0x02) | (pins & 0x08)); };
-    const std::uint8_t low = requests(~p3);
-    const std::uint8_t fell = requests(s_.sampledP3 & ~p3);
-    const std::uint8_t level = static_cast<std::uint8_t>(((~tcon & 0x01) << 1) | ((~tcon & 0x04) << 1));
-    s_.direct[TCON] = static_cast<std::uint8_t>((tcon & ~level) | (low & level) | (fell & ~level));
-    s_.sampledP3 = p3;
+    const std::uint8_t pins = s_.direct[P3];
+    const std::uint8_t t = s_.direct[TCON];
+    const auto requests = [](int low) {
+        return static_cast<std::uint8_t>(((low & p3::INT0) ? tcon::IE0 : 0) | ((low & p3::INT1) ? tcon::IE1 : 0));
+    };
+    const std::uint8_t low = requests(~pins);
+    const std::uint8_t fell = requests(s_.sampledP3 & ~pins);
+    const std::uint8_t level =
+        static_cast<std::uint8_t>(((t & tcon::IT0) ? 0 : tcon::IE0) | ((t & tcon::IT1) ? 0 : tcon::IE1));
+    s_.direct[TCON] = static_cast<std::uint8_t>((t & ~level) | (low & level) | (fell & ~level));
+    s_.sampledP3 = pins;
     s_.sampledTcon = s_.direct[TCON];
 }
 
@@ -134,7 +137,7 @@ void Core::FinishTransmission()
 {
     s_.transmitPending = 0;
     s_.transmitCountdown = 10;
-    s_.direct[SCON] |= 0x02;
+    s_.direct[SCON] |= scon::TI;
     host_.SerialTransmitted(s_.transmitByte);
 }
 
@@ -146,22 +149,23 @@ struct Source {
     std::uint8_t vector;
 };
 constexpr Source kSources[] = {
-    {0x01, 0x03},  // IE0
-    {0x02, 0x0B},  // TF0
-    {0x04, 0x13},  // IE1
-    {0x08, 0x1B},  // TF1
-    {0x10, 0x23},  // RI / TI
-    {0x20, 0x2B},  // TF2 / EXF2
+    {ie::EX0, 0x03},  // IE0
+    {ie::ET0, 0x0B},  // TF0
+    {ie::EX1, 0x13},  // IE1
+    {ie::ET1, 0x1B},  // TF1
+    {ie::ES, 0x23},   // RI / TI
+    {ie::ET2, 0x2B},  // TF2 / EXF2
 };
 
 }  // namespace
 
 bool Core::CheckInterrupts()
 {
-    const std::uint8_t tcon = s_.direct[TCON];
+    const std::uint8_t t = s_.direct[TCON];
     const std::uint8_t requests = static_cast<std::uint8_t>(
-        ((tcon & 0x02) ? 0x01 : 0) | ((tcon & 0x20) ? 0x02 : 0) | ((tcon & 0x08) ? 0x04 : 0) |
-        ((tcon & 0x80) ? 0x08 : 0) | ((s_.direct[SCON] & 0x03) ? 0x10 : 0) | ((s_.direct[T2CON] & 0xC0) ? 0x20 : 0));
+        ((t & tcon::IE0) ? ie::EX0 : 0) | ((t & tcon::TF0) ? ie::ET0 : 0) | ((t & tcon::IE1) ? ie::EX1 : 0) |
+        ((t & tcon::TF1) ? ie::ET1 : 0) | ((s_.direct[SCON] & (scon::RI | scon::TI)) ? ie::ES : 0) |
+        ((s_.direct[T2CON] & (t2con::TF2 | t2con::EXF2)) ? ie::ET2 : 0));
     const std::uint8_t live = requests & s_.direct[IE];
     if (!live)
         return false;
@@ -181,18 +185,18 @@ bool Core::CheckInterrupts()
 
 void Core::EnterInterrupt(int source, bool highPriority)
 {
-    std::uint8_t &tcon = s_.direct[TCON];
+    std::uint8_t &t = s_.direct[TCON];
     switch (source) {
     case 0:
-        if (tcon & 0x01)
-            tcon &= ~0x02;
-        break;                     // IE0, edge mode
-    case 1: tcon &= ~0x20; break;  // TF0
+        if (t & tcon::IT0)  // edge mode
+            t &= ~tcon::IE0;
+        break;
+    case 1: t &= ~tcon::TF0; break;
     case 2:
-        if (tcon & 0x04)
-            tcon &= ~0x08;
-        break;                     // IE1, edge mode
-    case 3: tcon &= ~0x80; break;  // TF1
+        if (t & tcon::IT1)  // edge mode
+            t &= ~tcon::IE1;
+        break;
+    case 3: t &= ~tcon::TF1; break;
     default: break;
     }
     (highPriority ? s_.highPriorityInService : s_.lowPriorityInService) = 1;
@@ -219,7 +223,7 @@ void Core::ExecuteInstruction()
         FinishTransmission();
     if (s_.interruptHold) {
         s_.interruptHold = 0;
-    } else if ((s_.direct[IE] & 0x80) && !s_.highPriorityInService && opcode != kReti && CheckInterrupts()) {
+    } else if ((s_.direct[IE] & ie::EA) && !s_.highPriorityInService && opcode != kReti && CheckInterrupts()) {
         s_.interruptTaken = 1;
         return;
     }

@@ -11,7 +11,9 @@ namespace core51 {
 
 namespace {
 
-constexpr std::uint8_t CY = 0x80, AC = 0x40, OV = 0x04;
+using psw::AC;
+using psw::CY;
+using psw::OV;
 
 struct Sizes {
     std::array<std::uint8_t, 256> length{}, cycles{};
