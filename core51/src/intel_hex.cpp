@@ -1,7 +1,6 @@
 #include "core51/intel_hex.h"
 
-#include "platform/textfile.h"
-
+#include <algorithm>
 #include <optional>
 
 namespace core51 {
@@ -81,9 +80,10 @@ HexImage parseIntelHex(std::string_view text)
         return image;
     };
     int lineNumber = 0;
-    platform::LineReader lines(text);
-    while (const auto next = lines.next()) {
-        const std::string_view line = trimmed(*next);
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+        const std::string_view line = trimmed(text.substr(at, end - at));
+        at = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);  // CR LF, LF or a lone CR
         ++lineNumber;
         if (line.empty())
             continue;

@@ -16,7 +16,11 @@ TEST(Core51IntelHex, RecordsAreCheckedWholeBeforeAnythingIsLoaded)
         {":0300100074129FC8\r\n:00000001FF\r\n", HexError::None, 0},
         {":0300100074129FC8\n\n  :00000001FF", HexError::None, 0},
         {":0300100074129FC8\r:00000001FF\r:0300100074129FC9\r", HexError::None, 0},  // nothing read after the end
-        {":020000021000EC\n:02000000AABB99\n:00000001FF\n", HexError::PastEnd, 2},   // segment 1000H
+        // CR LF, LF and a lone CR each end one line.
+        {":0300100074129FC8\r\n\r\n:0300100074129FC9\r\n", HexError::BadChecksum, 3},
+        {":0300100074129FC8\r\r:00000006FA\r", HexError::BadRecordType, 3},
+        {"\n\r\n\r:0300100074129FC8", HexError::NoEndRecord, 4},
+        {":020000021000EC\n:02000000AABB99\n:00000001FF\n", HexError::PastEnd, 2},  // segment 1000H
         {":02FFFF00AABB9B\n:00000001FF\n", HexError::PastEnd, 1},
         {":0300100074129FC9\n:00000001FF\n", HexError::BadChecksum, 1},
         {"0300100074129FBA\n", HexError::Malformed, 1},
