@@ -1,8 +1,10 @@
 #include "trellissetup.h"
 
+#include "optbox51/options/options.h"
+
 int Melk51GetDefaultMap(std::vector<std::uint32_t> &map)
 {
     // The values of the linker option sheet's Defaults button.
-    map = {0x100, 0x7000, 0x20, 0x80, 0};
+    map.assign(optbox51::DefaultMemoryMap.begin(), optbox51::DefaultMemoryMap.end());
     return 1;
 }

@@ -29,15 +29,15 @@ struct HexField {
 // In the order they are checked; the entry address last.
 constexpr std::array<HexField, 6> Fields{{
     {"2000", "CODE :", "Code", "%04X", 0xFFFF, "Invalid CODE Base Address", "CODE Base Address is out of range",
-     &AsmOptions::code, 0x100},
+     &AsmOptions::code, DefaultMemoryMap[0]},
     {"2001", "XDATA :", "Xdata", "%04X", 0xFFFF, "Invalid XDATA Base Address", "XDATA Base Address is out of range",
-     &AsmOptions::xdata, 0x7000},
+     &AsmOptions::xdata, DefaultMemoryMap[1]},
     {"2004", "DATA :", "Data", "%02X", 0xFF, "Invalid DATA Base Address", "DATA Base Address is out of range",
-     &AsmOptions::data, 0x20},
+     &AsmOptions::data, DefaultMemoryMap[2]},
     {"2005", "IDATA :", "Idata", "%02X", 0xFF, "Invalid IDATA Base Address", "IDATA Base Address is out of range",
-     &AsmOptions::idata, 0x80},
+     &AsmOptions::idata, DefaultMemoryMap[3]},
     {"2006", "BIT :", "Bit", "%02X", 0x7F, "Invalid BIT Base Address", "BIT Base Address is out of range",
-     &AsmOptions::bit, 0},
+     &AsmOptions::bit, DefaultMemoryMap[4]},
     {"2003", "Entry Point (Address) :", "Entry", "%04X", 0xFFFF, "Invalid Entry Point Address",
      "Entry Point Address is out of range", &AsmOptions::entry, 0},
 }};

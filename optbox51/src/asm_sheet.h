@@ -1,8 +1,8 @@
 #pragma once
 // The option sheet of the assembler with its link step.
 
+#include "optbox51/options/options.h"
 #include "option_sheet.h"
-#include "options.h"
 
 #include <array>
 

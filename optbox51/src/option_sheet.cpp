@@ -1,7 +1,7 @@
 #include "option_sheet.h"
 
 #include "interfaces/optboxutil/optboxutil.h"
-#include "options.h"
+#include "optbox51/options/options.h"
 #include "platform/prompter.h"
 
 #include <QCheckBox>

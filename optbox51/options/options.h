@@ -1,11 +1,20 @@
 #pragma once
 // The values the option sheets edit, taken out of an option string and
 // written back into it, and the checks of their fields. No Qt.
+//
+//   optbox51::AsmOptions a = optbox51::readAsmOptions(text, includeFolder);
+//   a.code, a.xdata, a.data, a.idata, a.bit   // the project's memory map
+//   optbox51::DefaultMemoryMap                // the map when none is given
 
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace optbox51 {
+
+// The start addresses a project links at when its options name none, in the
+// linker's order: CODE, XDATA, DATA, IDATA, BIT.
+inline constexpr std::array<int, 5> DefaultMemoryMap = {0x100, 0x7000, 0x20, 0x80, 0};
 
 // Processor: the sheets offer 8051, 8052 and 80515 (items 0, 1, 2). Other
 // values that the absolute assembler tells apart (32, 320, 535, 537) are
@@ -21,11 +30,11 @@ struct AsmOptions {
     int listFile = 0;
     int symbolList = 0;
     std::string includeFolder;
-    int code = 0x100;
-    int xdata = 0x7000;
-    int data = 0x20;
-    int idata = 0x80;
-    int bit = 0;
+    int code = DefaultMemoryMap[0];
+    int xdata = DefaultMemoryMap[1];
+    int data = DefaultMemoryMap[2];
+    int idata = DefaultMemoryMap[3];
+    int bit = DefaultMemoryMap[4];
     int entry = 0;
     int debugInfo = 0;
 };

@@ -1,4 +1,4 @@
-#include "options.h"
+#include "optbox51/options/options.h"
 
 #include "interfaces/optboxutil/property_string.h"
 
