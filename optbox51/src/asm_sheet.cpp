@@ -65,7 +65,7 @@ Tovan51v1Pp::Tovan51v1Pp(Tovan51v1PSheet &sheet)
 }
 
 Melk51v1Pp::Melk51v1Pp(Tovan51v1PSheet &sheet)
-    : PropertyPage(QStringLiteral("Linker Options")),
+    : platform::PropertyPage(QStringLiteral("Linker Options")),
       sheet_(sheet),
       debugInfo_(new QCheckBox(QStringLiteral("Generate debug information")))
 {

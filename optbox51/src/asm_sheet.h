@@ -20,7 +20,7 @@ public:
 };
 
 // "Linker Options": segment start addresses, debug information, entry.
-class Melk51v1Pp : public PropertyPage {
+class Melk51v1Pp : public platform::PropertyPage {
 public:
     explicit Melk51v1Pp(Tovan51v1PSheet &sheet);
 

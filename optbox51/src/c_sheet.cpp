@@ -37,7 +37,7 @@ Fenn51v1Pp::Fenn51v1Pp(Fenn51v1PSheet &sheet)
 }
 
 Fenn51v1XDataPp::Fenn51v1XDataPp(Fenn51v1PSheet &sheet)
-    : PropertyPage(QStringLiteral("Memory")),
+    : platform::PropertyPage(QStringLiteral("Memory")),
       sheet_(sheet),
       external_(new QRadioButton(QStringLiteral("use external data memory (XDATA)"))),
       internal_(new QRadioButton(QStringLiteral("use internal data memory (single-chip mode)"))),
@@ -130,7 +130,7 @@ bool Fenn51v1XDataPp::eventFilter(QObject *watched, QEvent *event)
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             stackBaseLeft();
     }
-    return PropertyPage::eventFilter(watched, event);
+    return platform::PropertyPage::eventFilter(watched, event);
 }
 
 void Fenn51v1XDataPp::setDefaultStackBase()

@@ -18,7 +18,7 @@ public:
 };
 
 // "Memory": where data lives and the C stack base.
-class Fenn51v1XDataPp : public PropertyPage {
+class Fenn51v1XDataPp : public platform::PropertyPage {
 public:
     explicit Fenn51v1XDataPp(Fenn51v1PSheet &sheet);
 

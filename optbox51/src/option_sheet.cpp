@@ -23,7 +23,7 @@ void showFieldError(QLineEdit *field, const char *text)
 }
 
 ToolPage::ToolPage(ToolPageLayout pageLayout, OptionSheet &sheet)
-    : PropertyPage(pageLayout.caption),
+    : platform::PropertyPage(pageLayout.caption),
       layout_(std::move(pageLayout)),
       sheet_(sheet),
       processor_(new QComboBox),

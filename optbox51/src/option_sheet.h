@@ -2,7 +2,7 @@
 // What the two option sheets share: the option string being edited, and the
 // first page of each (processor, switches, include folder).
 
-#include "property_sheet.h"
+#include "platform/qt/property_sheet.h"
 
 #include <string>
 #include <vector>
@@ -18,10 +18,10 @@ namespace optbox51 {
 void showFieldError(QLineEdit *field, const char *text);
 
 // A sheet over a PropertyString; its pages write every value back into it.
-class OptionSheet : public PropertySheet {
+class OptionSheet : public platform::PropertySheet {
 public:
     OptionSheet(const QString &caption, QWidget *parent, std::string text)
-        : PropertySheet(caption, parent), text_(std::move(text))
+        : platform::PropertySheet(caption, parent), text_(std::move(text))
     {
     }
     const std::string &text() const { return text_; }
@@ -59,7 +59,7 @@ struct ToolPageLayout {
     std::string *folder;
 };
 
-class ToolPage : public PropertyPage {
+class ToolPage : public platform::PropertyPage {
 public:
     ToolPage(ToolPageLayout layout, OptionSheet &sheet);
 

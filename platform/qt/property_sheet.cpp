@@ -1,4 +1,4 @@
-#include "property_sheet.h"
+#include "platform/qt/property_sheet.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -6,7 +6,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace optbox51 {
+namespace platform {
 
 PropertyPage::PropertyPage(const QString &caption) { setWindowTitle(caption); }
 
@@ -124,4 +124,4 @@ void PropertySheet::updateApply()
     apply_->setEnabled(modified);
 }
 
-}  // namespace optbox51
+}  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
-// A modal property sheet: a tab per page, OK, Cancel and Apply.
+// A modal property sheet: a tab per page, OK, Cancel and Apply; the base of
+// every option dialog with pages.
 //
 // A page comes to life the first time it is shown (its controls take their
 // values then); a page never shown keeps the values its sheet gave it.
@@ -8,6 +9,8 @@
 // that has come to life, in order; a page that refuses keeps the sheet open.
 // Apply is enabled while a page is marked modified.
 
+#include "platform/qt/export.h"
+
 #include <QDialog>
 
 #include <vector>
@@ -15,11 +18,11 @@
 class QPushButton;
 class QTabWidget;
 
-namespace optbox51 {
+namespace platform {
 
 class PropertySheet;
 
-class PropertyPage : public QWidget {
+class PLATFORM_QT_API PropertyPage : public QWidget {
 public:
     explicit PropertyPage(const QString &caption);
 
@@ -42,7 +45,7 @@ private:
     bool modified_ = false;
 };
 
-class PropertySheet : public QDialog {
+class PLATFORM_QT_API PropertySheet : public QDialog {
 public:
     PropertySheet(const QString &caption, QWidget *parent);
 
@@ -77,4 +80,4 @@ private:
     bool switching_ = false;
 };
 
-}  // namespace optbox51
+}  // namespace platform
