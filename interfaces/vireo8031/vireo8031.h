@@ -7,9 +7,9 @@
 // step command is answered later by exactly one stop report, posted to the
 // registered window with the program counter in the low 16 bits of wParam.
 // A run or step given while another is still going takes its place (the
-// replaced one posts nothing), and Reset or UnInit discards a report not
-// yet posted. The memory and breakpoint calls may be made while a run goes
-// on; they wait at most for a short slice of the run.
+// replaced one posts nothing); a new run or step, Reset and UnInit also
+// withdraw a report already posted that the window has not handled yet. The memory and breakpoint calls may be made
+// while a run goes on; they wait at most for a short slice of the run.
 //
 // Serial output and port writes of the program are posted to the same
 // window as the I/O message: wParam 1 with the byte in lParam, or wParam
@@ -73,8 +73,9 @@ VIREO8031_API void VIREO8031_StepOut(void);
 VIREO8031_API void VIREO8031_RunToBreakpoint(void);
 // Run until Stop, passing every breakpoint.
 VIREO8031_API void VIREO8031_RunSkipBreakpoints(void);
-// Run until the program counter reaches the address (or a breakpoint);
-// already there, the report follows without a step.
+// Run until the program counter reaches the address (or a breakpoint),
+// after at least one instruction: from the address itself, the run stops
+// when the program comes back to it.
 VIREO8031_API void VIREO8031_RunToAddress(unsigned int address);
 // Halts a run before the chip takes another step; its report follows a
 // moment later unless Reset comes first. Nothing happens without a run.

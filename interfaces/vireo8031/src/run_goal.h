@@ -29,14 +29,10 @@ class RunGoal {
 public:
     RunGoal(RunKind kind, std::uint16_t address) : kind_(kind), address_(address) {}
 
-    // The command needs no step at all: a report, or a run to the address
-    // the program counter is at (the IDE starts Run to Breakpoint with a
-    // run to the entry, and it must not carry the program past a
-    // breakpoint before the second command arrives).
-    bool reachedBeforeStepping(const core51::Core &core) const
-    {
-        return kind_ == RunKind::Report || (kind_ == RunKind::ToAddress && core.state().pc == address_);
-    }
+    // The command needs no step at all: a report. Every run takes a step
+    // first, so a run to the address the program counter is at stops when
+    // the program comes back to it, as a breakpoint run on the board does.
+    bool reachedBeforeStepping() const { return kind_ == RunKind::Report; }
     // After a step that began at start (interrupt: the step entered an
     // interrupt instead of executing): true when the run ends here.
     bool reachedAfter(const StepStart &start, bool interrupt, const core51::Core &core);

@@ -106,6 +106,9 @@ void Simulator::issue(Command command)
     if (!on_)
         return;
     discardRun();
+    // The window waits for one report per command: one the previous
+    // command left unhandled would answer this one while it still runs.
+    platform::discardPostedMessages(window_, stoppedMessage_);
     command_ = command;
     wake_.notify_all();
 }
@@ -293,7 +296,7 @@ void Simulator::workerLoop()
 
 Simulator::RunEnd Simulator::execute(RunGoal &goal, std::uint64_t epoch, std::unique_lock<std::mutex> &lock)
 {
-    if (goal.reachedBeforeStepping(core_))
+    if (goal.reachedBeforeStepping())
         return RunEnd::Reached;
     for (;;) {
         for (int n = 0; n < options_.sliceSteps; ++n)

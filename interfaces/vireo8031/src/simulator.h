@@ -6,8 +6,8 @@
 // takes it for a slice of steps at a time and lets callers in between, so a
 // memory call never waits longer than a slice, and a Stop, Reset or new
 // command is seen before the next step. Messages are posted while the mutex
-// is held, and Reset withdraws a stop report not yet handled, so none is
-// pending or can come after a Reset has returned.
+// is held, and a new command or Reset withdraws a stop report not yet
+// handled, so none is pending or can come after either has returned.
 
 #include "core51/intel_hex.h"
 #include "run_goal.h"

@@ -55,6 +55,9 @@ std::string writeScratchFile(const std::string &name, const std::string &text)
 
 void ChipTest::SetUp()
 {
+    // The window takes each message when the fixture pumps: a report it
+    // has taken stays recorded when the next command withdraws the rest.
+    router.setHandler([](const platform::Message &) { return std::intptr_t{0}; });
     ASSERT_EQ(VIREO8031_Create(), 1);
     VIREO8031_RegisterNotify(kFrame, kStopped, kSimIo);
     ASSERT_EQ(VIREO8031_Init(), 1);
@@ -89,6 +92,7 @@ std::vector<unsigned> ChipTest::reports() const
 std::vector<unsigned> ChipTest::waitForReports(std::size_t count)
 {
     EXPECT_TRUE(router.waitForPosted(kStopped, count, kPatience)) << "stop report " << count << " never came";
+    platform::pumpMessages();
     return reports();
 }
 

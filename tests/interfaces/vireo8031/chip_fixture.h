@@ -39,7 +39,8 @@ protected:
     void load(const std::string &program);
     // Gives the command and waits for its stop report: its program counter.
     unsigned answer(const std::function<void()> &command);
-    // Waits for the count-th stop report in all and gives every report's PC.
+    // Waits for the count-th stop report in all, lets the window take what
+    // came, and gives every report's PC.
     std::vector<unsigned> waitForReports(std::size_t count);
     std::vector<unsigned> reports() const;
     // The serial bytes posted so far, once at least count have come.

@@ -135,16 +135,60 @@ TEST_F(Vireo8031RunControl, StopEndsAnEndlessLoopWithOneReport)
     EXPECT_EQ(reports(), (std::vector<unsigned>{0x0E, 0x0E}));
 }
 
-// Run to Breakpoint from the entry gives RunToAddress (entry) and then
-// RunToBreakpoint: the first must not step past a breakpoint.
-TEST_F(Vireo8031RunControl, RunToTheAddressAlreadyReachedTakesNoStep)
+// A run to the address the program counter is at takes a step first and
+// stops when the program comes back: twice is called from main, then from
+// outer, deeper on the stack.
+TEST_F(Vireo8031RunControl, RunToTheCurrentAddressStopsWhenTheProgramComesBack)
 {
     load("calls");
-    VIREO8031_AddBP(0x03);
-    EXPECT_EQ(answer([] { VIREO8031_RunToAddress(0x00); }), 0x00u);
-    EXPECT_EQ(answer(VIREO8031_RunToBreakpoint), 0x03u);
-    EXPECT_EQ(VIREO8031_GetSFR(0x81), 0x60);  // only the first instruction ran
-    EXPECT_EQ(VIREO8031_GetSFR(0xE0), 0x00);
+    VIREO8031_AddBP(0x20);
+    EXPECT_EQ(answer(VIREO8031_RunToBreakpoint), 0x20u);
+    EXPECT_EQ(VIREO8031_GetSFR(0x81), 0x62);
+    VIREO8031_ClearBP(0x20);
+    EXPECT_EQ(answer([] { VIREO8031_RunToAddress(0x20); }), 0x20u);
+    EXPECT_EQ(VIREO8031_GetSFR(0x81), 0x65);
+}
+
+// Run to Breakpoint from the entry gives RunToAddress (entry) and then
+// RunToBreakpoint at once: the window must get one report, the second
+// command's, however the two meet the worker.
+TEST_F(Vireo8031RunControl, RunToTheEntryThenToABreakpointGivesOneReport)
+{
+    load("calls");
+    VIREO8031_AddBP(0x0E);
+    for (int n = 0; n < 1000; ++n) {
+        VIREO8031_Reset();
+        router.clear();
+        VIREO8031_RunToAddress(0x00);
+        // The window's own work between the two calls, none to a little.
+        for (int k = 0; k < n % 4; ++k)
+            std::this_thread::yield();
+        VIREO8031_RunToBreakpoint();
+        ASSERT_EQ(waitForReports(1), std::vector<unsigned>{0x0E}) << "try " << n;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(reports().size(), 1u);
+}
+
+// Stop halts a run within 10 ms. Timing on a busy machine varies, so most
+// tries must keep the bound; a run that ignores Stop for long fails them all.
+TEST_F(Vireo8031RunControl, StopHaltsARunWithinTenMilliseconds)
+{
+    using namespace std::chrono;
+    load("calls");
+    constexpr int kTries = 200;
+    int late = 0;
+    for (int n = 0; n < kTries; ++n) {
+        router.clear();
+        VIREO8031_RunSkipBreakpoints();
+        std::this_thread::sleep_for(milliseconds(1));
+        const auto before = steady_clock::now();
+        VIREO8031_Stop();
+        ASSERT_TRUE(router.waitForPosted(kStopped, 1, kPatience)) << "try " << n;
+        if (steady_clock::now() - before > milliseconds(10))
+            ++late;
+    }
+    EXPECT_LE(late, kTries / 10);
 }
 
 TEST_F(Vireo8031RunControl, ACommandGivenDuringARunTakesItsPlace)
