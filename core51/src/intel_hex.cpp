@@ -95,7 +95,8 @@ HexImage parseIntelHex(std::string_view text)
         const std::uint8_t *data = record.bytes.data() + 4;
         switch (record.bytes[3]) {
         case 0x00:
-            if (base + offset + count > kImageSize)
+            // Compared without adding to the base, which may be near 2^32.
+            if (base > kImageSize || offset + count > kImageSize - base)
                 return refuse(HexError::PastEnd, lineNumber);
             for (std::uint32_t k = 0; k < count; ++k)
                 bytes[base + offset + k] = data[k];

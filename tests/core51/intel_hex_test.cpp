@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace core51::testing {
 namespace {
 
@@ -35,6 +37,46 @@ TEST(Core51IntelHex, RecordsAreCheckedWholeBeforeAnythingIsLoaded)
         EXPECT_EQ(image.error, c.error) << c.text;
         if (c.error != HexError::None) {
             EXPECT_EQ(image.line, c.line) << c.text;
+        }
+    }
+}
+
+// Extended addresses at their extremes: data beyond 64 KB is refused, also
+// where base, offset and count add up past 32 bits.
+TEST(Core51IntelHex, ExtendedAddressesAtTheirExtremes)
+{
+    struct Case {
+        const char *what;
+        std::string text;
+        HexError error;
+        int line;
+    };
+    const std::string end = ":00000001FF\n";
+    const Case cases[] = {
+        {"linear FFFFH, one byte at FFFFH", ":02000004FFFFFC\n:01FFFF00AA57\n" + end, HexError::PastEnd, 2},
+        {"linear FFFFH, 255 bytes at FF01H",
+         ":02000004FFFFFC\n:"
+         "FFFF010011111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111"
+         "1111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111"
+         "1111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111"
+         "1111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111"
+         "111111111111111111111111111111111111111111111111111111111111111111111111111111111112\n" +
+             end,
+         HexError::PastEnd, 2},
+        {"linear FFFFH, one byte at 0", ":02000004FFFFFC\n:01000000AA55\n" + end, HexError::PastEnd, 2},
+        {"linear 1, one byte at 0", ":020000040001F9\n:01000000AA55\n" + end, HexError::PastEnd, 2},
+        {"segment FFFFH, one byte at FFFFH", ":02000002FFFFFE\n:01FFFF00AA57\n" + end, HexError::PastEnd, 2},
+        {"segment 0FFFH, one byte at 10H", ":020000020FFFEE\n:01001000AA45\n" + end, HexError::PastEnd, 2},
+        {"segment 0FFFH, one byte at 0FH", ":020000020FFFEE\n:01000F00AA46\n" + end, HexError::None, 0},
+        {"linear FFFFH with no data", ":02000004FFFFFC\n" + end, HexError::None, 0},
+        {"linear FFFFH, then 0", ":02000004FFFFFC\n:020000040000FA\n:01FFFF00AA57\n" + end, HexError::None, 0},
+    };
+    for (const Case &c : cases) {
+        const HexImage image = parseIntelHex(c.text);
+        EXPECT_EQ(image.error, c.error) << c.what;
+        EXPECT_EQ(image.line, c.line) << c.what;
+        if (c.error == HexError::None) {
+            ASSERT_EQ(image.bytes.size(), 0x10000u) << c.what;
         }
     }
 }

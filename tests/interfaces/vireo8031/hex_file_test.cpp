@@ -29,6 +29,8 @@ const BadFile kBadFiles[] = {
     {"record type 06", ":03000006020040B5\r\n:00000001FF\r\n", VIREO8031_HEX_BAD_RECORD_TYPE},
     {"data past FFFFH", ":02FFFF00AABB9B\r\n:00000001FF\r\n", VIREO8031_HEX_PAST_END},
     {"linear address above 64 KB", ":020000040001F9\r\n:0100000011EE\r\n:00000001FF\r\n", VIREO8031_HEX_PAST_END},
+    {"linear address FFFFH, whose sum wraps", ":02000004FFFFFC\r\n:01FFFF00AA57\r\n:00000001FF\r\n",
+     VIREO8031_HEX_PAST_END},
     {"segment address above 64 KB", ":020000021000EC\r\n:0100000011EE\r\n:00000001FF\r\n", VIREO8031_HEX_PAST_END},
     {"no colon", "03000000020040BB\r\n:00000001FF\r\n", VIREO8031_HEX_MALFORMED},
     {"not a hex digit", ":03000000020G40BB\r\n:00000001FF\r\n", VIREO8031_HEX_MALFORMED},
