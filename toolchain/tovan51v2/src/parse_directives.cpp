@@ -82,7 +82,7 @@ void Parser::parseBitSelectorStatement()
 {
     const std::string name = shift().text;
     if (la() != T_EQU && la() != T_BIT)
-        error();
+        return error();
     parseDefinition(Definition::Bit, name, shift().line);
 }
 
@@ -90,6 +90,8 @@ void Parser::parseDefinition(Definition definition, const std::string &name, int
 {
     StackGuard guard(*this, 2);
     const Operand value = parseExpr();
+    if (failed_)
+        return;
     asm_.AddLine(KIND_DEFINITION, asm_.Define(definition, name, value), nullptr, line);
 }
 
@@ -98,7 +100,7 @@ void Parser::parseSegmentDeclaration(const std::string &name)
     const int line = shift().line;
     SegmentType space;
     if (!spaceOfKeyword(la(), space))
-        error();
+        return error();
     shift();
     RelocationType relocation = RelocationType::Unit;
     if (relocationOfKeyword(la(), relocation))
@@ -125,6 +127,8 @@ void Parser::parseAbsoluteSegment(SegmentType space)
     if (accept(T_AT)) {
         StackGuard guard(*this, 2);
         const Operand at = parseExpr();
+        if (failed_)
+            return;
         mask = checkOperand(at, AnyType);
         // A bad address still enters the segment, at its own counter.
         if (mask == 0)
@@ -144,6 +148,8 @@ void Parser::parseOrg()
     const int line = shift().line;
     StackGuard guard(*this, 2);
     const Operand at = parseExpr();
+    if (failed_)
+        return;
     std::uint32_t mask = checkOperand(at, AnyType);
     if (mask == 0 && (at.value < 0 || at.value > 0xFFFF))
         mask = E_RANGE;
@@ -164,12 +170,14 @@ void Parser::parseLinkage(bool external)
         else if (spaceOfKeyword(la(), space))
             type = typeOfSpace(space) | VT_EXTERNAL;
         else
-            error();
+            return error();
         shift();
     }
     asm_.nameList.Clear();
     for (;;) {
-        const TokenValue name = expect(T_NAME);
+        if (la() != T_NAME)
+            return error();
+        const TokenValue name = shift();
         if (asm_.nameList.contains(name.text)) {
             asm_.AddLine(KIND_CHECK, E_DEFINED, nullptr, name.line);
         } else {
@@ -218,6 +226,8 @@ void Parser::parseData(bool words)
             }
         } else {
             const Operand value = parseExpr();
+            if (failed_)
+                return;
             mask |= checkOperand(value, AnyType);
             if (!value.absolute())
                 relocated.push_back({bytes.size(), value});
@@ -244,12 +254,15 @@ void Parser::parseReserve()
     const int line = shift().line;
     StackGuard guard(*this, 2);
     const Operand count = parseExpr();
+    if (failed_)
+        return;
     std::uint32_t mask = checkOperand(count, AnyType);
     std::uint8_t fill = 0;
     if (accept('(')) {
         StackGuard inner(*this, 2);
         const Operand value = parseExpr();
-        expect(')');
+        if (failed_ || !expect(')'))
+            return;
         mask |= checkOperand(value, AnyType);
         fill = static_cast<std::uint8_t>(value.value & 0xFF);
     }
@@ -268,6 +281,8 @@ void Parser::parseBitReserve()
     const int line = shift().line;
     StackGuard guard(*this, 2);
     const Operand count = parseExpr();
+    if (failed_)
+        return;
     std::uint32_t mask = asm_.CheckSegment(SegmentType::Bit) | checkOperand(count, AnyType);
     if (count.value < 0 || count.value > 127)
         mask |= E_RANGE;

@@ -15,17 +15,13 @@ Parser::StackGuard::StackGuard(Parser &parser, int n) : parser_(parser), n_(n)
 
 int Parser::la()
 {
+    if (failed_)
+        return Abandoned;
     if (la_ < 0) {
         la_ = scanner_.ScanToken();
         laValue_ = scanner_.value();
     }
     return la_;
-}
-
-const TokenValue &Parser::laValue()
-{
-    la();
-    return laValue_;
 }
 
 TokenValue Parser::shift()
@@ -47,11 +43,14 @@ bool Parser::accept(int terminal)
     return true;
 }
 
-TokenValue Parser::expect(int terminal)
+bool Parser::expect(int terminal)
 {
-    if (la() != terminal)
+    if (la() != terminal) {
         error();
-    return shift();
+        return false;
+    }
+    shift();
+    return true;
 }
 
 namespace {
@@ -109,7 +108,8 @@ Operand Parser::parseTerm()
 
 Operand Parser::parseParenthesised()
 {
-    expect('(');
+    if (!expect('('))
+        return {};
     StackGuard guard(*this, 2);
     Operand inner = parseExpr();
     expect(')');
@@ -161,16 +161,18 @@ Operand Parser::parseFactor()
     case T_SHR: {
         const bool left = la() == T_SHL;
         shift();
-        expect('(');
+        if (!expect('('))
+            return {};
         StackGuard guard(*this, 2);
         const Operand a = parseExpr();
-        expect(',');
+        if (failed_ || !expect(','))
+            return {};
         StackGuard more(*this, 2);
         const Operand b = parseExpr();
         expect(')');
         return applyShift(left, a, b);
     }
-    default: error();
+    default: error(); return {};
     }
 }
 
@@ -178,11 +180,9 @@ std::optional<Operand> Parser::parseWholeExpression()
 {
     try {
         Operand r = parseExpr();
-        if (la() != T_END)
+        if (la() != T_END)  // also after a syntax error
             return std::nullopt;
         return r;
-    } catch (const SyntaxError &) {
-        return std::nullopt;
     } catch (const StackOverflow &) {
         return std::nullopt;
     }

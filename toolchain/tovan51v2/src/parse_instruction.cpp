@@ -50,81 +50,97 @@ Parser::WrittenOperand Parser::parseOperand(const std::vector<std::uint8_t> &can
 {
     WrittenOperand w;
     const auto take = [&](Written written) {
-        if (!allowed(candidates, position, written))
+        if (!allowed(candidates, position, written)) {
             error();
+            return false;
+        }
         w.written = written;
+        return true;
     };
     switch (la()) {
     case T_A:
-        take(Written::A);
-        shift();
+        if (take(Written::A))
+            shift();
         return w;
     case T_AB:
-        take(Written::AB);
-        shift();
+        if (take(Written::AB))
+            shift();
         return w;
     case T_C:
-        take(Written::C);
-        shift();
+        if (take(Written::C))
+            shift();
         return w;
     case T_DPTR:
-        take(Written::DPTR);
-        shift();
+        if (take(Written::DPTR))
+            shift();
         return w;
     case T_REG:
-        take(Written::Reg);
-        w.reg = shift().value;
+        if (take(Written::Reg))
+            w.reg = shift().value;
         return w;
     case '@':
         if (!allowed(candidates, position, Written::AtReg) && !allowed(candidates, position, Written::AtDPTR) &&
-            !allowed(candidates, position, Written::AtAPlusDPTR) && !allowed(candidates, position, Written::AtAPlusPC))
+            !allowed(candidates, position, Written::AtAPlusDPTR) &&
+            !allowed(candidates, position, Written::AtAPlusPC)) {
             error();
+            return w;
+        }
         shift();
         if (la() == T_REG) {
-            take(Written::AtReg);
-            w.reg = shift().value;
+            if (take(Written::AtReg))
+                w.reg = shift().value;
         } else if (la() == T_DPTR) {
-            take(Written::AtDPTR);
-            shift();
+            if (take(Written::AtDPTR))
+                shift();
         } else if (la() == T_A) {
             if (!allowed(candidates, position, Written::AtAPlusDPTR) &&
-                !allowed(candidates, position, Written::AtAPlusPC))
+                !allowed(candidates, position, Written::AtAPlusPC)) {
                 error();
+                return w;
+            }
             shift();
-            expect('+');
+            if (!expect('+'))
+                return w;
+            bool taken = false;
             if (la() == T_DPTR)
-                take(Written::AtAPlusDPTR);
+                taken = take(Written::AtAPlusDPTR);
             else if (la() == T_PC)
-                take(Written::AtAPlusPC);
+                taken = take(Written::AtAPlusPC);
             else
                 error();
-            shift();
+            if (taken)
+                shift();
         } else {
             error();
         }
         return w;
     case '#': {
-        take(Written::Immediate);
+        if (!take(Written::Immediate))
+            return w;
         shift();
         StackGuard guard(*this, 2 + 2 * position);
         w.value = parseExpr();
         return w;
     }
     case '/': {
-        take(Written::NotBit);
+        if (!take(Written::NotBit))
+            return w;
         shift();
         StackGuard guard(*this, 2 + 2 * position);
         w.value = parseBitOperand();
         return w;
     }
     case T_BITSEL:
-        take(Written::BitSel);
-        w.value = asm_.ResolveName(shift().text);
+        if (take(Written::BitSel))
+            w.value = asm_.ResolveName(shift().text);
         return w;
     default:
-        if (!startsExpression(la()))
+        if (!startsExpression(la())) {
             error();
-        take(Written::Expr);
+            return w;
+        }
+        if (!take(Written::Expr))
+            return w;
         StackGuard guard(*this, 1 + 2 * position);
         w.value = parseExpr();
         return w;
@@ -141,9 +157,11 @@ void Parser::parseInstruction()
 
     WrittenOperand operands[3];
     for (int i = 0; i < count; ++i) {
-        if (i > 0)
-            expect(',');
+        if (i > 0 && !expect(','))
+            return;
         operands[i] = parseOperand(candidates, i);
+        if (failed_)
+            return;
         std::erase_if(candidates, [&](std::uint8_t op) {
             return !writtenMatches(isa51::entry(op).operands[i], operands[i].written);
         });

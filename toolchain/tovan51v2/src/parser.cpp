@@ -29,6 +29,7 @@ void Parser::ReportSyntaxError(const std::string &text)
 // after three terminals went through.
 bool Parser::recover()
 {
+    failed_ = false;
     if (errStatus_ == 0)
         ReportSyntaxError("syntax error");
     if (errStatus_ == 3) {
@@ -48,6 +49,7 @@ int Parser::ParseSource()
     errStatus_ = 0;
     depth_ = 0;
     la_ = -1;
+    failed_ = false;
     bool first = true;
     try {
         for (;;) {
@@ -56,13 +58,12 @@ int Parser::ParseSource()
             if (la() == T_END && !first)
                 break;
             first = false;
-            try {
+            {
                 StackGuard program(*this, 1);
                 parseStatement();
-            } catch (const SyntaxError &) {
-                if (!recover())
-                    return 1;
             }
+            if (failed_ && !recover())
+                return 1;
         }
     } catch (const StackOverflow &) {
         ReportSyntaxError("parser stack overflow");
@@ -90,7 +91,9 @@ void Parser::parseStatement()
     case T_BSEG: parseAbsoluteSegment(SegmentType::Bit); return;
     case T_RSEG: {
         const int line = shift().line;
-        const std::string name = expect(T_NAME).text;
+        if (la() != T_NAME)
+            return error();
+        const std::string name = shift().text;
         std::uint32_t mask = 0;
         const int slot = asm_.segments.FindSegment(name);
         if (slot < 0)

@@ -35,8 +35,11 @@ public:
     std::optional<Operand> parseWholeExpression();
 
 private:
-    struct SyntaxError {};
     struct StackOverflow {};
+
+    // The look-ahead while a syntax error is being unwound: no construct
+    // takes it, so each ends at once, acting on nothing.
+    static constexpr int Abandoned = -2;
 
     // Holds n more stack entries while a nested construct is parsed.
     class StackGuard {
@@ -52,11 +55,14 @@ private:
     };
 
     int la();
-    const TokenValue &laValue();
     TokenValue shift();
     bool accept(int terminal);
-    TokenValue expect(int terminal);
-    [[noreturn]] void error() { throw SyntaxError{}; }
+    // Shifts the terminal, or marks a syntax error: false.
+    bool expect(int terminal);
+    // A syntax error: the statement in hand is abandoned. The parse
+    // functions return at once without acting, up to ParseSource, which
+    // recovers. Junk costs no more than good input this way.
+    void error() { failed_ = true; }
 
     // Error recovery after a syntax error; false when the parse ends.
     bool recover();
@@ -93,6 +99,7 @@ private:
     int la_ = -1;  // -1: no look-ahead read yet
     TokenValue laValue_;
     int depth_ = 0;
+    bool failed_ = false;
     int errStatus_ = 0;  // terminals still to shift before a new error is reported
     int shiftedInStatement_ = 0;
     int lastShiftedLine_ = 0;
