@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -144,6 +145,32 @@ TEST(MendleLimits, ExpansionThatOutgrowsMemory)
     Outcome out = runMendle(dir, "a.asm");
     EXPECT_EQ(out.result, -2001);
     EXPECT_EQ(lastLine(out.errors), "\"a.asm\" 32 A30 ,Memory Allocation Error.");
+}
+
+// Sixteen levels of doubling macros: each use stays under the bound of one
+// expansion, but their total is bounded too, so a small source cannot run
+// for minutes. The run ends at the first use past the total; a long source
+// of small expansions passes.
+TEST(MendleLimits, TotalOfTheExpansions)
+{
+    std::string doubling;
+    for (int i = 0; i < 15; ++i)
+        doubling +=
+            "#define M" + std::to_string(i) + " M" + std::to_string(i + 1) + "+1 M" + std::to_string(i + 1) + "+1\n";
+    doubling += "#define M15 1\n";
+    {
+        ScratchDir dir;
+        dir.put("a.asm", doubling + repeat("DB M0\n", 60));
+        Outcome out = runMendle(dir, "a.asm");
+        EXPECT_EQ(out.result, -2001);
+        EXPECT_EQ(lastLine(out.errors), "\"a.asm\" 21 M0 ,Memory Allocation Error.");
+        EXPECT_EQ(std::count(out.expanded.begin(), out.expanded.end(), '\n'), 4);  // the uses before it
+    }
+    {
+        ScratchDir dir;
+        dir.put("a.asm", "#define BYTE(x) DB x, x + 1\n" + repeat("BYTE(12h)\n", 100000));
+        EXPECT_EQ(runMendle(dir, "a.asm").result, 0);
+    }
 }
 
 // Names that cannot stand between the double quotes of the files.

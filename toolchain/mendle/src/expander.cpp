@@ -76,8 +76,9 @@ bool Expander::copy(NodeList &out, const NodeList &from, const Substitution *sub
                 continue;
             }
         }
-        if (++made_ > kMaxNodes)
+        if (++made_ > kMaxNodes || room_ == 0)
             return false;
+        --room_;
         TokenNode &made = out.emplace_back();
         made.kind = node.kind;
         made.name = node.name;

@@ -16,7 +16,9 @@ struct Expansion {
 
 class Expander {
 public:
-    explicit Expander(const MacroTable &table) : table_(table) {}
+    // room: the nodes the run's expansions may still make, taken from as
+    // nodes are made.
+    Expander(const MacroTable &table, std::size_t &room) : table_(table), room_(room) {}
 
     // Expands in place. On an error the list stays as far as it was expanded.
     Expansion expand(NodeList &list);
@@ -25,6 +27,11 @@ public:
     // the stack: nodes made by one expansion, and the nesting of its lists.
     static constexpr std::size_t kMaxNodes = std::size_t{1} << 18;
     static constexpr int kMaxDepth = 1000;
+    // And the nodes made by all expansions of a run: a few lines each near
+    // the bound of one would otherwise run for minutes. The room grows
+    // with every byte of source read, so long sources are not cut short.
+    static constexpr std::size_t kRunNodes = std::size_t{1} << 20;
+    static constexpr std::size_t kNodesPerSourceByte = 64;
 
 private:
     int expandList(NodeList &list, int depth);
@@ -35,6 +42,7 @@ private:
     bool copy(NodeList &out, const NodeList &from, const Substitution *substitution, const Chain &chain);
 
     const MacroTable &table_;
+    std::size_t &room_;
     std::size_t made_ = 0;
     std::string macro_;
 };

@@ -130,7 +130,7 @@ int Parser::textCall(const Token &name)
 
 int Parser::writeExpansion(NodeList &list, int line)
 {
-    Expander expander(run_.macros);
+    Expander expander(run_.macros, run_.expansionRoom);
     Expansion expansion = expander.expand(list);
     if (expansion.code != 0) {
         run_.report(scanner_, scanner_.line(), expansion.macro, toolchain::ErrorCodeText(expansion.code));

@@ -24,6 +24,7 @@ Run::Run(std::string language, std::string includeDirectory, bool keepComments, 
 int Run::processFile(const std::string &name, std::string_view text)
 {
     out.fileLine(name);
+    expansionRoom += Expander::kNodesPerSourceByte * text.size();
     Scanner scanner(text, name, settings_, shared_, *this);
     Parser parser(scanner, *this);
     if (int result = parser.parse())

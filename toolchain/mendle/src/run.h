@@ -2,6 +2,7 @@
 // One preprocessor run: the state the main file and its includes share,
 // and the run from the source to the three files.
 
+#include "expander.h"
 #include "macro_table.h"
 #include "output_files.h"
 #include "pending_comments.h"
@@ -41,6 +42,8 @@ public:
     PendingComments pending;
     int errorCount = 0;
     int includeDepth = 0;
+    // Nodes that macro expansions may still make in this run.
+    std::size_t expansionRoom = Expander::kRunNodes;
 
 private:
     std::string language_;

@@ -107,6 +107,25 @@ TEST_F(ExportTest, APreprocessorFailureLeavesItsErrorFileAndTheCopy)
         (std::vector<std::string>{"Assembling \"p.asm\"...1 preprocessor error(s) foundGenerating error file..."}));
 }
 
+// Sixteen levels of macros that double: a source of 1 KB would expand to
+// megabytes of junk and keep the assembler busy for minutes. The
+// preprocessor stops the run at once, and its error file says where.
+TEST_F(ExportTest, AMacroBlowUpEndsTheRunWithAClearError)
+{
+    std::string source;
+    for (int i = 0; i < 15; ++i)
+        source +=
+            "#define M" + std::to_string(i) + " M" + std::to_string(i + 1) + "+1 M" + std::to_string(i + 1) + "+1\n";
+    source += "#define M15 1\n";
+    for (int i = 0; i < 60; ++i)
+        source += "DB M0\n";
+    WorkDir::write("p.asm", source);
+    EXPECT_EQ(Tovan51PreprocessAndAssemble("p.asm", "", 0), -2001);
+    EXPECT_NE(WorkDir::read("p.err").find("\r\n\"p.asm\" 21 M0 ,Memory Allocation Error.\r\n"), std::string::npos);
+    EXPECT_FALSE(WorkDir::exists("p.obj"));
+    EXPECT_FALSE(WorkDir::exists("p.hex"));
+}
+
 TEST_F(ExportTest, AssemblyErrorsGiveTheErrorFileAndNoModule)
 {
     WorkDir::write("p.asm", TwoErrors);

@@ -1,0 +1,76 @@
+#define M0 M1+1 M1+1
+#define M1 M2+1 M2+1
+#define M2 M3+1 M3+1
+#define M3 M4+1 M4+1
+#define M4 M5+1 M5+1
+#define M5 M6+1 M6+1
+#define M6 M7+1 M7+1
+#define M7 M8+1 M8+1
+#define M8 M9+1 M9+1
+#define M9 M10+1 M10+1
+#define M10 M11+1 M11+1
+#define M11 M12+1 M12+1
+#define M12 M13+1 M13+1
+#define M13 M14+1 M14+1
+#define M14 M15+1 M15+1
+#define M15 1
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
+DB M0
