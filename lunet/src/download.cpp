@@ -47,23 +47,41 @@ void reportFailure(const char *text)
     sendEndBytes();
 }
 
+// A hex file checked whole before anything of it is sent.
+struct HexDownload {
+    std::size_t size = 0;  // of the text
+    std::vector<BinaryRecord> records;
+};
+
+// The file's records, or nothing after reporting why (with the beep).
+std::optional<HexDownload> loadHexDownload(const char *path)
+{
+    std::optional<std::string> text = loadDownloadFile(path);
+    if (!text)
+        return std::nullopt;
+    HexRecordScan scan = scanHexRecords(*text);
+    if (!scan.error.empty()) {
+        report(format("%s at line %d of %s", scan.error.c_str(), scan.errorLine, path), Beep::Yes);
+        return std::nullopt;
+    }
+    return HexDownload{text->size(), std::move(scan.records)};
+}
+
 enum class Burst { Characters512, OneRecord };
 
 // Sends the records in bursts and waits for one '.' per record of each
 // burst. Every record must be acknowledged, those of the last burst too: a
 // board that answers nothing never gets a download reported as done.
-bool sendRecords(const std::string &text, const char *path, Burst burst)
+bool sendRecords(const HexDownload &file, Burst burst)
 {
-    const HexRecordScan scan = scanHexRecords(text);
-    if (!scan.error.empty()) {
-        reportFailure(format("%s at character %zu of %s", scan.error.c_str(), scan.errorAt + 1, path).c_str());
-        return false;
-    }
-    const std::vector<BinaryRecord> &records = scan.records;
+    const std::vector<BinaryRecord> &records = file.records;
     const unsigned timeout = link().waitTimeoutMs;
+    // What came before (an echo of the command, a confused board's '.') is
+    // no acknowledge of a record.
+    emptyRawRing();
     std::size_t position = 0;
     std::size_t next = 0;
-    while (position + 1 < text.size() && next < records.size()) {
+    while (position + 1 < file.size && next < records.size()) {
         const std::size_t first = next;
         const std::size_t burstStart = position;
         do {
@@ -73,7 +91,7 @@ bool sendRecords(const std::string &text, const char *path, Burst burst)
             }
             position = records[next++].end;
         } while (burst == Burst::Characters512 && next < records.size() && position - burstStart < kBurstCharacters);
-        report(format("Downloading :  (%2d %% completed)", static_cast<int>(position * 100 / text.size())));
+        report(format("Downloading :  (%2d %% completed)", static_cast<int>(position * 100 / file.size)));
         for (std::size_t k = first; k < next; ++k) {
             if (waitForChar('.', 0, timeout) != 0) {
                 reportFailure("Timeout: Acknowledge not received! RESET and try again");
@@ -132,12 +150,14 @@ int downloadFile(const char *path)
     Link &l = link();
     NotedSwitch notify(l.notifySwitch, false);
     NotedSwitch syncWait(l.syncWait, true);
-    sleepPumping(kSettleMs);
-    writePort("D\r", 2);
     int result = 0;
-    if (std::optional<std::string> text = loadDownloadFile(path)) {
+    // A file that cannot be used sends nothing, not even the command: the
+    // board is not left waiting in download mode.
+    if (std::optional<HexDownload> file = loadHexDownload(path)) {
         sleepPumping(kSettleMs);
-        if (text->size() < 2 || sendRecords(*text, path, Burst::Characters512)) {
+        writePort("D\r", 2);
+        sleepPumping(kSettleMs);
+        if (file->size < 2 || sendRecords(*file, Burst::Characters512)) {
             writePort("\r", 1);
             sleepPumping(kSettleMs);
             report("File downloaded successfully", Beep::Yes);
@@ -156,9 +176,9 @@ int downloadHexRecords(const char *path)
     {
         // The acknowledges stay in RawRing from the moment a record goes out.
         NotedSwitch syncWait(l.syncWait, true);
-        if (std::optional<std::string> text = loadDownloadFile(path)) {
+        if (std::optional<HexDownload> file = loadHexDownload(path)) {
             sleepPumping(kSettleMs);
-            if (text->size() < 2 || sendRecords(*text, path, Burst::OneRecord)) {
+            if (file->size < 2 || sendRecords(*file, Burst::OneRecord)) {
                 report("File downloaded successfully", Beep::Yes);
                 result = 1;
             }

@@ -10,11 +10,11 @@ namespace lunet {
 // The whole file, or nothing after reporting why (with the beep).
 std::optional<std::string> loadDownloadFile(const char *path);
 
-// lunetDownload: 'D' CR, then the records in bursts of about 512
-// characters of text.
+// lunetDownload: the file checked whole (a bad one sends nothing), then
+// 'D' CR, then the records in bursts of about 512 characters of text.
 int downloadFile(const char *path);
-// DownloadHexRecords: one record at a time, ':' records, no 'D' and no
-// closing CR.
+// DownloadHexRecords: the file checked whole, then one record at a time,
+// ':' records, no 'D' and no closing CR.
 int downloadHexRecords(const char *path);
 // mode 'B' switches the monitor and the link back to the rate set before;
 // mode 0 leaves both at 19200 bits per second.

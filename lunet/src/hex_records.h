@@ -21,14 +21,16 @@ struct BinaryRecord {
 
 struct HexRecordScan {
     std::vector<BinaryRecord> records;
-    std::string error;        // empty when the text is good
-    std::size_t errorAt = 0;  // position of the offending character
+    std::string error;  // empty when the text is good
+    int errorLine = 0;  // 1-based line of the fault
 };
 
 // Each ':' begins a record that runs to the next ':' or the end; line ends
-// and blanks are skipped, digits may be of either case. A record longer than
-// the buffer, digits before the first ':', a digit without its pair or any
-// other character makes the whole text bad, so nothing of it is sent.
+// and blanks are skipped, digits may be of either case. The whole text is
+// bad, so nothing of it is sent, when a line holds digits before its ':'
+// (else they would be glued to the record before), a record holds other
+// than its count + 5 bytes or more than the buffer, a digit lacks its pair,
+// or any other character stands in it.
 HexRecordScan scanHexRecords(std::string_view text);
 
 }  // namespace lunet

@@ -136,43 +136,49 @@ TEST_F(DownloadTest, AShortFileIsNotDoneUntilAcknowledged)
     }
 }
 
-TEST_F(DownloadTest, AFileThatCannotBeOpenedIsReportedAfterTheDownloadCommand)
-{
-    for (const std::string &path : {(dir / "missing.hex").string(), dir.string()}) {
-        SCOPED_TRACE(path);
-        fake.clearReceived();
-        EXPECT_EQ(lunetDownload(path.c_str()), 0);
-        EXPECT_TRUE(beepedWith("Cannot open file " + path));
-        ASSERT_TRUE(fake.waitForReceived("D\r", 5s));
-        EXPECT_EQ(DownloadHexRecords(path.c_str()), 0);
-        EXPECT_FALSE(lunet::link().binaryMode.load());
-    }
-}
-
-TEST_F(DownloadTest, BadRecordsAreRefusedBeforeAnyIsSent)
+// A file that cannot be used sends nothing, not even 'D' CR, which would
+// leave the board in download mode: the next download on the link begins
+// with its own command.
+TEST_F(DownloadTest, AFileThatCannotBeUsedSendsNothing)
 {
     const std::string longRecord = ":4B000000" + std::string(150, '0') + "B5\r\n";
     const struct {
-        const char *text;
+        const char *what;
+        std::string path;
         std::string report;
     } cases[] = {
-        {"long", "Hex record too long at character 173 of "},
-        {"digits", "Hex digits outside a record at character 1 of "},
+        {"missing", (dir / "missing.hex").string(), "Cannot open file "},
+        {"folder", dir.string(), "Cannot open file "},
+        {"line without its colon", writeFile("glued.hex", ":0300100001027B6F\r\n02001300AA55EC\r\n:00000001FF\r\n"),
+         "Hex record without ':' at line 2 of "},
+        {"count larger than the record", writeFile("count.hex", ":0300100001027B6F\r\n:03001300AA55EC\r\n"),
+         "Hex record length does not match its count at line 2 of "},
+        {"record longer than the buffer", writeFile("long.hex", ":00000001FF\r\n" + longRecord),
+         "Hex record too long at line 2 of "},
+        {"digits before the first record", writeFile("digits.hex", "0300100001027B6F\r\n:00000001FF\r\n"),
+         "Hex record without ':' at line 1 of "},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.text);
-        const std::string content = std::string(c.text) == "long" ? ":00000001FF\r\n" + longRecord
-                                                                  : std::string("0300100001027B6F\r\n:00000001FF\r\n");
-        const std::string path = writeFile("bad.hex", content);
+        SCOPED_TRACE(c.what);
         for (auto download : {&lunetDownload, &DownloadHexRecords}) {
             fake.clearReceived();
-            EXPECT_EQ(download(path.c_str()), 0);
-            EXPECT_TRUE(beepedWith(c.report + path));
-            ASSERT_TRUE(fake.waitForReceived(std::string("\x3A\x00\x00\x00\x01\xFF", 6), 5s));
-            const std::string got = fake.received();
-            EXPECT_TRUE(got == std::string("D\r\x3A\x00\x00\x00\x01\xFF", 8) ||
-                        got == std::string("\x3A\x00\x00\x00\x01\xFF", 6))
-                << got.size();
+            EXPECT_EQ(download(c.path.c_str()), 0);
+            EXPECT_TRUE(beepedWith(c.report + c.path));
+            EXPECT_FALSE(lunet::link().binaryMode.load());
+            ASSERT_EQ(lunetDownload(shortHex().c_str()), 1);
+            EXPECT_EQ(fake.received().substr(0, 3), "D\r=");
         }
     }
+}
+
+// A confused board that answers the download command with '.' must not
+// have the first records taken as acknowledged.
+TEST_F(DownloadTest, AnswersBeforeTheFirstRecordAreNoAcknowledges)
+{
+    lunet::link().waitTimeoutMs = kShortTimeoutMs;
+    fake.respond("D\r", "..");
+    fake.dropAck(1);
+    fake.dropAck(2);
+    EXPECT_EQ(lunetDownload(shortHex().c_str()), 0);
+    EXPECT_EQ(reports().back(), " Timeout: Acknowledge not received! RESET and try again");
 }

@@ -49,20 +49,26 @@ TEST(HexRecords, BadTextIsRefusedWhole)
     const struct {
         std::string text;
         std::string error;
-        std::size_t at;
+        int line;
     } cases[] = {
-        {":00000001FF\r\n:4B000000" + std::string(150, '0') + "B5", "Hex record too long", 172},
-        {"0300100001027B6F", "Hex digits outside a record", 0},
-        {"\r\n12:00000001FF", "Hex digits outside a record", 2},
-        {":0000001FF", "Hex digit without its pair", 9},
-        {":000:00000001FF", "Hex digit without its pair", 3},
-        {":00000001FF\x1A", "Invalid character in hex file", 11},
-        {":00000001FG", "Invalid character in hex file", 10},
+        {":00000001FF\r\n:4B000000" + std::string(150, '0') + "B5", "Hex record too long", 2},
+        {"0300100001027B6F", "Hex record without ':'", 1},
+        {"\r\n12:00000001FF", "Hex record without ':'", 2},
+        {":0300100001027B6F\r\n02001300AA55EC\r\n:00000001FF\r\n", "Hex record without ':'", 2},
+        {":0300100001027B6F\r02001300AA55EC\r:00000001FF\r", "Hex record without ':'", 2},
+        {":0300100001027B6F\n:0200130000AA55EC\n:00000001FF\n", "Hex record length does not match its count", 2},
+        {":0300100001027B6F\n:00000001FF\n:02001300AAEC\n", "Hex record length does not match its count", 3},
+        {":0300100001027B6F\n:\n:00000001FF\n", "Hex record length does not match its count", 2},
+        {":0000001FF", "Hex digit without its pair", 1},
+        {":000:00000001FF", "Hex digit without its pair", 1},
+        {":00000001F\n:00000001FF", "Hex digit without its pair", 1},
+        {":00000001FF\x1A", "Invalid character in hex file", 1},
+        {":00000001FG", "Invalid character in hex file", 1},
     };
     for (const auto &c : cases) {
         HexRecordScan scan = scanHexRecords(c.text);
         EXPECT_EQ(scan.error, c.error) << c.text;
-        EXPECT_EQ(scan.errorAt, c.at) << c.text;
+        EXPECT_EQ(scan.errorLine, c.line) << c.text;
         EXPECT_TRUE(scan.records.empty()) << c.text;
     }
 }
