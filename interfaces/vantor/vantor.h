@@ -53,6 +53,8 @@ VANTOR_API int VantorRegisterDownloadNotify(platform::WindowHandle window, unsig
 // --- Downloads ---------------------------------------------------------------
 
 // An Intel-hex file into the board's code memory; nonzero when done.
+// Extended addresses are applied by the host; a file with data beyond FFFFH
+// fails at once, with nothing sent.
 VANTOR_API int VantorDownload(const char *path);
 // An Intel-hex file into the board's EEPROM; nonzero when done.
 VANTOR_API int VantorBurnMallowEEPROM(const char *path);

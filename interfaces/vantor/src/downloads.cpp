@@ -146,7 +146,11 @@ int downloadHex(const char *path, DownloadTarget target)
     const std::optional<std::string> text = readWholeFile(path);
     if (!text)
         return progress.fail();
-    const std::vector<HexBlock> blocks = planHexBlocks(*text);
+    // Data beyond the board's 64 KB refuse the file before anything is sent.
+    const BoardHex board = boardRecords(*text);
+    if (board.lineBeyond != 0)
+        return progress.fail();
+    const std::vector<HexBlock> blocks = planHexBlocks(board.text);
     std::size_t total = 0;
     for (const HexBlock &block : blocks)
         total += block.records;

@@ -109,6 +109,37 @@ TEST(VantorDownloadPlan, HexFilesGoInBlocksOfWholeRecords)
     EXPECT_EQ(planHexBlocks(":00000001FF").front().text, ":00000001FF");
 }
 
+TEST(VantorDownloadPlan, AddressRecordsAreAppliedForTheBoard)
+{
+    const struct {
+        const char *what;
+        const char *text;
+        const char *board;
+        int lineBeyond;
+    } cases[] = {
+        {"plain records stay", ":0300100001027B6F\r\n:00000001FF\r\n", ":0300100001027B6F\r\n:00000001FF\r\n", 0},
+        {"linear 0000 is left out", ":020000040000FA\n:01FFFF00AA57\n:00000001FF\n", ":01FFFF00AA57\n:00000001FF\n", 0},
+        {"segment 01F0H moves the data", ":0200000201F00B\r\n:02001000AABB89\r\n:00000001FF",
+         ":021F1000AABB6A\r\n:00000001FF", 0},
+        {"start addresses are left out", ":0400000500000100F6\n:0400000300000100F8\n:00000001FF\n", ":00000001FF\n", 0},
+        {"records the board judges stay", ":020000040000FB\n:02000004000000FA\nxyz\n",
+         ":020000040000FB\n:02000004000000FA\nxyz\n", 0},
+        {"after the end record nothing is changed", ":00000001FF\n:020000040000FA\n", ":00000001FF\n:020000040000FA\n",
+         0},
+        {"linear 0001", ":020000040001F9\n:01000000AA55\n", "", 2},
+        {"linear FFFFH, whose sum wraps in 32 bits", ":02000004FFFFFC\n:01FFFF00AA57\n", "", 2},
+        {"segment F000H", ":0110000011DE\n:02000002F0000C\n:0110000011DE\n", "", 3},
+        {"data across FFFFH", ":02FFFF00AABB9B\n", "", 1},
+    };
+    for (const auto &c : cases) {
+        const BoardHex board = boardRecords(c.text);
+        EXPECT_EQ(board.lineBeyond, c.lineBeyond) << c.what;
+        if (c.lineBeyond == 0) {
+            EXPECT_EQ(board.text, c.board) << c.what;
+        }
+    }
+}
+
 TEST(VantorDownloadPlan, TextLinesKeepTheirOwnLineEnds)
 {
     const struct {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 using namespace vantortest;
@@ -97,6 +99,46 @@ TEST_F(VantorBoardTest, AFileThatCannotBeReadFailsWithTheFailureNotice)
         EXPECT_EQ(progress(), (std::vector<std::pair<unsigned, unsigned>>{{0, 0}}));
     }
     EXPECT_EQ(VantorDownload(nullptr), 0);
+}
+
+// srec_cat starts its files with a linear-address record for 0000: the
+// board takes data and end records only, so address records that keep the
+// data within 64 KB are applied by the host and not sent, and a file the
+// simulator loads goes to the board too. A file whose data leave 64 KB is
+// refused before anything is sent.
+TEST_F(VantorBoardTest, AddressRecordsWithinSixtyFourKilobytesAreAppliedByTheHost)
+{
+    const std::string bin = scratch.write("data.bin", "\x11\x22\x33\x44");
+    const std::string fromSrecCat = (scratch.path() / "srec.hex").string();
+    ASSERT_EQ(std::system((std::string(SUITE_TOOL_SREC_CAT) + " " + bin + " -binary -offset 0x100 -o " + fromSrecCat +
+                           " -intel")
+                              .c_str()),
+              0);
+    std::string firstRecord;
+    std::getline(std::ifstream(fromSrecCat), firstRecord);
+    ASSERT_EQ(firstRecord.substr(0, 15), ":020000040000FA");
+    const std::string segment =
+        scratch.write("segment.hex", ":0200000201F00B\r\n:02001000AABB89\r\n:0400000500000100F6\r\n:00000001FF\r\n");
+    ASSERT_EQ(VantorDownload(fromSrecCat.c_str()), 1);
+    ASSERT_EQ(VantorDownload(segment.c_str()), 1);
+    board.inspect([](testtools::BoardMonitor &m) {
+        EXPECT_EQ(m.code()[0x100], 0x11);
+        EXPECT_EQ(m.code()[0x103], 0x44);
+        EXPECT_EQ(m.code()[0x1F10], 0xAA);  // segment 01F0H: 1F00H + 10H
+        EXPECT_EQ(m.code()[0x1F11], 0xBB);
+    });
+
+    for (const char *text :
+         {":020000040001F9\r\n:01000000AA55\r\n:00000001FF\r\n", ":02000002F0000C\r\n:0110000011DE\r\n:00000001FF\r\n",
+          ":02FFFF00AABB9B\r\n:00000001FF\r\n"}) {
+        SCOPED_TRACE(text);
+        router.clear();
+        std::size_t taken = 0;
+        board.inspect([&](testtools::BoardMonitor &m) { taken = m.recordsTaken(); });
+        EXPECT_EQ(VantorDownload(scratch.write("beyond.hex", text).c_str()), 0);
+        EXPECT_EQ(progress(), (std::vector<std::pair<unsigned, unsigned>>{{0, 0}}));
+        board.inspect([&](testtools::BoardMonitor &m) { EXPECT_EQ(m.recordsTaken(), taken); });
+    }
 }
 
 TEST_F(VantorBoardTest, ARecordTheBoardRefusesFailsTheDownload)
