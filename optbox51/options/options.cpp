@@ -42,7 +42,7 @@ int processorItem(int processor) { return processor == 52 ? 1 : processor == 515
 
 int processorAfterSelection(int processor, int item)
 {
-    if (item == processorItem(processor) || item < 0 || item > 2)
+    if (item < 0 || item > 2)
         return processor;
     return ProcessorItems[item];
 }

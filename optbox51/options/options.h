@@ -17,11 +17,12 @@ namespace optbox51 {
 inline constexpr std::array<int, 5> DefaultMemoryMap = {0x100, 0x7000, 0x20, 0x80, 0};
 
 // Processor: the sheets offer 8051, 8052 and 80515 (items 0, 1, 2). Other
-// values that the absolute assembler tells apart (32, 320, 535, 537) are
-// kept as long as the user leaves the selection alone; any other value
-// reads as 51.
+// values that the absolute assembler tells apart (32, 320, 535, 537) show
+// as item 0 and are kept as long as the user leaves the combo alone; any
+// other value reads as 51.
 int processorFromText(std::string_view text);
 int processorItem(int processor);
+// item: the one the user chose, -1 when the combo was left alone.
 int processorAfterSelection(int processor, int item);
 
 // The assembler with its link step.

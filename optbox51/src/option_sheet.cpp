@@ -55,11 +55,15 @@ ToolPage::ToolPage(ToolPageLayout pageLayout, OptionSheet &sheet)
     layout->addWidget(group);
     layout->addStretch();
     connect(change, &QPushButton::clicked, this, [this] { changeFolder(); });
+    // Choosing the item shown already is a choice too.
+    connect(processor_, &QComboBox::activated, this, [this] { processorChosen_ = true; });
+    connect(processor_, &QComboBox::currentIndexChanged, this, [this] { processorChosen_ = true; });
 }
 
 void ToolPage::onInitDialog()
 {
     processor_->setCurrentIndex(processorItem(*layout_.processor));
+    processorChosen_ = false;
     for (std::size_t i = 0; i < switches_.size(); ++i)
         switches_[i]->setChecked(*layout_.switches[i].value != 0);
     folder_->setText(QString::fromStdString(*layout_.folder));
@@ -82,7 +86,8 @@ bool ToolPage::onKillActive()
         showFieldError(folder_, layout_.invalidFolderText);
         return false;
     }
-    *layout_.processor = processorAfterSelection(*layout_.processor, processor_->currentIndex());
+    *layout_.processor =
+        processorAfterSelection(*layout_.processor, processorChosen_ ? processor_->currentIndex() : -1);
     for (std::size_t i = 0; i < switches_.size(); ++i)
         *layout_.switches[i].value = switches_[i]->isChecked() ? 1 : 0;
 

@@ -74,6 +74,7 @@ private:
     ToolPageLayout layout_;
     OptionSheet &sheet_;
     QComboBox *processor_;
+    bool processorChosen_ = false;  // the user touched the combo
     std::vector<QCheckBox *> switches_;
     QLineEdit *folder_;
 };

@@ -4,10 +4,12 @@
 #include "optbox_test_support.h"
 #include "platform/qt/gui_test_support.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QTest>
 
 #include <cstring>
 #include <functional>
@@ -60,6 +62,37 @@ TEST_F(DialogTest, AnEmptyTextOpensOnTheDefaultsAndReturnsThemWithTheChanges)
                   "UseXDATA             int      1\n"
                   "StackBase            int  16384\n");
     EXPECT_EQ(caption, "Compile Options");
+}
+
+// A processor value the combo does not offer shows as "8051" and is kept
+// while the combo is left alone; choosing 8051 from the list stores it,
+// though the combo showed it already.
+TEST_F(DialogTest, ChoosingTheProcessorShownStoresIt)
+{
+    for (bool choose : {false, true}) {
+        SCOPED_TRACE(choose ? "chosen" : "left alone");
+        std::string start = asmDefault();
+        ASSERT_TRUE(_ModifyIntProperty(start, "Processor", 535));
+        char buffer[4096];
+        std::strcpy(buffer, start.c_str());
+        nextSheet(
+            [choose](QWidget *s) {
+                auto *combo = s->findChild<QComboBox *>("1004");
+                ASSERT_EQ(combo->currentText(), "8051");
+                if (!choose)
+                    return;
+                combo->showPopup();
+                QAbstractItemView *list = combo->view();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualRect(list->model()->index(0, 0)).center());
+                ASSERT_EQ(combo->currentIndex(), 0);
+            },
+            "IDOK");
+        ASSERT_EQ(DlgSetTovan51v1Properties(nullptr, nullptr, buffer, sizeof buffer), 1);
+        int processor = 0;
+        ASSERT_TRUE(_GetIntProperty(buffer, "Processor", &processor));
+        EXPECT_EQ(processor, choose ? 51 : 535);
+    }
 }
 
 TEST_F(DialogTest, CancelReturnsMinusOneAndWritesNothing)

@@ -33,7 +33,8 @@ TEST(Options, ProcessorSelection)
         int item;
         int after;
     } selected[] = {
-        {537, 0, 537}, {537, 1, 52}, {537, 2, 515}, {320, 0, 320}, {52, 0, 51}, {52, 1, 52}, {515, 0, 51}, {51, 2, 515},
+        {537, -1, 537}, {537, 0, 51}, {537, 1, 52}, {537, 2, 515}, {320, -1, 320}, {320, 0, 51},
+        {52, 0, 51},    {52, 1, 52},  {515, 0, 51}, {51, 2, 515},  {51, -1, 51},
     };
     for (const auto &c : selected)
         EXPECT_EQ(processorAfterSelection(c.processor, c.item), c.after) << c.processor << " item " << c.item;
