@@ -8,6 +8,12 @@
 // errors writes <source>.err instead; the file flags add the listing
 // <source>.lst and its symbol report.
 //
+// The files an assembly leaves beside its source, each <source> with its
+// extension changed: .obj, .hex (absolute programs), .err, .lst, and the
+// preprocessor's copies .xsf and .lif (deleted when keep is 0). The copies
+// take the place of the preprocessor's fixed names, so whatever cleans up
+// after a build must delete these per-source files too.
+//
 // Settings persist between calls until set again. One run at a time, on
 // the caller's thread; the preprocessor's files are written in the current
 // directory.
