@@ -3,6 +3,8 @@
 
 #include "assemble_helper.h"
 #include "program_generator.h"
+#include "run.h"
+#include "work_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 using namespace tovan51v2;
 using tovan51v2::test::assembleText;
 using tovan51v2::test::ProgramGenerator;
+using tovan51v2::test::WorkDir;
 
 namespace {
 
@@ -67,7 +70,8 @@ TEST(RasmDifferential, GeneratedProgramsMatchAs31)
     std::filesystem::remove_all(dir);
 }
 
-// Garbage never stops the assembler: every input ends with a result.
+// Garbage never stops the assembler: every input ends with its errors
+// counted in an error file, without a fatal end and without a module.
 TEST(RasmDifferential, RandomInputNeverBreaksTheRun)
 {
     const std::vector<std::string> words = {"MOV",  "A",      ",",     "#",       "@",     "R0",     "R7",     "(",
@@ -75,17 +79,26 @@ TEST(RasmDifferential, RandomInputNeverBreaksTheRun)
                                             ":",    "EQU",    "SET",   "SEGMENT", "CODE",  "RSEG",   "CSEG",   "AT",
                                             "DB",   "DW",     "DS",    "\"s\"",   "'c'",   "EXTRN",  "PUBLIC", "END",
                                             "ORG",  "0FFFFh", "99999", "$",       "LOW",   "HIGH",   "SHL",    "SHR",
-                                            ";c",   "\n",     "JB",    "SJMP",    "ACALL", "CJNE",   "DBIT",   "BSEG",
+                                            ";c\n", "\n",     "JB",    "SJMP",    "ACALL", "CJNE",   "DBIT",   "BSEG",
                                             "\x01", "~",      "!",     "==",      "<<",    "NUMBER", "BIT",    "C",
                                             "/",    "AB",     "PC",    "xdata",   "DATA"};
+    // A comment ends its line and every input has a few words, so that no
+    // input is a program by chance.
     std::mt19937 rng(7);
+    WorkDir dir;
     for (int n = 0; n < 400; ++n) {
         std::string source;
-        const int length = std::uniform_int_distribution<int>(0, 80)(rng);
+        const int length = std::uniform_int_distribution<int>(8, 80)(rng);
         for (int i = 0; i < length; ++i)
             source += words[std::uniform_int_distribution<std::size_t>(0, words.size() - 1)(rng)] + " ";
         const auto r = assembleText(source);
-        EXPECT_GE(r.outcome.errorCount, 0);
         EXPECT_FALSE(r.outcome.fatal) << source;
+        EXPECT_GT(r.outcome.errorCount, 0) << source;
+        WorkDir::write("p.xsf", source);
+        Assembler assembler;
+        EXPECT_EQ(assembler.Assemble("p"), r.outcome.errorCount) << source;
+        EXPECT_EQ(WorkDir::read("p.err").rfind(std::to_string(r.outcome.errorCount) + " error", 0), 0u) << source;
+        EXPECT_FALSE(WorkDir::exists("p.obj") || WorkDir::exists("p.hex")) << source;
+        std::filesystem::remove("p.err");
     }
 }
