@@ -67,7 +67,7 @@ std::size_t writeSources(const fs::path &folder, int lines)
     std::string main = "#include \"defs.inc\"\n";
     std::size_t bytes = defs.size();
     for (int n = 1; n < lines; ++n) {
-        if (n % kIncludeEvery == 0 && n % 10 == 5) {
+        if (n % kIncludeEvery == 5) {  // in place of a plain line (kind 5)
             main += "#include \"part.inc\"\n";
             bytes += inc.size();
         } else {
