@@ -1,6 +1,8 @@
-// Linking 200 generated modules: Trellis51 through its exports, side by side
-// with sdld linking the same code assembled by sdas8051. The counter
-// "vs_sdld" is Trellis51's time divided by sdld's (below 1: faster).
+// Linking 200 generated modules: Trellis51 side by side with sdld linking
+// the same code assembled by sdas8051. Both are timed as programs, ours
+// through its driver, so that the counter "vs_sdld", Trellis51's time
+// divided by sdld's (below 1: faster), compares like with like. The link
+// through the exports in this process shows the linker's own share.
 #include "trellis51.h"
 
 #include "omf_builder.h"
@@ -8,9 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 
 using namespace trellis::testing;
@@ -64,7 +64,6 @@ struct Inputs {
     TempDir dir;
     std::vector<std::string> objects;
     std::vector<std::string> sdldArgs;
-    double sdldSeconds = 0;
 
     Inputs()
     {
@@ -76,20 +75,18 @@ struct Inputs {
             runProgram({SUITE_TOOL_SDAS8051, "-o", asmPath}, dir.path(""));
             sdldArgs.push_back(dir.path("m" + std::to_string(i) + ".rel"));
         }
-        std::vector<double> runs;
-        for (int r = 0; r < 5; ++r)
-            runs.push_back(timeSdld());
-        std::sort(runs.begin(), runs.end());
-        sdldSeconds = runs[runs.size() / 2];
-    }
-
-    double timeSdld() const
-    {
-        const auto start = std::chrono::steady_clock::now();
         runProgram(sdldArgs);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 };
+
+// Runs a program and adds its time, start-up included, to seconds.
+bool timedRun(const std::vector<std::string> &args, double &seconds)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const bool ran = runProgram(args).exitCode == 0;
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return ran;
+}
 
 Inputs &inputs()
 {
@@ -97,25 +94,46 @@ Inputs &inputs()
     return in;
 }
 
+// Both linkers must have made the same image for the ratio to mean anything.
+void checkImage(benchmark::State &state, const std::string &hex, bool linked)
+{
+    if (!linked)
+        state.SkipWithError("the link failed");
+    else if (readHexWithSrecCat(hex).bytes != readHexWithSrecCat(inputs().dir.path("ref.ihx")).bytes)
+        state.SkipWithError("the images of the two linkers differ");
+}
+
 void Trellis51Link200(benchmark::State &state)
+{
+    Inputs &in = inputs();
+    const std::string hex = in.dir.path("driven.hex");
+    std::vector<std::string> args = {DRIVE_TRELLIS51, "-m", "0,0,20,80,0", hex};
+    args.insert(args.end(), in.objects.begin(), in.objects.end());
+    bool linked = true;
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        linked = timedRun(args, ours) && linked;
+        // sdld in turn with ours, so that a busy machine slows both alike.
+        state.PauseTiming();
+        timedRun(in.sdldArgs, theirs);
+        state.ResumeTiming();
+    }
+    checkImage(state, hex, linked);
+    state.counters["vs_sdld"] = ours / theirs;
+}
+BENCHMARK(Trellis51Link200)->Unit(benchmark::kMillisecond);
+
+void Trellis51Link200InProcess(benchmark::State &state)
 {
     Inputs &in = inputs();
     Melk51SetStartAddresses({0, 0, 0x20, 0x80, 0});
     const std::string hex = in.dir.path("p.hex");
     int errors = 0;
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         errors += Melk51Link(hex, in.objects);
-    const double each =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
-    // Both linkers must have made the same image for the ratio to mean anything.
-    if (errors)
-        state.SkipWithError("the link failed");
-    else if (readHexWithSrecCat(hex).bytes != readHexWithSrecCat(in.dir.path("ref.ihx")).bytes)
-        state.SkipWithError("the images of the two linkers differ");
-    state.counters["vs_sdld"] = each / in.sdldSeconds;
+    checkImage(state, hex, errors == 0);
 }
-BENCHMARK(Trellis51Link200)->Unit(benchmark::kMillisecond);
+BENCHMARK(Trellis51Link200InProcess)->Unit(benchmark::kMillisecond);
 
 void SdldLink200(benchmark::State &state)
 {
