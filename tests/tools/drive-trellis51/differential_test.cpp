@@ -122,41 +122,46 @@ void writeText(const std::string &path, const std::string &text) { std::ofstream
 
 }  // namespace
 
-TEST(Differential, LinkedRelocatableProgramsMatchAs31)
+// One generated program per seed, each a test of its own so that they run
+// side by side.
+class Differential : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(Differential, LinkedRelocatableProgramsMatchAs31)
 {
-    for (unsigned seed = 1; seed <= 15; ++seed) {
-        TempDir dir;
-        const Program program = generate(seed);
-        std::vector<std::string> sources, objects;
-        for (std::size_t m = 0; m < program.modules.size(); ++m) {
-            const std::string name = "m" + std::to_string(m + 1);
-            writeText(dir.path(name + ".asm"), program.modules[m].relocatable);
-            sources.push_back(name + ".asm");
-            objects.push_back(dir.path(name + ".obj"));
-        }
-        std::vector<std::string> assemble{DRIVE_TOVAN51V2};
-        assemble.insert(assemble.end(), sources.begin(), sources.end());
-        ProgramResult assembled = runProgram(assemble, dir.path(""));
-        ASSERT_EQ(assembled.exitCode, 0) << "seed " << seed << "\n" << assembled.output;
+    const unsigned seed = GetParam();
+    TempDir dir;
+    const Program program = generate(seed);
+    std::vector<std::string> sources, objects;
+    for (std::size_t m = 0; m < program.modules.size(); ++m) {
+        const std::string name = "m" + std::to_string(m + 1);
+        writeText(dir.path(name + ".asm"), program.modules[m].relocatable);
+        sources.push_back(name + ".asm");
+        objects.push_back(dir.path(name + ".obj"));
+    }
+    std::vector<std::string> assemble{DRIVE_TOVAN51V2};
+    assemble.insert(assemble.end(), sources.begin(), sources.end());
+    ProgramResult assembled = runProgram(assemble, dir.path(""));
+    ASSERT_EQ(assembled.exitCode, 0) << "seed " << seed << "\n" << assembled.output;
 
-        for (unsigned base : CodeBases) {
-            SCOPED_TRACE("seed " + std::to_string(seed) + " base " + std::to_string(base));
-            writeText(dir.path("flat.asm"), flatten(program, base));
-            ProgramResult reference = runProgram({SUITE_TOOL_AS31, "flat.asm"}, dir.path(""));
-            ASSERT_EQ(reference.exitCode, 0) << reference.output;
+    for (unsigned base : CodeBases) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + " base " + std::to_string(base));
+        writeText(dir.path("flat.asm"), flatten(program, base));
+        ProgramResult reference = runProgram({SUITE_TOOL_AS31, "flat.asm"}, dir.path(""));
+        ASSERT_EQ(reference.exitCode, 0) << reference.output;
 
-            char map[64];
-            std::snprintf(map, sizeof map, "%X,0,%X,80,0", base, DataBase);
-            std::vector<std::string> link{DRIVE_TRELLIS51, "-m", map, dir.path("linked.hex")};
-            link.insert(link.end(), objects.begin(), objects.end());
-            ProgramResult linked = runProgram(link);
-            ASSERT_EQ(linked.exitCode, 0) << linked.output;
+        char map[64];
+        std::snprintf(map, sizeof map, "%X,0,%X,80,0", base, DataBase);
+        std::vector<std::string> link{DRIVE_TRELLIS51, "-m", map, dir.path("linked.hex")};
+        link.insert(link.end(), objects.begin(), objects.end());
+        ProgramResult linked = runProgram(link);
+        ASSERT_EQ(linked.exitCode, 0) << linked.output;
 
-            HexImage expected = readHexWithSrecCat(dir.path("flat.hex"));
-            HexImage actual = readHexWithSrecCat(dir.path("linked.hex"));
-            EXPECT_EQ(actual.warnings, "");
-            ASSERT_FALSE(expected.bytes.empty());
-            EXPECT_EQ(actual.bytes, expected.bytes);
-        }
+        HexImage expected = readHexWithSrecCat(dir.path("flat.hex"));
+        HexImage actual = readHexWithSrecCat(dir.path("linked.hex"));
+        EXPECT_EQ(actual.warnings, "");
+        ASSERT_FALSE(expected.bytes.empty());
+        EXPECT_EQ(actual.bytes, expected.bytes);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(HundredPrograms, Differential, ::testing::Range(1u, 101u));
