@@ -18,11 +18,11 @@ set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 set(CMAKE_BUILD_RPATH "$ORIGIN/../lib")
 
-# The reference tools that differential tests run. They are installed by
-# scripts/setup; a missing one fails the configuration rather than silently
-# skipping the tests that need it.
+# The reference tools that the tests and benchmarks run. They are
+# installed by scripts/setup; a missing one fails the configuration rather
+# than silently skipping the tests that need it.
 function(suite_find_reference_tools)
-  foreach(tool as31 sdas8051 sdld s51 srec_cat srec_cmp socat)
+  foreach(tool as31 sdas8051 sdld s51 srec_cat srec_cmp)
     string(TOUPPER ${tool} var)
     find_program(SUITE_TOOL_${var} ${tool})
     if(NOT SUITE_TOOL_${var})
@@ -37,7 +37,7 @@ function(suite_tree_definitions target)
   target_compile_definitions(${target} PRIVATE
     SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     SUITE_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  foreach(tool AS31 SDAS8051 SDLD S51 SREC_CAT SREC_CMP SOCAT)
+  foreach(tool AS31 SDAS8051 SDLD S51 SREC_CAT SREC_CMP)
     target_compile_definitions(${target} PRIVATE SUITE_TOOL_${tool}="${SUITE_TOOL_${tool}}")
   endforeach()
 endfunction()
