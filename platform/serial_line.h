@@ -1,5 +1,5 @@
 #pragma once
-// A serial line on a POSIX terminal device, in place of a COM port.
+// A serial line on a POSIX terminal device: a port of the link.
 //
 // The line is opened for exclusive use, raw: 8 data bits, no parity, no flow
 // control, the given stop bits. Rates that the termios speed codes lack go

@@ -1,5 +1,5 @@
 #pragma once
-// Text files as the suite's Windows ancestors wrote and read them.
+// Text files with CR LF line ends, as the suite's file forms have them.
 //
 // Output: a file opened "in text mode" turns every line feed into CR LF, so
 // a CR written before it shows as CR CR LF, which some file forms depend on.
@@ -15,7 +15,7 @@
 
 namespace platform {
 
-// Writes like a Windows text-mode stream: '\n' goes out as "\r\n".
+// Writes in text mode: every '\n' goes out as "\r\n".
 class PLATFORM_API TextModeWriter {
 public:
     TextModeWriter() = default;

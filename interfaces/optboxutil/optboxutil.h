@@ -1,7 +1,6 @@
 #pragma once
-// Our layer in place of the maker's option-string and folder-selection
-// library: the option-string access (Qt-free, property_string.h) and the
-// folder selection dialog.
+// The option-string and folder-selection library: the option-string access
+// (Qt-free, property_string.h) and the folder selection dialog.
 
 #include "interfaces/optboxutil/export.h"
 #include "interfaces/optboxutil/property_string.h"

@@ -21,7 +21,7 @@ QWidget *boxParent()
     return QApplication::activeWindow();
 }
 
-// Texts written for Windows end their lines with CR LF.
+// The suite's texts may end their lines with CR LF or a lone CR.
 QString toQt(const std::string &text)
 {
     QString result = QString::fromStdString(text);
