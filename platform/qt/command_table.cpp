@@ -53,6 +53,9 @@ QAction *CommandTable::add(CommandSpec spec)
     action->setShortcuts(spec.shortcuts);
     action->setIcon(spec.icon);
     action->setCheckable(static_cast<bool>(spec.checked));
+    action->setStatusTip(spec.statusTip);
+    if (!spec.statusTip.isEmpty())
+        action->setToolTip(spec.statusTip);
     entry.spec = std::move(spec);
     apply(entry);
     return action;
@@ -78,6 +81,8 @@ void CommandTable::apply(Entry &entry)
         entry.action->setChecked(entry.spec.checked());
     if (entry.spec.label)
         entry.action->setText(entry.spec.label());
+    if (entry.spec.visible)
+        entry.action->setVisible(entry.spec.visible());
 }
 
 bool CommandTable::execute(int id)
@@ -102,6 +107,7 @@ void CommandTable::update()
     updatePending_ = false;
     for (auto &[id, entry] : commands_)
         apply(entry);
+    emit updated();
 }
 
 void CommandTable::requestUpdate()

@@ -38,6 +38,8 @@ struct CommandSpec {
     std::function<bool()> enabled = {};   // none: enabled while it has a handler
     std::function<bool()> checked = {};   // set: the command shows a check mark
     std::function<QString()> label = {};  // set: the text follows it
+    std::function<bool()> visible = {};   // set: the command shows only while it holds
+    QString statusTip = {};               // the status bar's text while the pointer is on it
 };
 
 class PLATFORM_QT_API CommandTable : public QObject {
@@ -71,6 +73,8 @@ public:
 
 signals:
     void executed(int id);
+    // After each update pass, for what else shows the program's state.
+    void updated();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

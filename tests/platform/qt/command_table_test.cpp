@@ -147,3 +147,28 @@ TEST(CommandTable, UserInputRequestsOneUpdateWhenTheQueueIsIdle)
     EXPECT_TRUE(table.action(32800)->isEnabled());
     EXPECT_EQ(s.ruleCalls, calls + 1);
 }
+
+TEST(CommandTable, VisibilityRulesStatusTipsAndTheUpdatedSignal)
+{
+    guitest::application();
+    CommandTable table;
+    QString entry;
+    table.add({.id = 57616,
+               .handler = [] {},
+               .label = [&entry] { return entry.isEmpty() ? QString() : "&1 " + entry; },
+               .visible = [&entry] { return !entry.isEmpty(); }});
+    table.add({.id = 57600, .text = "&New\tCtrl+N", .handler = [] {}, .statusTip = "Opens a new source"});
+    int updates = 0;
+    QObject::connect(&table, &CommandTable::updated, [&updates] { ++updates; });
+
+    table.update();
+    EXPECT_EQ(updates, 1);
+    EXPECT_FALSE(table.action(57616)->isVisible());
+    entry = "/w/a.a51";
+    table.execute(57600);  // a command's own update pass tells too
+    EXPECT_EQ(updates, 2);
+    EXPECT_TRUE(table.action(57616)->isVisible());
+    EXPECT_EQ(table.action(57616)->text(), "&1 /w/a.a51");
+    EXPECT_EQ(table.action(57600)->statusTip(), "Opens a new source");
+    EXPECT_EQ(table.action(57600)->toolTip(), "Opens a new source");
+}
