@@ -1,0 +1,65 @@
+// Petrel, the stand-alone 8051 IDE.
+#include "petrel/app/scenes.h"
+#include "petrel/shell/qt/main_frame.h"
+#include "petrel/shell/qt/petrel_app.h"
+#include "platform/qt/qt_prompter.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kUnknownScene = 3;
+
+struct Options {
+    QString scene;
+    QString screenshot;
+    QStringList files;
+};
+
+Options parse(const QStringList &arguments)
+{
+    Options options;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--scene") && i + 1 < arguments.size())
+            options.scene = arguments[++i];
+        else if (arguments[i] == QLatin1String("--screenshot") && i + 1 < arguments.size())
+            options.screenshot = arguments[++i];
+        else
+            options.files.append(arguments[i]);
+    }
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication qt(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Petrel"));
+    QApplication::setOrganizationName(QStringLiteral("Tamsel"));
+    platform::QtPrompter prompter;
+    platform::ScopedPrompter usePrompter(prompter);
+
+    const Options options = parse(QApplication::arguments().mid(1));
+    if (!options.scene.isEmpty() && !petrel::PrepareScene(options.scene)) {
+        std::fprintf(stderr, "petrel: unknown scene %s\n", qPrintable(options.scene));
+        return kUnknownScene;
+    }
+
+    petrel::CPetrelApp app;
+    if (!app.InitInstance(options.files))
+        return 1;
+
+    if (!options.scene.isEmpty()) {
+        petrel::StageScene(options.scene, app);
+        // Let the windows settle, then grab the main window.
+        QTimer::singleShot(600, [&app, file = options.screenshot] {
+            const bool saved = app.MainFrame()->grab().save(file, "PNG");
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
+    }
+    return qt.exec();
+}

@@ -1,0 +1,195 @@
+// The workspace: which windows are open where, the project and the
+// processor type, in a text file; RADIX.DAT and WATCH.DAT beside it.
+#include "petrel/shell/data_file.h"
+#include "petrel/shell/qt/child_frame.h"
+#include "petrel/shell/qt/file_dialogs.h"
+#include "petrel/shell/qt/main_frame.h"
+#include "petrel/shell/qt/petrel_app.h"
+#include "petrel/shell/shell_helpers.h"
+#include "platform/prompter.h"
+#include "platform/qt/document_template.h"
+
+#include <QDir>
+
+#include <type_traits>
+
+namespace petrel {
+
+namespace {
+
+constexpr const char *kWorkspaceFilter = "Workspace Files (*.wsp)|*.wsp|All Files (*.*)|*.*||";
+// Far more than any workspace holds, and still a bound.
+constexpr std::size_t kMaxWorkspaceBytes = 16 << 20;
+
+std::string currentFolder() { return QDir::currentPath().toStdString(); }
+
+}  // namespace
+
+std::string CPetrelApp::GetDefaultWorkspacePath() const
+{
+    return petrel::GetDefaultWorkspacePath(settings_, currentFolder());
+}
+
+std::string CPetrelApp::GetDataDirectory() const
+{
+    return petrel::GetDataDirectory(workspacePath_, settings_, currentFolder());
+}
+
+void CPetrelApp::SetProjectPath(const std::string &path)
+{
+    projectPath_ = path;
+    profile_.WriteString("Settings", "ProjectFile", QString::fromStdString(path));
+    commands_.requestUpdate();
+}
+
+void CPetrelApp::OpenLastWorkspace()
+{
+    workspacePath_ = settings_.lastWorkspace;
+    defaultWorkspace_ = workspacePath_.empty();
+    if (defaultWorkspace_)
+        workspacePath_ = GetDefaultWorkspacePath();
+    LoadWorkspace(workspacePath_);
+}
+
+void CPetrelApp::OpenWorkspaceWindow(const WindowEntry &entry)
+{
+    platform::DocumentTemplate *t = documents_.findTemplateByName(QString::fromStdString(entry.kind));
+    if (t == nullptr)
+        return;
+    // The frame made for the document takes the entry's rectangle; a
+    // document whose file no longer loads is closed by its template.
+    pendingWindow_ = entry;
+    t->openDocumentFile(QString::fromStdString(entry.path));
+    pendingWindow_.reset();
+}
+
+void CPetrelApp::LoadWorkspace(const std::string &path)
+{
+    const std::optional<std::string> text = ReadFileHead(path, kMaxWorkspaceBytes);
+    if (!text)
+        return;
+    projectPath_.clear();
+    loadingWorkspace_ = true;
+    for (const WorkspaceLine &line : ParseWorkspace(*text)) {
+        std::visit(
+            [this](const auto &value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, WindowEntry>) {
+                    OpenWorkspaceWindow(value);
+                } else if constexpr (std::is_same_v<T, ProjectLine>) {
+                    projectPath_ = value.path;
+                } else {
+                    settings_.processorType = ValidProcessorType(value.type);
+                    simulator_.SetProcessorType(settings_.processorType);
+                }
+            },
+            line);
+    }
+    loadingWorkspace_ = false;
+    ShowFirstSourceView();
+    QDir::setCurrent(QString::fromStdString(DirectoryOf(path)));
+    const std::string data = GetDataDirectory();
+    LoadRadixFile(radix_, data);
+    if (watches_ != nullptr)
+        watches_->Load(data);
+    SetProjectPath(projectPath_);
+    RefreshAllViews();
+}
+
+bool CPetrelApp::SaveWorkspace(const std::string &path)
+{
+    // Windows in template order, within a template in document order,
+    // within a document in view order.
+    std::vector<WindowEntry> windows;
+    for (platform::DocumentTemplate *t : documents_.templates())
+        for (platform::Document *d : t->documents())
+            for (QWidget *view : d->views())
+                if (CChildFrame *frame = FrameOf(view))
+                    windows.push_back(frame->GetWindowRecord(profile_));
+    if (!SaveDataFile(path, FormatWorkspace(projectPath_, settings_.processorType, windows))) {
+        platform::showMessageBox("Petrel", "Unable to open file to save workspace into.", platform::IconKind::Warning);
+        return false;
+    }
+    const std::string data = GetDataDirectory();
+    SaveRadixFile(radix_, data);
+    if (watches_ != nullptr)
+        watches_->Save(data);
+    return true;
+}
+
+bool CPetrelApp::SaveAllModified()
+{
+    const std::string data = GetDataDirectory();
+    if (watches_ != nullptr)
+        watches_->Save(data);
+    SaveRadixFile(radix_, data);
+    if (!workspacePath_.empty())
+        SaveWorkspace(workspacePath_);
+    for (platform::Document *d : documents_.documents())
+        if (!d->canClose())
+            return false;
+    profile_.Sync();
+    return true;
+}
+
+bool CPetrelApp::OpenWorkspace(const std::string &path)
+{
+    if (!workspacePath_.empty())
+        SaveWorkspace(workspacePath_);
+    if (!SaveAllModified())
+        return false;
+    CloseAllDocuments();
+    workspacePath_ = path;
+    defaultWorkspace_ = false;
+    LoadWorkspace(path);
+    settings_.lastWorkspace = path;
+    profile_.WriteString("Settings", "LastWorkspace", QString::fromStdString(path));
+    commands_.requestUpdate();
+    return true;
+}
+
+void CPetrelApp::OnOpenWorkspace()
+{
+    const QString path = AskOpenPath(mainFrame_.get(), QStringLiteral("WSP"), kWorkspaceFilter);
+    if (path.isEmpty())
+        return;
+    if (simulator_.IsStarted())
+        simulator_.Stop();
+    if (OpenWorkspace(path.toStdString()))
+        AddToRecentList(path.toStdString(), RecentKind::Workspaces);
+}
+
+void CPetrelApp::OnSaveWorkspace()
+{
+    if (defaultWorkspace_ || workspacePath_.empty()) {
+        const QString path = AskSavePath(mainFrame_.get(), QStringLiteral("WSP"), kWorkspaceFilter);
+        if (path.isEmpty())
+            return;
+        workspacePath_ = path.toStdString();
+    }
+    SaveWorkspace(workspacePath_);
+    settings_.lastWorkspace = workspacePath_;
+    profile_.WriteString("Settings", "LastWorkspace", QString::fromStdString(workspacePath_));
+    defaultWorkspace_ = false;
+    commands_.requestUpdate();
+}
+
+void CPetrelApp::OnCloseWorkspace()
+{
+    if (!workspacePath_.empty())
+        SaveWorkspace(workspacePath_);
+    for (platform::Document *d : documents_.documents())
+        if (!d->canClose())
+            return;
+    CloseAllDocuments();
+    if (simulator_.IsStarted())
+        simulator_.Stop();
+    defaultWorkspace_ = true;
+    workspacePath_ = GetDefaultWorkspacePath();
+    settings_.lastWorkspace.clear();
+    profile_.WriteString("Settings", "LastWorkspace", QString());
+    LoadWorkspace(workspacePath_);
+    commands_.requestUpdate();
+}
+
+}  // namespace petrel

@@ -1,0 +1,70 @@
+// A program under test: the profile, the current folder and the files in a
+// fresh folder, a scripted prompter, and the application started offscreen.
+#pragma once
+
+#include "petrel/shell/qt/child_frame.h"
+#include "petrel/shell/qt/main_frame.h"
+#include "petrel/shell/qt/petrel_app.h"
+#include "petrel/shell/scratch_folder.h"
+#include "platform/prompter.h"
+#include "platform/qt/gui_test_support.h"
+
+#include <QDir>
+#include <QMdiArea>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace petrel::test {
+
+class PetrelAppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        guitest::application();
+        const QString config = QString::fromStdString(folder / "config");
+        QDir().mkpath(config);
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        qputenv("XDG_DATA_HOME", QString::fromStdString(folder / "data").toUtf8());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
+        previousFolder_ = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(folder.path()));
+        usePrompter_.emplace(prompter);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        usePrompter_.reset();
+        QDir::setCurrent(previousFolder_);
+    }
+
+    // Starts the program as main does.
+    CPetrelApp &start(const QStringList &arguments = {})
+    {
+        app = std::make_unique<CPetrelApp>();
+        EXPECT_TRUE(app->InitInstance(arguments));
+        return *app;
+    }
+    // Closes the main window as the user does, with the exit save.
+    void exit()
+    {
+        app->MainFrame()->close();
+        app.reset();
+    }
+
+    std::string path(const std::string &name) const { return folder / name; }
+    QMdiArea &area() { return *app->MainFrame()->MdiArea(); }
+    QList<CChildFrame *> frames() { return app->ChildFrames(); }
+
+    ScratchFolder folder;
+    platform::ScriptedPrompter prompter;
+    std::unique_ptr<CPetrelApp> app;
+
+private:
+    QString previousFolder_;
+    std::optional<platform::ScopedPrompter> usePrompter_;
+};
+
+}  // namespace petrel::test
