@@ -1,5 +1,6 @@
 // Petrel, the stand-alone 8051 IDE.
 #include "petrel/app/scenes.h"
+#include "petrel/shell/qt/editor_plugin.h"
 #include "petrel/shell/qt/main_frame.h"
 #include "petrel/shell/qt/petrel_app.h"
 #include "platform/qt/qt_prompter.h"
@@ -50,6 +51,7 @@ int main(int argc, char **argv)
     }
 
     petrel::CPetrelApp app;
+    app.SetSourceEditor(std::make_unique<petrel::EditorPlugin>(app));
     if (!app.InitInstance(options.files))
         return 1;
 

@@ -10,6 +10,7 @@ namespace petrel::command {
 constexpr int New = 57600;
 constexpr int Open = 57601;
 constexpr int Close = 57602;
+constexpr int SaveAs = 57604;   // the source documents'; the source view handles Save
 constexpr int SaveAll = 32830;  // on the menu and tool bar; never handled
 constexpr int Exit = 57665;
 constexpr std::array<int, 4> RecentFiles = {57616, 57617, 57618, 57619};

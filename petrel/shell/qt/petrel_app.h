@@ -56,6 +56,8 @@ public:
     void SetBoardLink(BoardLink *board) { board_ = board; }
     void SetWatchListFile(WatchListFile *watches) { watches_ = watches; }
     void SetSourceEditor(std::unique_ptr<SourceEditor> editor);
+    AssemblerJob *Assembler() const { return assembler_; }
+    FindInFilesJob *FindInFiles() const { return find_; }
 
     // The start: settings, templates, main window, the command line (a file
     // to open), then the last workspace. False when the start fails.
@@ -112,6 +114,8 @@ public:
     // the user kept a modified document open.
     bool OpenWorkspace(const std::string &path);
     void SetProjectPath(const std::string &path);
+    // Find in Files: the dialog, its text preset, then the search.
+    void FindInFilesCommand(const std::string &preset);
 
     // The save at exit and before another workspace: WATCH.DAT, RADIX.DAT,
     // the workspace, then the question for each modified document. False
@@ -167,7 +171,6 @@ private:
     void OnCloseWorkspace();
     void OnSelectProject();
     void OnBuild();
-    void OnFindInFiles(const std::string &preset);
     void OnDefaults();
     void OnAbout();
     // Runs a session command; when the session stops at once, shows where.

@@ -1,7 +1,7 @@
 #include "petrel/shell/qt/menus.h"
 
+#include "petrel/editor/command_ids.h"
 #include "petrel/shell/command_ids.h"
-#include "petrel/shell/qt/source_commands.h"
 #include "platform/qt/command_table.h"
 
 #include <QMainWindow>
@@ -13,7 +13,7 @@ namespace petrel {
 QToolBar *BuildMenusAndToolBar(QMainWindow &window, platform::CommandTable &commands)
 {
     using namespace command;
-    namespace source = source_command;
+    namespace source = cmd;
     const auto &files = RecentFiles;
     const auto &workspaces = RecentWorkspaces;
     QMenuBar *bar = window.menuBar();
@@ -22,7 +22,7 @@ QToolBar *BuildMenusAndToolBar(QMainWindow &window, platform::CommandTable &comm
                                 Open,
                                 Close,
                                 source::Save,
-                                source::SaveAs,
+                                SaveAs,
                                 SaveAll,
                                 0,
                                 OpenWorkspace,

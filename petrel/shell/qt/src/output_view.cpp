@@ -1,6 +1,6 @@
 #include "petrel/shell/qt/output_view.h"
 
-#include "petrel/shell/qt/view_font.h"
+#include "petrel/editor/qt/fixed_font.h"
 #include "petrel/shell/source_reference.h"
 
 #include <QFontMetrics>
@@ -39,7 +39,7 @@ void COutputView::UpdateMetrics()
     const int size = host_.FontSize();
     if (size != fontSize_) {
         fontSize_ = size;
-        font_ = viewFont(size, logicalDpiY());
+        font_ = fixedPitchFont(size, logicalDpiY());
         viewport()->setFont(font_);
     }
     const COutputList &list = host_.OutputList();

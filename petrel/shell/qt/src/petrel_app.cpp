@@ -106,8 +106,7 @@ bool CPetrelApp::InitInstance(const QStringList &arguments)
     mainFrame_->SetCanClose([this] { return SaveAllModified(); });
     connect(mainFrame_.get(), &CMainFrame::filesDropped, this, [this](const QStringList &paths) {
         for (const QString &path : paths)
-            if (OpenSourceFile(path) != nullptr)
-                AddToRecentList(path.toStdString(), RecentKind::Files);
+            OpenSourceFile(path);
     });
     connect(mainFrame_->MdiArea(), &QMdiArea::subWindowActivated, this, &CPetrelApp::OnSubWindowActivated);
 
@@ -124,8 +123,8 @@ bool CPetrelApp::InitInstance(const QStringList &arguments)
         if (!QFileInfo(named).isFile() || !file.open(QIODevice::ReadOnly))
             platform::showMessageBox("Petrel", "Unable to locate specified file: " + named.toStdString(),
                                      platform::IconKind::Warning);
-        else if (OpenSourceFile(QFileInfo(named).absoluteFilePath()) != nullptr)
-            AddToRecentList(QFileInfo(named).absoluteFilePath().toStdString(), RecentKind::Files);
+        else
+            OpenSourceFile(QFileInfo(named).absoluteFilePath());
     }
 
     OpenLastWorkspace();

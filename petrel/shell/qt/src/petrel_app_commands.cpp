@@ -1,5 +1,6 @@
 // The application's commands: one table entry per id, with its text,
 // accelerators, icon, handler and enable rule.
+#include "petrel/editor/command_ids.h"
 #include "petrel/shell/command_ids.h"
 #include "petrel/shell/qt/about_dialog.h"
 #include "petrel/shell/qt/child_frame.h"
@@ -7,7 +8,6 @@
 #include "petrel/shell/qt/file_dialogs.h"
 #include "petrel/shell/qt/main_frame.h"
 #include "petrel/shell/qt/petrel_app.h"
-#include "petrel/shell/qt/source_commands.h"
 #include "platform/prompter.h"
 #include "platform/qt/document_template.h"
 
@@ -155,7 +155,14 @@ void CPetrelApp::BuildCommands()
     t.add({.id = command::FindInFiles,
            .text = "F&ind in Files",
            .icon = icon("find-in-files"),
-           .handler = [this] { OnFindInFiles(std::string()); },
+           .handler =
+               [this] {
+                   // From a source view the search starts with the word at its caret.
+                   if (QWidget *view = ActiveSourceView())
+                       sourceEditor_->RunCommand(view, command::FindInFiles);
+                   else
+                       FindInFilesCommand(std::string());
+               },
            .enabled = rule(command::FindInFiles, find_),
            .statusTip = "Searches the files of a folder"});
     t.add({.id = command::Defaults, .text = "&Defaults", .handler = [this] { OnDefaults(); }});
@@ -296,7 +303,7 @@ void CPetrelApp::RunSession(void (CSimulator::*command)(), bool startFirst)
 
 void CPetrelApp::BuildSourceCommands()
 {
-    namespace source = source_command;
+    namespace source = cmd;
     struct Entry {
         int id;
         const char *text;
@@ -319,7 +326,7 @@ void CPetrelApp::BuildSourceCommands()
          "Runs the program to the caret's line"},
         {source::AddWatch, "Add &Watch...", {}, nullptr, nullptr},
         {source::Save, "&Save\tCtrl+S", {keys(Qt::CTRL | Qt::Key_S)}, "save", "Saves this source"},
-        {source::SaveAs, "Save &As...", {}, nullptr, nullptr},
+        {command::SaveAs, "Save &As...", {}, nullptr, nullptr},
         {source::Print, "&Print...\tCtrl+P", {keys(Qt::CTRL | Qt::Key_P)}, "print", "Prints this source"},
         {source::PrintPreview, "Print Pre&view", {}, nullptr, nullptr},
         {source::Undo,
@@ -403,7 +410,7 @@ void CPetrelApp::OnBuild()
     RefreshAllViews();
 }
 
-void CPetrelApp::OnFindInFiles(const std::string &preset)
+void CPetrelApp::FindInFilesCommand(const std::string &preset)
 {
     if (!find_->RunDialog(preset) || !SaveAllSources())
         return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "petrel/shell/qt/child_frame.h"
+#include "petrel/shell/qt/editor_plugin.h"
 #include "petrel/shell/qt/main_frame.h"
 #include "petrel/shell/qt/petrel_app.h"
 #include "petrel/shell/scratch_folder.h"
@@ -44,6 +45,7 @@ protected:
     CPetrelApp &start(const QStringList &arguments = {})
     {
         app = std::make_unique<CPetrelApp>();
+        app->SetSourceEditor(std::make_unique<EditorPlugin>(*app));
         EXPECT_TRUE(app->InitInstance(arguments));
         return *app;
     }
