@@ -12,7 +12,8 @@ IdleScheduler::IdleScheduler(Step step, std::chrono::milliseconds budget, QObjec
 void IdleScheduler::wake()
 {
     woken_ = true;
-    if (!timer_.isActive())
+    // Woken during a slice, the timer starts again once the slice is over.
+    if (!inSlice_ && !timer_.isActive())
         timer_.start();
 }
 
@@ -20,15 +21,20 @@ void IdleScheduler::slice()
 {
     const auto end = std::chrono::steady_clock::now() + budget_;
     woken_ = false;
+    // Stopped while the steps run, so that an event loop they open does not
+    // start another slice.
+    timer_.stop();
+    inSlice_ = true;
     bool more = false;
     do {
         more = step_();
     } while (more && std::chrono::steady_clock::now() < end);
-    // A job started by the step itself keeps the timer running.
-    if (!more && !woken_) {
-        timer_.stop();
+    inSlice_ = false;
+    // A job started by the step itself keeps the work going.
+    if (more || woken_)
+        timer_.start();
+    else
         emit idle();
-    }
 }
 
 }  // namespace platform

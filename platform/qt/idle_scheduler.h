@@ -3,7 +3,9 @@
 // idle work. Each slice calls the step again and again until the step says
 // nothing is left or the time budget of the slice is spent; other events
 // are handled between slices, so the window stays responsive, and with no
-// work the timer stops (never a busy loop).
+// work the timer stops (never a busy loop). A step that opens a modal box
+// runs a nested event loop: no slice starts inside it, as a program's idle
+// work waits while a box is up.
 //
 //     IdleScheduler idle([this] { return idleStep(); });  // the program's idle order
 //     idle.wake();                                       // whenever a job starts
@@ -29,7 +31,7 @@ public:
 
     // There may be idle work: slices run until the step says none is left.
     void wake();
-    bool active() const { return timer_.isActive(); }
+    bool active() const { return timer_.isActive() || inSlice_; }
     std::chrono::milliseconds budget() const { return budget_; }
 
 signals:
@@ -43,6 +45,7 @@ private:
     std::chrono::milliseconds budget_;
     QTimer timer_;
     bool woken_ = false;
+    bool inSlice_ = false;
 };
 
 }  // namespace platform

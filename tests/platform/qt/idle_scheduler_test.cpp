@@ -63,3 +63,32 @@ TEST(IdleScheduler, AJobStartedByTheLastStepKeepsItRunning)
     ASSERT_TRUE(guitest::processEventsUntil([&] { return !scheduler.active(); }));
     EXPECT_EQ(phase, 2);
 }
+
+TEST(IdleScheduler, AStepThatRunsAnEventLoopIsNotEnteredAgain)
+{
+    guitest::application();
+    using namespace std::chrono_literals;
+    int steps = 0;
+    int depth = 0;
+    int deepest = 0;
+    IdleScheduler *self = nullptr;
+    IdleScheduler scheduler([&] {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (++steps == 1) {
+            // A modal box: events are handled, and a job is started, while
+            // the step waits.
+            self->wake();
+            const auto end = std::chrono::steady_clock::now() + 30ms;
+            while (std::chrono::steady_clock::now() < end)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        --depth;
+        return steps < 3;
+    });
+    self = &scheduler;
+    scheduler.wake();
+    ASSERT_TRUE(guitest::processEventsUntil([&] { return !scheduler.active(); }));
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(steps, 3);
+}
