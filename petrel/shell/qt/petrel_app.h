@@ -26,6 +26,7 @@
 #include "petrel/sim/simulator.h"
 #include "platform/qt/command_table.h"
 #include "platform/qt/document_manager.h"
+#include "platform/qt/document_template.h"
 #include "platform/qt/idle_scheduler.h"
 
 #include <QObject>
@@ -56,6 +57,13 @@ public:
     void SetBoardLink(BoardLink *board) { board_ = board; }
     void SetWatchListFile(WatchListFile *watches) { watches_ = watches; }
     void SetSourceEditor(std::unique_ptr<SourceEditor> editor);
+    // The view of a simulator window kind (kind::Registers, ...): a view
+    // that follows its document's changed signal. Kinds without one show an
+    // empty pane.
+    void SetViewFactory(int templateId, platform::DocumentTemplate::ViewFactory factory)
+    {
+        viewFactories_[templateId] = std::move(factory);
+    }
     AssemblerJob *Assembler() const { return assembler_; }
     FindInFilesJob *FindInFiles() const { return find_; }
 
@@ -198,6 +206,7 @@ private:
     BoardLink *board_ = nullptr;
     WatchListFile *watches_ = nullptr;
     std::unique_ptr<SourceEditor> sourceEditor_;
+    std::map<int, platform::DocumentTemplate::ViewFactory> viewFactories_;
 
     std::chrono::steady_clock::time_point nextScrollTick_{};
 

@@ -159,6 +159,8 @@ void CPetrelApp::RegisterTemplates()
                 connect(&d, &platform::Document::changed, view, &COutputView::OnUpdate);
                 return view;
             };
+        } else if (auto plugged = viewFactories_.find(id); plugged != viewFactories_.end()) {
+            makeView = plugged->second;
         } else {
             makeView = [](platform::Document &d) -> QWidget * {
                 auto *view = new EmptyView;

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QSpinBox>
 
 namespace petrel::test {
@@ -169,6 +170,26 @@ TEST_F(Shell, TheTitleNamesTheWorkspaceAndTheActiveWindow)
     EXPECT_EQ(app->MainFrame()->windowTitle(), "DEFAULT - Register1");
     app->Commands().execute(command::ViewOutput);
     EXPECT_EQ(app->MainFrame()->windowTitle(), "DEFAULT - Output1");
+}
+
+TEST_F(Shell, AViewPluggedInForAKindShowsItsWindowsAndFollowsRefreshes)
+{
+    app = std::make_unique<CPetrelApp>();
+    int refreshes = 0;
+    app->SetViewFactory(kind::Registers, [&refreshes](platform::Document &d) -> QWidget * {
+        auto *view = new QLabel(QStringLiteral("registers"));
+        QObject::connect(&d, &platform::Document::changed, view, [&refreshes] { ++refreshes; });
+        return view;
+    });
+    ASSERT_TRUE(app->InitInstance({}));
+    app->Commands().execute(command::ViewRegisters);
+    app->Commands().execute(command::ViewPorts);
+    ASSERT_EQ(frames().size(), 2);
+    EXPECT_NE(qobject_cast<QLabel *>(frames()[0]->View()), nullptr);
+    EXPECT_EQ(qobject_cast<QLabel *>(frames()[1]->View()), nullptr);
+    const int before = refreshes;
+    app->RefreshAllViews();
+    EXPECT_EQ(refreshes, before + 1);
 }
 
 }  // namespace
