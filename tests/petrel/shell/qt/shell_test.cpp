@@ -7,13 +7,35 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QSpinBox>
+#include <QTest>
 
 namespace petrel::test {
 namespace {
 
 using Shell = PetrelAppTest;
+
+// The assembler's side of the shell until the assembler joins: it records
+// the runs it is asked for and reports the state a test sets.
+struct RecordingAssembler : AssemblerJob {
+    std::vector<std::string> started;
+    bool running = false;
+    int errors = 0;
+    int locationCounter = -1;
+
+    void Start(const std::string &path) override
+    {
+        started.push_back(path);
+        running = true;
+    }
+    void Step() override { running = false; }
+    void Finish() override { running = false; }
+    bool IsRunning() const override { return running; }
+    int GetErrorCount() const override { return errors; }
+    int GetLocationCounter() const override { return locationCounter; }
+};
 
 TEST_F(Shell, ArrangeLaysOutSourcesOutputRegistersAndWatchesAndLeavesTheRest)
 {
@@ -190,6 +212,73 @@ TEST_F(Shell, AViewPluggedInForAKindShowsItsWindowsAndFollowsRefreshes)
     const int before = refreshes;
     app->RefreshAllViews();
     EXPECT_EQ(refreshes, before + 1);
+}
+
+TEST_F(Shell, BuildSavesTheSourcesFirstAndCancelLeavesTheAssemblerIdle)
+{
+    RecordingAssembler assembler;
+    app = std::make_unique<CPetrelApp>();
+    app->SetAssembler(&assembler);
+    app->SetSourceEditor(std::make_unique<EditorPlugin>(*app));
+    ASSERT_TRUE(app->InitInstance({}));
+    app->SetProjectPath(path("p.a51"));
+    app->Commands().execute(command::New);
+    QWidget *view = frames()[0]->View();
+    view->setFocus();
+    QTest::keyClicks(view, "nop");
+
+    guitest::onNextModal([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+    ASSERT_TRUE(app->Commands().execute(command::Build));
+    EXPECT_TRUE(assembler.started.empty());
+    EXPECT_FALSE(app->Commands().action(command::StopBuild)->isEnabled());
+
+    const QString named = QString::fromStdString(path("p.a51"));
+    guitest::onNextModal([named](QWidget *modal) {
+        qobject_cast<QFileDialog *>(modal)->selectFile(named);
+        static_cast<QDialog *>(modal)->accept();
+    });
+    ASSERT_TRUE(app->Commands().execute(command::Build));
+    EXPECT_EQ(ScratchFolder::read(path("p.a51")), "nop");
+    EXPECT_EQ(assembler.started, std::vector<std::string>{path("p.a51")});
+    EXPECT_TRUE(app->Commands().action(command::StopBuild)->isEnabled());
+    EXPECT_EQ(app->GetStatusText(), "Busy");
+    // The idle work steps the run to its end.
+    ASSERT_TRUE(guitest::processEventsUntil([&] { return !assembler.running; }));
+    EXPECT_EQ(app->GetStatusText(), "Ready");
+}
+
+TEST_F(Shell, StartSimulatorNeedsCodeWithoutErrorsAndStepIntoStartsTheSession)
+{
+    RecordingAssembler assembler;
+    app = std::make_unique<CPetrelApp>();
+    app->SetAssembler(&assembler);
+    ASSERT_TRUE(app->InitInstance({}));
+    platform::CommandTable &commands = app->Commands();
+    commands.update();
+    EXPECT_FALSE(commands.action(command::StartSimulator)->isEnabled());  // nothing assembled
+    assembler.locationCounter = 4;
+    assembler.errors = 1;
+    commands.update();
+    EXPECT_FALSE(commands.action(command::StartSimulator)->isEnabled());
+    EXPECT_FALSE(commands.action(command::StepInto)->isEnabled());
+
+    assembler.errors = 0;
+    CSimulator &sim = app->Simulator();
+    sim.ClearCode();
+    for (std::uint8_t byte : {0x74, 0x05, 0x04, 0x80, 0xFE})  // MOV A,#5; INC A; SJMP $
+        sim.StoreCode(sim.GetHighestCodeAddress() + 1, byte, 0, -1);
+    commands.update();
+    EXPECT_TRUE(commands.action(command::StartSimulator)->isEnabled());
+    ASSERT_TRUE(commands.execute(command::StepInto));
+    EXPECT_TRUE(sim.IsStarted());
+    EXPECT_FALSE(sim.IsRunning());
+    EXPECT_EQ(sim.Cpu().state().pc, 2);
+    ASSERT_TRUE(commands.execute(command::StepInto));
+    EXPECT_EQ(sim.Cpu().state().pc, 3);
+    EXPECT_EQ(sim.Cpu().state().direct[core51::ACC], 6);
+    EXPECT_FALSE(commands.action(command::StartSimulator)->isEnabled());
+    ASSERT_TRUE(commands.execute(command::StopSimulator));
+    EXPECT_FALSE(sim.IsStarted());
 }
 
 }  // namespace
