@@ -1,6 +1,7 @@
 #include "plover51/shell/file_helpers.h"
 
 #include "platform/install_folder.h"
+#include "plover51/shell/file_store.h"
 #include "plover51/shell/message_boxes.h"
 
 #include <algorithm>
@@ -10,12 +11,17 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace plover51 {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Module files and outputs are far smaller; the bound keeps a copy from
+// taking all memory.
+constexpr std::size_t MaxCopiedFileBytes = std::size_t{256} << 20;
 
 bool sameFile(const std::string &a, const std::string &b)
 {
@@ -94,6 +100,26 @@ int CountFileLines(const std::string &path)
         lines += static_cast<int>(std::count(buffer, buffer + in.gcount(), '\n'));
     }
     return in.bad() ? -1 : lines;
+}
+
+bool RemoveFile(const std::string &path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
+
+bool CopyFileContents(const std::string &source, const std::string &target)
+{
+    if (sameFile(source, target))
+        return fs::is_regular_file(source);
+    const FileBytes bytes = ReadFileBytes(source, MaxCopiedFileBytes);
+    if (bytes.status != FileReadStatus::Read)
+        return false;
+    return SaveFileBytes(target, bytes.bytes);
+}
+
+bool MoveFileByCopy(const std::string &source, const std::string &target)
+{
+    // Moving a file onto itself must not delete it.
+    if (sameFile(source, target))
+        return fs::is_regular_file(source);
+    return CopyFileContents(source, target) && RemoveFile(source);
 }
 
 std::string GetInstallDirectory() { return platform::installFolder(); }

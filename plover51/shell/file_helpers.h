@@ -20,6 +20,17 @@ bool MoveFileIfDifferent(const std::string &source, const std::string &target);
 // The number of line feeds in the file; -1 when it cannot be read.
 int CountFileLines(const std::string &path);
 
+// Deletes the file; false for an empty name or when it cannot be deleted.
+bool RemoveFile(const std::string &path);
+// Copies the source's bytes into the target, which is replaced whole once
+// the copy is complete. False when the source cannot be read or the target
+// cannot be written; the target is then left as it was. A source and
+// target that are one file copy nothing and give true.
+bool CopyFileContents(const std::string &source, const std::string &target);
+// CopyFileContents, then RemoveFile of the source: true only when both do.
+// A file moved onto itself stays.
+bool MoveFileByCopy(const std::string &source, const std::string &target);
+
 // The parent of the folder that holds the program, without a trailing '/'.
 std::string GetInstallDirectory();
 

@@ -88,3 +88,30 @@ TEST(FileHelpers, CountFileLinesCountsLineFeeds)
     }
     EXPECT_EQ(CountFileLines(scratch / "missing.txt"), -1);
 }
+
+TEST(FileHelpers, CopyAndMoveByCopyLeaveTheTargetAloneOnFailure)
+{
+    ScratchFolder scratch;
+    ScratchFolder::write(scratch / "src.asm", std::string(5000, 's'));
+    ScratchFolder::write(scratch / "dst.asm", "kept");
+
+    EXPECT_FALSE(CopyFileContents(scratch / "missing.asm", scratch / "dst.asm"));
+    EXPECT_EQ(ScratchFolder::read(scratch / "dst.asm"), "kept");
+    EXPECT_FALSE(MoveFileByCopy(scratch / "missing.asm", scratch / "dst.asm"));
+    EXPECT_EQ(ScratchFolder::read(scratch / "dst.asm"), "kept");
+
+    EXPECT_TRUE(CopyFileContents(scratch / "src.asm", scratch / "dst.asm"));
+    EXPECT_EQ(ScratchFolder::read(scratch / "dst.asm"), std::string(5000, 's'));
+    EXPECT_TRUE(MoveFileByCopy(scratch / "src.asm", scratch / "moved.asm"));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "src.asm"));
+    EXPECT_EQ(ScratchFolder::read(scratch / "moved.asm"), std::string(5000, 's'));
+
+    // One file under two spellings: nothing is lost.
+    EXPECT_TRUE(MoveFileByCopy(scratch / "moved.asm", scratch.path() + "/./moved.asm"));
+    EXPECT_EQ(ScratchFolder::read(scratch / "moved.asm"), std::string(5000, 's'));
+
+    EXPECT_FALSE(RemoveFile(""));
+    EXPECT_FALSE(RemoveFile(scratch / "missing.asm"));
+    EXPECT_TRUE(RemoveFile(scratch / "moved.asm"));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "moved.asm"));
+}

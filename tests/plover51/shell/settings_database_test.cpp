@@ -1,0 +1,181 @@
+#include "plover51/shell/settings_database.h"
+
+#include "platform/prompter.h"
+#include "plover51/debug/record_version.h"
+
+#include "scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace plover51;
+using test::ScratchFolder;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+Bytes concat(std::initializer_list<std::string_view> parts)
+{
+    Bytes all;
+    for (std::string_view p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+using namespace std::string_view_literals;
+
+// Version 411, one breakpoint, one word watch, "asm" and "c".
+const Bytes Golden = concat({
+    "\x9B\x01\x00\x00"sv,
+    "\x01\x00"sv,
+    "\xFF\xFF\x00\x00\x0B\x00"
+    "CBreakpoint"sv,
+    "\x9B\x01\x00\x00"sv,
+    "\x0A/w/a/m.asm"sv,
+    "\x05\x00\x00\x00"sv,
+    "\x01\x00"sv,
+    "\xFF\xFF\x00\x00\x06\x00"
+    "MEMVAL"sv,
+    "\x9B\x01\x00\x00"sv,
+    "\x05"
+    "count"sv,
+    "\x00"sv,
+    "\x30\x00"sv,          // address
+    "\x00\x00"sv,          // bit address
+    "\x01\x00\x00\x00"sv,  // width: two bytes
+    "\xFF\xFF\xFF\xFF"sv,  // no bit
+    "\x02\x00\x00\x00"sv,  // internal data
+    "\x03"
+    "asm"sv,
+    "\x01"
+    "c"sv,
+});
+
+struct Lists {
+    BreakpointList breakpoints;
+    WatchList watches;
+    Lists()
+    {
+        breakpoints.push_back(std::make_unique<CBreakpoint>("/w/a/m.asm", 5));
+        watches.push_back(std::make_unique<MEMVAL>(nullptr, IDataSpace, "count", 0x30, "", -1, 0, 1));
+    }
+};
+
+}  // namespace
+
+TEST(SettingsDatabase, GoldenBytes)
+{
+    Lists lists;
+    EXPECT_EQ(writeSettingsDatabase(lists.breakpoints, lists.watches, "asm", "c"), Golden);
+}
+
+TEST(SettingsDatabase, ReadsBackWhatItWrites)
+{
+    const SettingsDatabaseContent content = readSettingsDatabase(Golden, nullptr);
+    EXPECT_EQ(content.version, 411u);
+    ASSERT_EQ(content.breakpoints.size(), 1u);
+    EXPECT_EQ(content.breakpoints[0]->file(), "/w/a/m.asm");
+    EXPECT_EQ(content.breakpoints[0]->line(), 5);
+    ASSERT_EQ(content.watches.size(), 1u);
+    EXPECT_EQ(content.watches[0]->name(), "count");
+    EXPECT_EQ(content.watches[0]->width(), 1);
+    EXPECT_EQ(content.asmOptions, "asm");
+    EXPECT_EQ(content.cOptions, "c");
+}
+
+TEST(SettingsDatabase, OlderFilesGiveWhatTheyHold)
+{
+    const auto prefix = [](std::size_t size) { return Bytes(Golden.begin(), Golden.begin() + size); };
+    const std::size_t withoutStrings = Golden.size() - 4 - 2;
+    struct Case {
+        const char *name;
+        Bytes bytes;
+        std::size_t breakpoints;
+        std::optional<std::string> asmOptions, cOptions;
+    };
+    Bytes emptyStrings = prefix(withoutStrings);
+    emptyStrings.insert(emptyStrings.end(), {0, 0});
+    Bytes version410 = Golden;
+    version410[0] = 0x9A;
+    const Case cases[] = {
+        {"version 410: nothing after the version is read", version410, 0, {}, {}},
+        {"version 410 alone", Bytes{0x9A, 0x01, 0, 0}, 0, {}, {}},
+        {"no option strings", prefix(withoutStrings), 1, {}, {}},
+        {"only the assembler string", prefix(withoutStrings + 4), 1, "asm", {}},
+        {"two empty strings", emptyStrings, 1, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const SettingsDatabaseContent content = readSettingsDatabase(c.bytes, nullptr);
+        EXPECT_EQ(content.breakpoints.size(), c.breakpoints);
+        EXPECT_EQ(content.watches.size(), c.breakpoints);
+        EXPECT_EQ(content.asmOptions, c.asmOptions);
+        EXPECT_EQ(content.cOptions, c.cOptions);
+    }
+}
+
+TEST(SettingsDatabaseFile, AMissingFileIsAFirstStart)
+{
+    ScratchFolder scratch;
+    platform::ScriptedPrompter prompter;
+    platform::ScopedPrompter scoped(prompter);
+    const DatabaseFileLoad load = loadSettingsDatabaseFile(scratch / "Plover51.zdb", nullptr);
+    EXPECT_EQ(load.status, DatabaseFileStatus::Missing);
+    EXPECT_TRUE(prompter.asked().empty());
+}
+
+TEST(SettingsDatabaseFile, ADamagedFileIsReportedAndSetAside)
+{
+    Bytes cut = Golden;
+    cut.resize(Golden.size() - 3);  // inside the C string
+    Bytes badTag = Golden;
+    badTag[6] = 0x12;  // the class tag of the breakpoint list
+    Bytes badRecord = Golden;
+    badRecord[6 + 6 + 11] = 0x9A;  // the breakpoint record says 410
+    const struct {
+        const char *name;
+        Bytes bytes;
+        const char *problem;
+    } cases[] = {
+        {"truncated", cut, "the archive ends inside a string"},
+        {"damaged tag", badTag, "an unknown class index"},
+        {"record of version 410", badRecord, "it holds a CBreakpoint record of version 410"},
+        {"version only, cut", Bytes{0x9B, 0x01}, "the archive ends inside a double word"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        platform::ScriptedPrompter prompter;
+        platform::ScopedPrompter scoped(prompter);
+        const std::string path = scratch / "Plover51.zdb";
+        ScratchFolder::write(path, std::string(c.bytes.begin(), c.bytes.end()));
+
+        const DatabaseFileLoad load = loadSettingsDatabaseFile(path, nullptr);
+        EXPECT_EQ(load.status, DatabaseFileStatus::SetAside);
+        EXPECT_TRUE(load.content.breakpoints.empty());
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_EQ(ScratchFolder::read(path + ".bad"), std::string(c.bytes.begin(), c.bytes.end()));
+        ASSERT_EQ(prompter.asked().size(), 1u);
+        EXPECT_EQ(prompter.asked()[0].caption, "PLOVER Warning");
+        EXPECT_NE(prompter.asked()[0].text.find(c.problem), std::string::npos) << prompter.asked()[0].text;
+        EXPECT_NE(prompter.asked()[0].text.find(path + ".bad"), std::string::npos);
+    }
+}
+
+TEST(SettingsDatabaseFile, ASaveReplacesTheFileWholeAndKeepsItsMode)
+{
+    ScratchFolder scratch;
+    const std::string path = scratch / "Plover51.zdb";
+    ScratchFolder::write(path, "old");
+    ::chmod(path.c_str(), 0600);
+    Lists lists;
+    ASSERT_TRUE(saveSettingsDatabaseFile(path, lists.breakpoints, lists.watches, "asm", "c"));
+    EXPECT_EQ(ScratchFolder::read(path), std::string(Golden.begin(), Golden.end()));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1);
+
+    EXPECT_FALSE(saveSettingsDatabaseFile(scratch / "missing/Plover51.zdb", lists.breakpoints, lists.watches, "", ""));
+}
