@@ -1,0 +1,109 @@
+#pragma once
+// Where the parts of the main IDE that come later plug into the shell: the
+// project side, the debugger, the workspace, the TTY bar, the editor and the
+// memory caches. Each is empty until its part is there, and the shell
+// copes with its absence: without a project side there is no active
+// project, without a debugger DEBUG mode cannot be entered, without a
+// workspace every start is a start without one.
+
+#include "platform/qt/document_template.h"
+#include "plover51/debug/breakpoint.h"
+#include "plover51/debug/memval.h"
+#include "plover51/shell/project_directory_update.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace plover51 {
+
+struct ProjectHooks {
+    // Opens the project file without showing it, switches its debug
+    // information off, derives its modules' kinds again and closes every
+    // project.
+    ProjectDirectoryUpdate::UpdateProject updateProjectFile;
+    // Closes every project, asking about modified modules when ask is set;
+    // false when one stays open.
+    std::function<bool(bool ask)> closeAllProjects;
+    // The active project's file, empty without one.
+    std::function<std::string()> activeProjectPath;
+    // The active executable project's debug information switch; none
+    // without an active executable project.
+    std::function<std::optional<bool>()> activeExecutableDebugInfo;
+    // The active executable project's lists, or null.
+    std::function<WatchList *()> activeWatchList;
+    std::function<BreakpointList *()> activeBreakpointList;
+    // Makes the project documents of the project template.
+    platform::DocumentTemplate::DocumentFactory projectDocuments;
+};
+
+struct DebugHooks {
+    // Stop Debugging; the debug state is 1 afterwards when the target was
+    // reset.
+    std::function<void()> stopDebugging;
+    // Build and Download of the active target before DEBUG mode; false (or
+    // a CPloverException) leaves the IDE in BUILD mode.
+    std::function<bool()> buildAndDownload;
+    // Starts the session at the entry address; false leaves DEBUG mode as
+    // if it had not been entered.
+    std::function<bool()> startSession;
+    // On entering: the breakpoints are applied to the simulator again, or,
+    // with a board, all removed.
+    std::function<void(bool simulator)> applyBreakpoints;
+    // On leaving: the execution mark and the breakpoint marks go.
+    std::function<void()> clearDebugMarks;
+    // On entering: the build-error and Find in Files marks go.
+    std::function<void()> clearSourceMarks;
+    // The edit buffers of the active project's module documents, or of the
+    // active source, learn the mode (0 BUILD, 1 DEBUG).
+    std::function<void(int mode)> setDocumentsMode;
+    // The SFR bar's trees and the memory bar's pages are refreshed.
+    std::function<void()> refreshDebugViews;
+};
+
+struct WorkspaceHooks {
+    // Loads the workspace stored in the profile under the name, quietly;
+    // false when there is none.
+    std::function<bool(const std::string &name)> loadDefault;
+    // Saves the current state under the name, in the profile.
+    std::function<void(const std::string &name)> saveDefault;
+    // At close: saves and closes the named workspace file the user opened
+    // or saved; false when there is none (the default one is saved then).
+    std::function<bool()> saveNamedWorkspace;
+};
+
+struct TtyHooks {
+    // The serial link of the TTY bar; its pane text follows by message.
+    std::function<void()> connect;
+    std::function<void()> disconnect;
+    std::function<void(bool simulated)> setSimulatedLink;
+    std::function<void()> renameTabs;
+    std::function<int()> charDelay;
+    std::function<int()> lineDelay;
+    std::function<int()> lineAck;
+};
+
+struct EditorHooks {
+    // Reads (and writes back) the editor settings of the three file kinds.
+    std::function<void()> loadEditorSettings;
+    // Find Next with the text in the active source view.
+    std::function<void(const QString &text)> findNext;
+    // Makes the build-error documents of the build-error template.
+    platform::DocumentTemplate::DocumentFactory errorDocuments;
+};
+
+struct IdeHooks {
+    ProjectHooks project;
+    DebugHooks debug;
+    WorkspaceHooks workspace;
+    TtyHooks tty;
+    EditorHooks editor;
+    // Makes the debugger's memory page caches; the application owns them
+    // and they outlive every watched value.
+    std::function<std::unique_ptr<MemoryPages>()> createMemoryPages;
+};
+
+}  // namespace plover51
