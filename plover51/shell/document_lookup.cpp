@@ -17,7 +17,8 @@ QWidget *GetFirstView(const platform::Document &document) { return document.firs
 
 QWidget *GetActiveChildView(const QMdiArea &area)
 {
-    QMdiSubWindow *child = area.activeSubWindow();
+    // The current child, also while another program's window is active.
+    QMdiSubWindow *child = area.currentSubWindow();
     return child != nullptr ? child->widget() : nullptr;
 }
 

@@ -500,6 +500,16 @@ bool ZIDEFrameWnd::IsTimerRunning(int id) const
     }
 }
 
+int ZIDEFrameWnd::TimerRemainingMs(int id) const
+{
+    switch (id) {
+    case IDT_STATUS_ERROR: return statusErrorTimer_.remainingTime();
+    case IDT_STARTUP: return startupTimer_.remainingTime();
+    case IDT_CHECK_FILES: return checkFilesTimer_.remainingTime();
+    default: return -1;
+    }
+}
+
 void ZIDEFrameWnd::OnTimer(int id)
 {
     switch (id) {

@@ -117,6 +117,8 @@ public:
     void OnCaretPosition(int line, int column);
     void OnTimer(int id);
     bool IsTimerRunning(int id) const;
+    // Milliseconds until the timer fires; -1 when it does not run.
+    int TimerRemainingMs(int id) const;
     // Asks about every open source changed on disk since it was read or
     // saved: Yes reads it again, No keeps it and asks no more.
     void OnCheckFilesChanged();

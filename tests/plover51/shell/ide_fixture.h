@@ -1,0 +1,88 @@
+#pragma once
+// A main IDE started for real, offscreen, in a fresh folder: the profile,
+// the XDG folders and the installation folder all lie in it, the prompter
+// is scripted and the Qt message router installed.
+
+#include "platform/install_folder.h"
+#include "platform/prompter.h"
+#include "platform/qt/gui_test_support.h"
+#include "platform/qt/message_router.h"
+#include "plover51/shell/ide_frame.h"
+#include "plover51/shell/plover_app.h"
+#include "plover51/shell/profile.h"
+
+#include "scratch_folder.h"
+
+#include <QSettings>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace plover51::test {
+
+// The profile, the XDG folders and the installation inside the folder.
+inline void useIdeFolders(const ScratchFolder &scratch)
+{
+    for (const char *folder : {"config", "data", "run", "install"})
+        std::filesystem::create_directories(scratch / folder);
+    ::chmod((scratch / "run").c_str(), 0700);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(scratch / "config"));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(scratch / "config"));
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(scratch / "data"));
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(scratch / "run"));
+    platform::setInstallFolderOverride(scratch / "install");
+}
+
+class IdeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        guitest::application();
+        router = std::make_unique<platform::QtMessageRouter>();
+        useIdeFolders(scratch);
+    }
+
+    void TearDown() override
+    {
+        stop();
+        router.reset();
+        platform::setInstallFolderOverride({});
+    }
+
+    // Profile values as an earlier run left them; a stamp keeps them.
+    void keepSettings() { WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Date Stamp"), 1102848); }
+
+    bool start()
+    {
+        app = std::make_unique<CPLOVERApp>();
+        if (configure)
+            configure(app->hooks());
+        return app->InitInstance();
+    }
+
+    // Closes the window as the user does and runs the shut-down.
+    void stop()
+    {
+        if (!app)
+            return;
+        if (ZIDEFrameWnd *f = app->mainFrame(); f != nullptr && f->isVisible())
+            f->close();
+        app->ExitInstance();
+        app.reset();
+        QCoreApplication::processEvents();
+    }
+
+    ZIDEFrameWnd &frame() { return *app->mainFrame(); }
+    std::string install(const std::string &name) const { return scratch / ("install/" + name); }
+    std::string database() const { return install("Bin/Plover51.zdb"); }
+    std::vector<std::string> boxTexts() const { return prompter.messageTexts(); }
+
+    ScratchFolder scratch;
+    platform::ScriptedPrompter prompter;
+    platform::ScopedPrompter prompts{prompter};
+    std::unique_ptr<platform::QtMessageRouter> router;
+    std::function<void(IdeHooks &)> configure;
+    std::unique_ptr<CPLOVERApp> app;
+};
+
+}  // namespace plover51::test
