@@ -27,7 +27,7 @@ QLabel *revealLabel(int id, QWidget *parent)
     auto *label = new QLabel(parent);
     label->setObjectName(QString::number(id));
     label->setAlignment(Qt::AlignCenter);
-    label->setMinimumWidth(120);
+    label->setMinimumWidth(140);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
@@ -49,27 +49,27 @@ ZAboutDlg::ZAboutDlg(QWidget *parent) : QDialog(parent)
             QStringLiteral("Qt %1, C++ %2").arg(QString::fromLatin1(qVersion())).arg(__cplusplus / 100 % 100));
     });
 
-    auto *name = new QLabel(QStringLiteral("<b>Plover51</b> version 4.11"), this);
+    auto *name = new QLabel(QStringLiteral("<b style=\"font-size:large\">Plover51</b><br>version 4.11"), this);
     name->setAlignment(Qt::AlignCenter);
-    auto *notice = new QLabel(QStringLiteral("An integrated development environment for the 8051 family:\n"
-                                             "projects, builds, a source editor and a debugger\n"
-                                             "on a simulator or a board monitor."),
+    auto *notice = new QLabel(QStringLiteral("An integrated development environment for the 8051 family: projects, "
+                                             "builds, a source editor and a debugger on a simulator or a board "
+                                             "monitor."),
                               this);
-    notice->setAlignment(Qt::AlignCenter);
     auto *components = new QLabel(QStringLiteral("Components: Tovan51v2 relocatable assembler, Tovan51 absolute "
                                                  "assembler, Mendle preprocessor, Trellis51 linker, Dorsel hex and "
                                                  "listing writer, Lunet serial link, Optbox51 option dialogs, "
                                                  "Vireo8031 simulator."),
                                   this);
-    components->setWordWrap(true);
-    components->setAlignment(Qt::AlignCenter);
+    for (QLabel *text : {notice, components}) {
+        text->setWordWrap(true);
+        text->setAlignment(Qt::AlignCenter);
+    }
 
     auto *grid = new QGridLayout;
     grid->addWidget(left, 0, 0, Qt::AlignCenter);
     grid->addWidget(name, 0, 1);
     grid->addWidget(right, 0, 2, Qt::AlignCenter);
     grid->addWidget(date, 1, 0);
-    grid->addWidget(notice, 1, 1);
     grid->addWidget(build, 1, 2);
     grid->setColumnStretch(1, 1);
 
@@ -77,8 +77,9 @@ ZAboutDlg::ZAboutDlg(QWidget *parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(10);
     layout->addLayout(grid);
-    layout->addSpacing(8);
+    layout->addWidget(notice);
     layout->addWidget(components);
     layout->addWidget(buttons);
     setFixedWidth(520);
