@@ -196,11 +196,19 @@ TEST_F(StartupTest, OlderAndDamagedDatabasesAtStart)
     std::vector<std::uint8_t> truncated(good.begin(), good.begin() + 20);
     std::vector<std::uint8_t> badTag = good;
     badTag[6] = 0x34;
+    std::vector<std::uint8_t> version412 = good;
+    version412[0] = 0x9C;
     const struct {
         const char *name;
         std::vector<std::uint8_t> bytes;
         bool setAside;
-    } cases[] = {{"version 410", version410, false}, {"truncated", truncated, true}, {"damaged tag", badTag, true}};
+        std::size_t breakpoints;
+    } cases[] = {
+        {"version 410", version410, false, 0},
+        {"version 412 with 411 records", version412, false, 1},
+        {"truncated", truncated, true, 0},
+        {"damaged tag", badTag, true, 0},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(scratch / "install");
@@ -210,10 +218,12 @@ TEST_F(StartupTest, OlderAndDamagedDatabasesAtStart)
         ScratchFolder::write(database(), std::string(c.bytes.begin(), c.bytes.end()));
 
         ASSERT_TRUE(start());
-        EXPECT_TRUE(app->defaultBreakpoints().empty());
-        std::string folder;
-        EXPECT_TRUE(_GetStrProperty(app->defaultOptions().asmOptions, "AsmIncludeDirectory", &folder));
-        EXPECT_EQ(folder, install("Include"));
+        EXPECT_EQ(app->defaultBreakpoints().size(), c.breakpoints);
+        if (c.breakpoints == 0) {
+            std::string folder;
+            EXPECT_TRUE(_GetStrProperty(app->defaultOptions().asmOptions, "AsmIncludeDirectory", &folder));
+            EXPECT_EQ(folder, install("Include"));
+        }
         EXPECT_EQ(std::filesystem::exists(database() + ".bad"), c.setAside);
         ASSERT_EQ(boxTexts().size(), c.setAside ? 1u : 0u);
         stop();
@@ -258,4 +268,38 @@ TEST_F(StartupTest, FilesFromTheDesktopReachTheRunningInstance)
     ASSERT_TRUE(guitest::processEventsUntil([&] { return frame().GetActiveSourceDoc() != nullptr; }));
     EXPECT_EQ(frame().GetActiveSourceDoc()->path(), QString::fromStdString(source));
     EXPECT_EQ(frame().GetActiveSourceDoc()->text(), QByteArray("        SJMP $\n"));
+}
+
+namespace {
+
+// Page references as the debugger's caches count them; a cache that goes
+// while a value still holds a page is a fault the test reports.
+struct CountedPages : MemoryPages {
+    explicit CountedPages(int &held, bool &releasedLate) : held_(held), releasedLate_(releasedLate) {}
+    ~CountedPages() override { releasedLate_ = held_ != 0; }
+    void AddRef(int, std::uint16_t) override { ++held_; }
+    void Release(int, std::uint16_t) override { --held_; }
+    int &held_;
+    bool &releasedLate_;
+};
+
+}  // namespace
+
+TEST_F(StartupTest, DefaultWatchesHoldTheirPagesOnlyWhileTheCachesExist)
+{
+    keepSettings();
+    WatchList watches;
+    watches.push_back(std::make_unique<MEMVAL>(nullptr, XDataSpace, "buffer", 0x1000, "", -1, 0, 0));
+    std::filesystem::create_directories(install("Bin"));
+    ASSERT_TRUE(saveSettingsDatabaseFile(database(), {}, watches, "", ""));
+    int held = 0;
+    bool releasedLate = false;
+    configure = [&](IdeHooks &hooks) {
+        hooks.createMemoryPages = [&] { return std::make_unique<CountedPages>(held, releasedLate); };
+    };
+    ASSERT_TRUE(start());
+    EXPECT_EQ(held, 1);
+    stop();
+    EXPECT_EQ(held, 0);
+    EXPECT_FALSE(releasedLate);
 }
