@@ -77,6 +77,10 @@ public:
     // call, which the simulator steps over without calling.
     void SetMonitorBreak(bool used, std::uint16_t target);
     bool UsesMonitorBreak() const { return breakUsed_; }
+    // An assembly has ended: its symbols may have moved, so every watch
+    // address is to be resolved again before its next use. The session
+    // keeps no watch items yet; the watch list will resolve its own here.
+    void InvalidateWatchAddresses() {}
 
     // Code and memory.
     std::uint8_t ReadCode(std::int32_t address) const { return code_[address & 0xFFFF]; }

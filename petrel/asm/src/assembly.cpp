@@ -1,0 +1,227 @@
+#include "assembly.h"
+
+#include "petrel/sim/simulator.h"
+#include "platform/paths.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace petrel {
+namespace {
+
+std::tm localNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    return local;
+}
+
+}  // namespace
+
+Assembly::Assembly(CSimulator &session, AssemblerOutput &output)
+    : session_(session),
+      output_(output),
+      clock_(localNow),
+      hexSink_([this](std::string_view record) { hexFile_.Write(record); })
+{
+}
+
+Assembly::~Assembly() = default;
+
+void Assembly::Start(const std::string &path, const OutputSwitches &switches)
+{
+    if (running_)
+        Finish();
+
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    mainPath_ = error ? path : absolute.string();
+    const std::size_t slash = mainPath_.rfind('/');
+    mainDirectory_ = slash == std::string::npos ? std::string() : mainPath_.substr(0, slash);
+    session_.ClearSourceFiles();
+
+    hex_.Reset();
+    session_.ClearCode();
+    symbols_.Clear();
+    errors_ = warnings_ = 0;
+    outsideMemoryReported_ = false;
+    listing_.Reset();
+    output_.Clear();
+    reported_.clear();
+    listed_.clear();
+    breakUsed_ = false;
+    breakTarget_ = 0;
+    session_.SetMonitorBreak(false, 0);
+
+    session_.ClearBreakpointBitmap();
+    CloseSources();
+    pass_ = 1;
+    current_ = IncludeFrame{};
+    current_.fileName = mainPath_;
+    OpenIncludeFile(mainPath_, false);
+    radix_ = 10;
+    session_.ResetCpu();
+
+    switches_ = switches;
+    programCounter_ = 0;
+    dataCounter_ = 0;
+    locationCounter_ = -1;
+    skipping_ = false;
+    if (switches.symFile)
+        symFile_.Create(OutputPath(".SYM"));
+    linkFile_.Create(OutputPath(".LNK"));
+
+    output_.AddLine("Assembling " + mainPath_);
+    current_.lineNumber = 0;
+    running_ = true;
+}
+
+bool Assembly::Step(int limit)
+{
+    if (!running_)
+        return false;
+    if (!RunPassLoop(limit))
+        return true;
+    if (skipping_) {
+        ReportAsmError(" IF with no ENDIF encountered.");
+        skipping_ = false;
+    }
+    if (!includes_.empty()) {
+        PopInclude();
+        return true;
+    }
+    if (pass_ == 1) {
+        EndPass1();
+        return true;
+    }
+    output_.AddLine("Pass 2 complete");
+    output_.AddLine("Ending address: " + std::to_string(programCounter_));
+    Finish();
+    return false;
+}
+
+bool Assembly::RunPassLoop(int limit)
+{
+    for (int handled = 0; handled < limit; ++handled) {
+        if (!current_.haveLine)
+            return true;
+        const LineAction action = skipping_ ? HandleSkippedLine() : HandleLine();
+        if (action == LineAction::End)
+            return true;
+        if (action == LineAction::Next)
+            ReadNextLine();
+    }
+    return false;
+}
+
+void Assembly::EndPass1()
+{
+    output_.AddLine("Pass 1 complete");
+    symFile_.Close();
+    if (switches_.hexFile)
+        hexFile_.Create(OutputPath(".HEX"));
+    if (switches_.listFile && listFile_.Create(OutputPath(".LST")))
+        listing_.Begin(listFile_, mainPath_, clock_);
+    programCounter_ = 0;
+    dataCounter_ = 0;
+    // Pass 2 reads the text as pass 1 did: from the default radix, outside
+    // any conditional.
+    radix_ = 10;
+    skipping_ = false;
+    if (current_.reader)
+        current_.reader->Rewind();
+    current_.haveLine = current_.reader && current_.reader->ReadLine(current_.line);
+    current_.lineNumber = 0;
+    pass_ = 2;
+}
+
+void Assembly::Finish()
+{
+    if (!running_)
+        return;
+    if (hexFile_.IsOpen()) {
+        FlushHex();
+        hex_.End(hexSink_);
+        hexFile_.Close();
+    }
+    if (listing_.IsOpen()) {
+        ListSymbolTables();
+        listing_.End();
+    }
+    listFile_.Close();
+    output_.AddLine("");
+    output_.AddLine("Done - " + std::to_string(errors_) + " error(s), " + std::to_string(warnings_) + " warning(s)");
+    CloseSources();
+    symFile_.Close();
+    linkFile_.Close();
+    running_ = false;
+    pass_ = 0;
+    session_.InvalidateWatchAddresses();
+}
+
+void Assembly::ReadNextLine()
+{
+    current_.haveLine = current_.reader && current_.reader->ReadLine(current_.line);
+    ++current_.lineNumber;
+}
+
+void Assembly::PopInclude()
+{
+    current_ = std::move(includes_.back());
+    includes_.pop_back();
+    ReadNextLine();
+}
+
+void Assembly::CloseSources()
+{
+    includes_.clear();
+    current_.reader.reset();
+    current_.haveLine = false;
+    current_.line.clear();
+}
+
+bool Assembly::OpenIncludeFile(const std::string &path, bool nested)
+{
+    std::string full = path;
+    if (full.find('/') == std::string::npos) {
+        std::error_code error;
+        std::filesystem::path absolute = std::filesystem::absolute(full, error);
+        if (!error)
+            full = absolute.string();
+    }
+    full = platform::resolveIgnoringCase(full);
+    const int index = session_.AddSourceFile(full);
+    auto reader = std::make_unique<CBufferedFile>();
+    bool opened = reader->Open(full);
+    // A file that includes itself, directly or not, would nest without end.
+    if (opened && nested) {
+        opened = !(current_.reader && reader->SameFileAs(*current_.reader));
+        for (const IncludeFrame &frame : includes_)
+            opened = opened && !(frame.reader && reader->SameFileAs(*frame.reader));
+    }
+    if (!opened) {
+        ReportAsmError("Unable to open include file: " + full);
+        return false;
+    }
+    if (nested)
+        includes_.push_back(std::move(current_));
+    current_ = IncludeFrame{};
+    current_.reader = std::move(reader);
+    current_.fileName = full;
+    current_.fileIndex = index;
+    current_.lineNumber = 0;
+    current_.haveLine = current_.reader->ReadLine(current_.line);
+    return true;
+}
+
+std::string Assembly::OutputPath(const char *extension) const
+{
+    const std::size_t slash = mainPath_.rfind('/');
+    const std::size_t dot = mainPath_.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        return mainPath_.substr(0, dot) + extension;
+    return mainPath_ + extension;
+}
+
+}  // namespace petrel

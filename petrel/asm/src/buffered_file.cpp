@@ -1,0 +1,106 @@
+#include "petrel/asm/buffered_file.h"
+
+#include "file_access.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+namespace petrel {
+
+CBufferedFile::~CBufferedFile() { Close(); }
+
+bool CBufferedFile::Open(const std::string &path)
+{
+    Close();
+    file_ = openSourceForReading(path);
+    if (file_ == nullptr)
+        return false;
+    struct stat info {};
+    if (::fstat(::fileno(file_), &info) == 0) {
+        device_ = static_cast<std::uint64_t>(info.st_dev);
+        inode_ = static_cast<std::uint64_t>(info.st_ino);
+    }
+    if (!buffer_)
+        buffer_ = std::make_unique<char[]>(kBufferSize);
+    index_ = count_ = 0;
+    ended_ = false;
+    Fill();
+    return true;
+}
+
+void CBufferedFile::Close()
+{
+    if (file_ != nullptr)
+        std::fclose(file_);
+    file_ = nullptr;
+    index_ = count_ = 0;
+    ended_ = true;
+}
+
+bool CBufferedFile::Fill()
+{
+    index_ = 0;
+    count_ = file_ == nullptr ? 0 : std::fread(buffer_.get(), 1, kBufferSize, file_);
+    ended_ = count_ == 0;
+    return !ended_;
+}
+
+bool CBufferedFile::AtEnd() { return index_ >= count_ && (ended_ || !Fill()); }
+
+void CBufferedFile::Rewind()
+{
+    if (file_ == nullptr)
+        return;
+    std::rewind(file_);
+    Fill();
+}
+
+int CBufferedFile::NextByte()
+{
+    if (AtEnd())
+        return -1;
+    return static_cast<unsigned char>(buffer_[index_++]);
+}
+
+bool CBufferedFile::ReadLine(std::string &line)
+{
+    line.clear();
+    if (AtEnd())
+        return false;
+    bool cut = false;  // a NUL ended the text
+    for (;;) {
+        if (index_ >= count_ && !Fill())
+            return true;  // the last line has no end
+        const char *start = buffer_.get() + index_;
+        const char *stop = buffer_.get() + count_;
+        const char *p = start;
+        while (p < stop && *p != '\n' && *p != '\r' && *p != '\0')
+            ++p;
+        if (!cut)
+            line.append(start, p);
+        index_ += static_cast<std::size_t>(p - start);
+        if (p == stop)
+            continue;
+        ++index_;
+        if (*p == '\0') {
+            cut = true;
+            continue;
+        }
+        if (*p == '\r') {
+            // CR LF is one line end, even across a refill.
+            if (index_ < count_ || Fill()) {
+                if (buffer_[index_] == '\n')
+                    ++index_;
+            }
+        }
+        return true;
+    }
+}
+
+bool CBufferedFile::SameFileAs(const CBufferedFile &other) const
+{
+    return IsOpen() && other.IsOpen() && device_ == other.device_ && inode_ == other.inode_;
+}
+
+}  // namespace petrel

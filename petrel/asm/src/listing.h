@@ -1,0 +1,58 @@
+// The listing file's pages: a header on each page, a form feed when a page
+// is full, the title, subtitle and margins the directives set.
+#pragma once
+
+#include "petrel/asm/assembler.h"
+
+#include <string>
+#include <string_view>
+
+namespace petrel {
+
+class OutputFile;
+
+class Listing {
+public:
+    static constexpr int kSourceColumn = 25;  // where the source text starts
+
+    // Defaults of a new run: page length 66, top margin 5, bottom margin 4,
+    // page 1, no title.
+    void Reset();
+    // Starts writing to an open file: the first page header.
+    void Begin(OutputFile &file, const std::string &mainPath, const ListingClock &clock);
+    void End() { file_ = nullptr; }
+    bool IsOpen() const { return file_ != nullptr; }
+
+    // One line (its CR LF added); a full page is ended first.
+    void Line(std::string_view text);
+    void NewPage();
+
+    int PageLength() const { return pageLength_; }
+    int TopMargin() const { return topMargin_; }
+    int BottomMargin() const { return bottomMargin_; }
+    void SetPageLength(int lines) { pageLength_ = lines; }
+    void SetTopMargin(int lines) { topMargin_ = lines; }
+    void SetBottomMargin(int lines) { bottomMargin_ = lines; }
+    void SetTitle(std::string text) { title_ = std::move(text); }
+    void SetSubtitle(std::string text) { subtitle_ = std::move(text); }
+
+private:
+    void Header();
+
+    OutputFile *file_ = nullptr;
+    std::string mainPath_;
+    const ListingClock *clock_ = nullptr;
+    int pageLength_ = 66;
+    int topMargin_ = 5;
+    int bottomMargin_ = 4;
+    int lineOnPage_ = 1;
+    int page_ = 1;
+    std::string title_;
+    std::string subtitle_;
+    std::string text_;  // the line being written
+};
+
+// Blanks from the text's end up to the source column.
+void padToSourceColumn(std::string &text);
+
+}  // namespace petrel

@@ -1,0 +1,192 @@
+// What a run writes: messages to the output list and the listing, code
+// bytes to the session and the hex file, and the listing, symbol and link
+// files' lines.
+
+#include "assembly.h"
+#include "text.h"
+
+#include "petrel/asm/hex_digits.h"
+#include "petrel/sim/simulator.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace petrel {
+namespace {
+
+constexpr std::size_t kLinkNameLength = 32;
+constexpr std::size_t kLinkRecordSize = 48;
+
+void putLittleEndian(char *at, std::int32_t value)
+{
+    const auto v = static_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<char>(v >> (8 * i));
+}
+
+}  // namespace
+
+void Assembly::ReportAsmError(std::string_view text, MessageKind kind)
+{
+    const bool error = kind == MessageKind::Error;
+    std::string line = error ? "Error: " : "Warning: ";
+    line += current_.fileName;
+    line += " (";
+    line += std::to_string(current_.lineNumber + 1);
+    line += "): ";
+    line += text;
+    // Found again in pass 2, a message is neither shown nor counted again,
+    // but the listing, written in pass 2 only, gets it once.
+    const bool fresh = reported_.insert(line).second;
+    if (fresh)
+        output_.AddLine(line);
+    if (listing_.IsOpen() && listed_.insert(line).second) {
+        listing_.Line("");
+        std::string source;
+        padToSourceColumn(source);
+        source += current_.line;
+        listing_.Line(source);
+        listing_.Line(std::string(error ? " **** Error  : " : " **** Warning: ") + std::string(text));
+    }
+    if (fresh)
+        ++(error ? errors_ : warnings_);
+}
+
+void Assembly::EmitCodeByte(std::uint8_t value)
+{
+    if (pass_ == 2)
+        statementBytes_.push_back(value);
+    if (!session_.StoreCode(programCounter_, value, current_.lineNumber, current_.fileIndex) &&
+        !outsideMemoryReported_) {
+        outsideMemoryReported_ = true;
+        ReportAsmError(" Program counter outside memory boundry.");
+    }
+    // Bytes outside the 64 KB code space have no place in the hex file.
+    if (pass_ == 2 && hexFile_.IsOpen() && programCounter_ >= 0 && programCounter_ <= 0xFFFF)
+        hex_.Add(static_cast<std::uint16_t>(programCounter_), value, hexSink_);
+    programCounter_ = wrapAdd(programCounter_, 1);
+}
+
+void Assembly::FlushHex()
+{
+    if (hexFile_.IsOpen())
+        hex_.Flush(hexSink_);
+}
+
+void Assembly::WriteLinkRecord(std::string_view operand)
+{
+    if (pass_ != 2 || !linkFile_.IsOpen())
+        return;
+    OperandCursor c{operand, 0};
+    std::string_view name = c.word();
+    if (!name.empty() && name.front() == '#')
+        name.remove_prefix(1);
+    const SymbolNode *node = symbols_.FindSymbol(name);
+    if (node == nullptr)
+        node = symbols_.FindLabel(name);
+    if (node == nullptr)
+        return;
+    char record[kLinkRecordSize] = {};
+    putLittleEndian(record + 0, 0);
+    putLittleEndian(record + 4, node->value);
+    putLittleEndian(record + 8, programCounter_);
+    std::memcpy(record + 12, node->name.data(), std::min(node->name.size(), kLinkNameLength));
+    linkFile_.Write(std::string_view(record, sizeof record));
+}
+
+void Assembly::ListStatement()
+{
+    if (!listing_.IsOpen())
+        return;
+    std::string &line = scratch_;
+    line.clear();
+    appendDecimal(line, current_.lineNumber + 1, 5);
+    line += ' ';
+    appendHex(line, static_cast<std::uint32_t>(statementAddress_), 4);
+    if (!statementBytes_.empty()) {
+        line += ' ';
+        for (std::uint8_t byte : statementBytes_)
+            AppendHexByte(byte, false, line);
+    }
+    padToSourceColumn(line);
+    line += current_.line;
+    listing_.Line(line);
+}
+
+void Assembly::ListDataLines(bool words)
+{
+    if (!listing_.IsOpen())
+        return;
+    // Three bytes or one word a line; the first line carries the source.
+    const std::size_t perLine = words ? 2 : 3;
+    for (std::size_t i = 0; i == 0 || i < statementBytes_.size(); i += perLine) {
+        std::string &line = scratch_;
+        line.clear();
+        if (i == 0)
+            appendDecimal(line, current_.lineNumber + 1, 5);
+        else
+            line.append(5, ' ');
+        line += ' ';
+        appendHex(line, static_cast<std::uint32_t>(wrapAdd(statementAddress_, static_cast<std::int32_t>(i))), 4);
+        for (std::size_t k = i; k < i + perLine && k < statementBytes_.size(); ++k)
+            AppendHexByte(statementBytes_[k], true, line);
+        if (i == 0) {
+            padToSourceColumn(line);
+            line += current_.line;
+        }
+        listing_.Line(line);
+    }
+}
+
+void Assembly::ListNumberedSource()
+{
+    if (!listing_.IsOpen())
+        return;
+    std::string line;
+    appendDecimal(line, current_.lineNumber + 1, 5);
+    padToSourceColumn(line);
+    line += current_.line;
+    listing_.Line(line);
+}
+
+void Assembly::ListSourceOnly()
+{
+    if (!listing_.IsOpen())
+        return;
+    std::string line;
+    padToSourceColumn(line);
+    line += current_.line;
+    listing_.Line(line);
+}
+
+void Assembly::ListSymbolTables()
+{
+    auto list = [this](const char *heading, const std::vector<const SymbolNode *> &nodes) {
+        listing_.Line("");
+        listing_.Line(heading);
+        for (const SymbolNode *node : nodes) {
+            char line[160];
+            std::snprintf(line, sizeof line, "  %-40s  %06lX  %ld", node->name.c_str(),
+                          static_cast<unsigned long>(static_cast<std::uint32_t>(node->value)),
+                          static_cast<long>(node->value));
+            listing_.Line(line);
+        }
+    };
+    list("Defined Symbols:", symbols_.SortedSymbols());
+    list("Defined Labels:", symbols_.SortedLabels());
+}
+
+void Assembly::WriteSymLine(std::string_view name, std::int32_t value, bool label)
+{
+    if (!symFile_.IsOpen())
+        return;
+    char line[128];
+    const std::string text(name);
+    if (label)
+        std::snprintf(line, sizeof line, "%s %ld\r\n", text.c_str(), static_cast<long>(value));
+    else
+        std::snprintf(line, sizeof line, "%-10s %5ld\r\n", text.c_str(), static_cast<long>(value));
+    symFile_.Write(line);
+}
+
+}  // namespace petrel
