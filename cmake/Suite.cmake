@@ -22,7 +22,7 @@ set(CMAKE_BUILD_RPATH "$ORIGIN/../lib")
 # installed by scripts/setup; a missing one fails the configuration rather
 # than silently skipping the tests that need it.
 function(suite_find_reference_tools)
-  foreach(tool as31 sdas8051 sdld s51 srec_cat srec_cmp)
+  foreach(tool as31 sdas8051 sdld s51 srec_cat srec_cmp srec_info)
     string(TOUPPER ${tool} var)
     find_program(SUITE_TOOL_${var} ${tool})
     if(NOT SUITE_TOOL_${var})
@@ -37,7 +37,7 @@ function(suite_tree_definitions target)
   target_compile_definitions(${target} PRIVATE
     SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     SUITE_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  foreach(tool AS31 SDAS8051 SDLD S51 SREC_CAT SREC_CMP)
+  foreach(tool AS31 SDAS8051 SDLD S51 SREC_CAT SREC_CMP SREC_INFO)
     target_compile_definitions(${target} PRIVATE SUITE_TOOL_${tool}="${SUITE_TOOL_${tool}}")
   endforeach()
 endfunction()

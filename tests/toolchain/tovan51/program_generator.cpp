@@ -96,7 +96,7 @@ const Form kForms[] = {
     {"djnz", "{dir},{rel}", 3},
     {"jmp", "@a+dptr", 1},
     {"mov", "a,{imm}", 2},
-    {"mov", "a,{dir}", 2},
+    {"mov", "a,{dirA}", 2},
     {"mov", "a,{ri}", 1},
     {"mov", "a,{rn}", 1},
     {"mov", "{dir},a", 2},
@@ -135,6 +135,11 @@ const char *const kBitNames[] = {"cy",  "ac",  "f0",  "rs1", "rs0", "ov",   "p",
                                  "ie1", "it1", "ie0", "it0", "sm0", "sm1",  "sm2",  "ren", "tb8", "rb8", "ti",
                                  "ri",  "ea",  "es",  "et1", "ex1", "et0",  "ex0",  "ps",  "pt1", "px1", "pt0",
                                  "px0", "rd",  "wr",  "t1",  "t0",  "int1", "int0", "txd", "rxd"};
+// The bit names the stand-alone IDE's assembler knows.
+const char *const kPetrelBitNames[] = {"cy",  "ac",  "f0",  "rs1", "rs0", "ov",  "p",   "tf1", "tr1",
+                                       "tf0", "tr0", "ie1", "it1", "ie0", "it0", "sm0", "sm1", "sm2",
+                                       "ren", "tb8", "rb8", "ti",  "ri",  "ea",  "es",  "et1", "ex1",
+                                       "et0", "ex0", "ps",  "pt1", "px1", "pt0", "px0"};
 const char *const kBitRegisters[] = {"acc", "b", "psw", "p0", "p1", "p2", "p3", "tcon", "scon", "ie", "ip"};
 constexpr int kEquCount = 5;
 
@@ -277,10 +282,30 @@ private:
         return byteValue();
     }
 
+    bool petrel() const { return options_.dialect == Dialect::Petrel; }
+
+    // A direct address other than ACC's, which the stand-alone IDE's
+    // assembler refuses as MOV A's source.
+    std::string directNotAccumulator()
+    {
+        if (pick(0, 2) == 0) {
+            const char *name;
+            do
+                name = choose(kDirectNames);
+            while (std::string(name) == "acc");
+            return casing(name);
+        }
+        int value;
+        do
+            value = pick(0, 255);
+        while (value == 0xE0);
+        return number(value);
+    }
+
     std::string bit()
     {
         switch (pick(0, 2)) {
-        case 0: return casing(choose(kBitNames));
+        case 0: return casing(petrel() ? choose(kPetrelBitNames) : choose(kBitNames));
         case 1: return casing(std::string(choose(kBitRegisters)) + "." + std::to_string(pick(0, 7)));
         default: return number(pick(0, 255));
         }
@@ -303,6 +328,8 @@ private:
                 out += "#" + number(pick(0, 0xFFFF));
             else if (kind == "dir")
                 out += direct();
+            else if (kind == "dirA")
+                out += petrel() ? directNotAccumulator() : direct();
             else if (kind == "bit")
                 out += bit();
             else if (kind == "rn")
@@ -334,29 +361,40 @@ private:
     {
         Statement s;
         std::string items;
+        std::string as31Items;
         if (pick(0, 1) == 0) {
             int count = pick(1, 4);
             for (int i = 0; i < count; ++i) {
+                const std::string comma = i ? "," : "";
                 if (pick(0, 4) == 0) {
                     std::string text;
                     int chars = pick(1, 6);
                     for (int c = 0; c < chars; ++c)
                         text += static_cast<char>('a' + pick(0, 25));
-                    items += (i ? "," : "") + ("\"" + text + "\"");
+                    items += comma + (petrel() ? "'" + text + "'" : "\"" + text + "\"");
+                    as31Items += comma + "\"" + text + "\"";
                     s.length += chars;
                 } else {
-                    items += (i ? "," : "") + byteValue();
+                    const std::string value = byteValue();
+                    items += comma + value;
+                    as31Items += comma + value;
                     s.length += 1;
                 }
             }
             s.ours = "\tdb\t" + items;
-            s.as31 = "\t.byte\t" + items;
+            s.as31 = "\t.byte\t" + as31Items;
         } else {
             int count = pick(1, 3);
-            for (int i = 0; i < count; ++i)
-                items += (i ? "," : "") + number(pick(0, 0xFFFF));
+            for (int i = 0; i < count; ++i) {
+                const std::string comma = i ? "," : "";
+                const int value = pick(0, 0xFFFF);
+                const std::string text = number(value);
+                items += comma + text;
+                // The stand-alone IDE's words are low byte first, as31's high byte first.
+                as31Items += comma + (petrel() ? number(((value & 0xFF) << 8) | (value >> 8)) : text);
+            }
             s.ours = "\tdw\t" + items;
-            s.as31 = "\t.word\t" + items;
+            s.as31 = "\t.word\t" + as31Items;
             s.length = 2 * count;
         }
         return s;

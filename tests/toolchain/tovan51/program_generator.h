@@ -1,7 +1,9 @@
 #pragma once
-// Random 8051 programs written twice: in this assembler's dialect and in
+// Random 8051 programs written twice: in an assembler's dialect and in
 // as31's (.org, .byte, .word, .equ), line for line, so that the two
-// assemblers can be compared on the same program.
+// assemblers can be compared on the same program. The dialects: the
+// absolute assembler's, and the stand-alone IDE's (single-quoted strings,
+// words low byte first, its own bit names, no MOV A,ACC).
 
 #include <cstdint>
 #include <set>
@@ -10,7 +12,10 @@
 
 namespace tovan51::testing {
 
+enum class Dialect { Tovan51, Petrel };
+
 struct GeneratorOptions {
+    Dialect dialect = Dialect::Tovan51;
     int statements = 60;       // instructions and data lines
     int commentEvery = 0;      // a comment line after every n statements (0: none)
     bool gaps = true;          // an org at the start and forward orgs between statements
