@@ -19,31 +19,65 @@ constexpr std::uint8_t opcode(M m, std::initializer_list<isa51::Form> forms)
     return isa51::findOpcode(m, forms).value_or(0);
 }
 
-// The accumulator forms A,#data  A,@Ri  A,Rn  A,direct (register 0 for the
-// register forms); 0 where a mnemonic lacks one.
-struct AccumulatorForms {
-    std::uint8_t immediate, indirect, registers, direct;
+// The opcodes of the forms the encoders emit, per mnemonic, read from the
+// instruction table at compile time (0: no such form). Register forms are
+// given for register 0.
+struct Opcodes {
+    std::uint8_t none, a, c, ab, dptr, bit, direct, rel, addr11, addr16, atAPlusDptr;
+    std::uint8_t aImmediate, aIndirect, aRegister, aDirect;  // A,#data  A,@Ri  A,Rn  A,direct
+    std::uint8_t indirect, registers;                        // @Ri  Rn
+    std::uint8_t cBit, cNotBit, directA, directImmediate;    // C,bit  C,/bit  direct,A  direct,#data
+    std::uint8_t bitRel, registerRel, directRel;             // bit,rel  Rn,rel  direct,rel
+    std::uint8_t aImmediateRel, aDirectRel, indirectImmediateRel, registerImmediateRel;
+    std::uint8_t aAtAPlusDptr, aAtAPlusPc, aAtDptr, atDptrA, indirectA;
 };
 
-constexpr AccumulatorForms accumulatorForms(M m)
+constexpr Opcodes opcodesOf(M m)
 {
-    return {opcode(m, {{O::A}, {O::Immediate}}), opcode(m, {{O::A}, {O::AtRi, 0}}), opcode(m, {{O::A}, {O::Rn, 0}}),
-            opcode(m, {{O::A}, {O::Direct}})};
+    const isa51::Form a{O::A}, c{O::C}, d{O::Direct}, i{O::Immediate}, r{O::Rel}, ri{O::AtRi, 0}, rn{O::Rn, 0};
+    return {opcode(m, {}),
+            opcode(m, {a}),
+            opcode(m, {c}),
+            opcode(m, {{O::AB}}),
+            opcode(m, {{O::DPTR}}),
+            opcode(m, {{O::Bit}}),
+            opcode(m, {d}),
+            opcode(m, {r}),
+            opcode(m, {{O::Addr11}}),
+            opcode(m, {{O::Addr16}}),
+            opcode(m, {{O::AtAPlusDPTR}}),
+            opcode(m, {a, i}),
+            opcode(m, {a, ri}),
+            opcode(m, {a, rn}),
+            opcode(m, {a, d}),
+            opcode(m, {ri}),
+            opcode(m, {rn}),
+            opcode(m, {c, {O::Bit}}),
+            opcode(m, {c, {O::NotBit}}),
+            opcode(m, {d, a}),
+            opcode(m, {d, i}),
+            opcode(m, {{O::Bit}, r}),
+            opcode(m, {rn, r}),
+            opcode(m, {d, r}),
+            opcode(m, {a, i, r}),
+            opcode(m, {a, d, r}),
+            opcode(m, {ri, i, r}),
+            opcode(m, {rn, i, r}),
+            opcode(m, {a, {O::AtAPlusDPTR}}),
+            opcode(m, {a, {O::AtAPlusPC}}),
+            opcode(m, {a, {O::AtDPTR}}),
+            opcode(m, {{O::AtDPTR}, a}),
+            opcode(m, {ri, a})};
 }
 
-// ANL, ORL, XRL: also C,bit  C,/bit (ANL, ORL)  direct,A  direct,#data.
-struct LogicForms {
-    AccumulatorForms accumulator;
-    std::uint8_t carryBit, carryNotBit, directA, directImmediate;
-};
+constexpr std::array<Opcodes, isa51::kMnemonicCount> kOpcodes = [] {
+    std::array<Opcodes, isa51::kMnemonicCount> table{};
+    for (int m = 0; m < isa51::kMnemonicCount; ++m)
+        table[static_cast<std::size_t>(m)] = opcodesOf(static_cast<M>(m));
+    return table;
+}();
 
-constexpr LogicForms logicForms(M m)
-{
-    return {accumulatorForms(m), opcode(m, {{O::C}, {O::Bit}}), opcode(m, {{O::C}, {O::NotBit}}),
-            opcode(m, {{O::Direct}, {O::A}}), opcode(m, {{O::Direct}, {O::Immediate}})};
-}
-
-constexpr std::uint8_t single(M m, O o = O::None) { return o == O::None ? opcode(m, {}) : opcode(m, {{o}}); }
+constexpr const Opcodes &opcodes(M m) { return kOpcodes[static_cast<std::size_t>(m)]; }
 
 }  // namespace
 
@@ -61,8 +95,8 @@ void Assembly::Encode(int row, std::string_view operands)
                                         : " The accumulator (A) must be the destination");
             return;
         }
-        const AccumulatorForms f = accumulatorForms(m);
-        EncodeAccumulatorSource(c, f.immediate, f.indirect, f.registers, f.direct);
+        const Opcodes &f = opcodes(m);
+        EncodeAccumulatorSource(c, f.aImmediate, f.aIndirect, f.aRegister, f.aDirect);
         return;
     }
     case M::ANL:
@@ -70,12 +104,12 @@ void Assembly::Encode(int row, std::string_view operands)
     case M::XRL: EncodeLogic(c, m); return;
     case M::CJNE: EncodeCjne(c); return;
     case M::CLR:
-        EncodeBitOperation(c, single(m, O::A), single(m, O::C), single(m, O::Bit), " Unknown destination operand.");
+        EncodeBitOperation(c, opcodes(m).a, opcodes(m).c, opcodes(m).bit, " Unknown destination operand.");
         return;
     case M::CPL:
-        EncodeBitOperation(c, single(m, O::A), single(m, O::C), single(m, O::Bit), " Unknown destination operand.");
+        EncodeBitOperation(c, opcodes(m).a, opcodes(m).c, opcodes(m).bit, " Unknown destination operand.");
         return;
-    case M::SETB: EncodeBitOperation(c, 0, single(m, O::C), single(m, O::Bit), "Unknown destination bit"); return;
+    case M::SETB: EncodeBitOperation(c, 0, opcodes(m).c, opcodes(m).bit, "Unknown destination bit"); return;
     case M::DA:
     case M::RL:
     case M::RLC:
@@ -83,7 +117,7 @@ void Assembly::Encode(int row, std::string_view operands)
     case M::RRC:
     case M::SWAP: {
         if (sameWord(c.word(), "A")) {
-            EmitCodeByte(single(m, O::A));
+            EmitCodeByte(opcodes(m).a);
             return;
         }
         ReportAsmError(m == M::DA         ? " A must be source/destination"
@@ -94,7 +128,7 @@ void Assembly::Encode(int row, std::string_view operands)
     case M::DIV:
     case M::MUL:
         if (sameWord(c.word(), "AB"))
-            EmitCodeByte(single(m, O::AB));
+            EmitCodeByte(opcodes(m).ab);
         else
             ReportAsmError(m == M::DIV ? " AB must be source/destination"
                                        : "Invalid source/destination, valid: MUL AB");
@@ -104,13 +138,13 @@ void Assembly::Encode(int row, std::string_view operands)
     case M::DJNZ: EncodeDjnz(c); return;
     case M::JB:
     case M::JNB:
-    case M::JBC: EncodeBitJump(c, opcode(m, {{O::Bit}, {O::Rel}})); return;
+    case M::JBC: EncodeBitJump(c, opcodes(m).bitRel); return;
     case M::JC:
     case M::JNC:
     case M::JZ:
     case M::JNZ:
     case M::SJMP:
-        EmitCodeByte(single(m, O::Rel));
+        EmitCodeByte(opcodes(m).rel);
         EmitRelative(c.expression(), 2);
         return;
     case M::JMP: {
@@ -122,30 +156,30 @@ void Assembly::Encode(int row, std::string_view operands)
                 compact += ch;
         }
         if (sameWord(compact, "@A+DPTR"))
-            EmitCodeByte(single(m, O::AtAPlusDPTR));
+            EmitCodeByte(opcodes(m).atAPlusDptr);
         else
-            EncodeLongBranch(c.expression(), single(M::LJMP, O::Addr16));
+            EncodeLongBranch(c.expression(), opcodes(M::LJMP).addr16);
         return;
     }
     case M::LJMP:
-    case M::LCALL: EncodeLongBranch(c.expression(), single(m, O::Addr16)); return;
+    case M::LCALL: EncodeLongBranch(c.expression(), opcodes(m).addr16); return;
     case M::ACALL:
-        EncodeAbsolute(c.expression(), single(m, O::Addr11),
+        EncodeAbsolute(c.expression(), opcodes(m).addr11,
                        " This CALL referenced a subroutine outside the current 2k block");
         return;
     case M::AJMP:
-        EncodeAbsolute(c.expression(), single(m, O::Addr11), " Branch location is outside 2k page boundry");
+        EncodeAbsolute(c.expression(), opcodes(m).addr11, " Branch location is outside 2k page boundry");
         return;
     case M::MOV: EncodeMov(c); return;
     case M::MOVC: EncodeMovc(c); return;
     case M::MOVX: EncodeMovx(c); return;
     case M::NOP:
     case M::RET:
-    case M::RETI: EmitCodeByte(single(m)); return;
+    case M::RETI: EmitCodeByte(opcodes(m).none); return;
     case M::PUSH:
     case M::POP: {
         const std::int32_t value = EvaluateOperand(c.expression());
-        EmitCodeByte(single(m, O::Direct));
+        EmitCodeByte(opcodes(m).direct);
         EmitCodeByte(CheckedByte(value));
         return;
     }
@@ -177,19 +211,18 @@ void Assembly::EncodeAccumulatorSource(OperandCursor &c, int immediate, int indi
 
 void Assembly::EncodeLogic(OperandCursor &c, isa51::Mnemonic m)
 {
-    const LogicForms f = logicForms(m);
+    const Opcodes &f = opcodes(m);
     const std::string_view first = c.peekWord();
     if (sameWord(first, "A")) {
         c.word();
-        EncodeAccumulatorSource(c, f.accumulator.immediate, f.accumulator.indirect, f.accumulator.registers,
-                                f.accumulator.direct);
+        EncodeAccumulatorSource(c, f.aImmediate, f.aIndirect, f.aRegister, f.aDirect);
         return;
     }
-    if (sameWord(first, "C") && f.carryBit != 0) {
+    if (sameWord(first, "C") && f.cBit != 0) {
         c.word();
         const bool negated = c.peek() == '/';
         const std::uint8_t bit = BitOperand(c);
-        EmitCodeByte(negated ? f.carryNotBit : f.carryBit);
+        EmitCodeByte(negated ? f.cNotBit : f.cBit);
         EmitCodeByte(bit);
         return;
     }
@@ -219,18 +252,18 @@ void Assembly::EncodeCjne(OperandCursor &c)
     if (sameWord(first, "A")) {
         if (c.peek() == '#') {
             const std::int32_t data = EvaluateOperand(c.expression());
-            EmitCodeByte(opcode(M::CJNE, {{O::A}, {O::Immediate}, {O::Rel}}));
+            EmitCodeByte(opcodes(M::CJNE).aImmediateRel);
             if (static_cast<std::uint32_t>(data) > 0xFF)
                 ReportAsmError("Immediate data is to large to fit in a single byte.");
             EmitCodeByte(static_cast<std::uint8_t>(data));
         } else {
-            EmitDirect(opcode(M::CJNE, {{O::A}, {O::Direct}, {O::Rel}}), c.expression());
+            EmitDirect(opcodes(M::CJNE).aDirectRel, c.expression());
         }
     } else {
-        int base = opcode(M::CJNE, {{O::Rn, 0}, {O::Immediate}, {O::Rel}});
+        int base = opcodes(M::CJNE).registerImmediateRel;
         int n = registerNumber(first);
         if (!first.empty() && first.front() == '@') {
-            base = opcode(M::CJNE, {{O::AtRi, 0}, {O::Immediate}, {O::Rel}});
+            base = opcodes(M::CJNE).indirectImmediateRel;
             n = sameWord(first, "@R0") ? 0 : sameWord(first, "@R1") ? 1 : -1;
         }
         if (n < 0) {
@@ -278,15 +311,15 @@ void Assembly::EncodeIncDec(OperandCursor &c, bool increment)
     const M m = increment ? M::INC : M::DEC;
     const std::string_view word = c.peekWord();
     if (sameWord(word, "A")) {
-        EmitCodeByte(single(m, O::A));
+        EmitCodeByte(opcodes(m).a);
     } else if (increment && sameWord(word, "DPTR")) {
-        EmitCodeByte(single(m, O::DPTR));
+        EmitCodeByte(opcodes(m).dptr);
     } else if (!word.empty() && word.front() == '@') {
-        EmitIndirect(opcode(m, {{O::AtRi, 0}}), word);
+        EmitIndirect(opcodes(m).indirect, word);
     } else if (const int n = registerNumber(word); n >= 0) {
-        EmitCodeByte(static_cast<std::uint8_t>(opcode(m, {{O::Rn, 0}}) + n));
+        EmitCodeByte(static_cast<std::uint8_t>(opcodes(m).registers + n));
     } else {
-        EmitDirect(single(m, O::Direct), c.expression());
+        EmitDirect(opcodes(m).direct, c.expression());
     }
 }
 
@@ -294,11 +327,11 @@ void Assembly::EncodeDjnz(OperandCursor &c)
 {
     if (const int n = registerNumber(c.peekWord()); n >= 0) {
         c.word();
-        EmitCodeByte(static_cast<std::uint8_t>(opcode(M::DJNZ, {{O::Rn, 0}, {O::Rel}}) + n));
+        EmitCodeByte(static_cast<std::uint8_t>(opcodes(M::DJNZ).registerRel + n));
         EmitRelative(c.expression(), 2);
         return;
     }
-    EmitDirect(opcode(M::DJNZ, {{O::Direct}, {O::Rel}}), c.expression());
+    EmitDirect(opcodes(M::DJNZ).directRel, c.expression());
     c.nextOperand();
     EmitRelative(c.expression(), 3);
 }
@@ -346,9 +379,9 @@ void Assembly::EncodeMovc(OperandCursor &c)
     }
     const std::string_view source = c.word();
     if (sameWord(source, "@A+DPTR"))
-        EmitCodeByte(opcode(M::MOVC, {{O::A}, {O::AtAPlusDPTR}}));
+        EmitCodeByte(opcodes(M::MOVC).aAtAPlusDptr);
     else if (sameWord(source, "@A+PC"))
-        EmitCodeByte(opcode(M::MOVC, {{O::A}, {O::AtAPlusPC}}));
+        EmitCodeByte(opcodes(M::MOVC).aAtAPlusPc);
     else
         ReportAsmError("Invalid source, valid sources: @A+DPTR or @A+PC");
 }
@@ -359,9 +392,9 @@ void Assembly::EncodeMovx(OperandCursor &c)
     if (sameWord(destination, "A")) {
         const std::string_view source = c.word();
         if (sameWord(source, "@DPTR"))
-            EmitCodeByte(opcode(M::MOVX, {{O::A}, {O::AtDPTR}}));
+            EmitCodeByte(opcodes(M::MOVX).aAtDptr);
         else if (sameWord(source, "@R0") || sameWord(source, "@R1"))
-            EmitCodeByte(static_cast<std::uint8_t>(opcode(M::MOVX, {{O::A}, {O::AtRi, 0}}) + source[2] - '0'));
+            EmitCodeByte(static_cast<std::uint8_t>(opcodes(M::MOVX).aIndirect + source[2] - '0'));
         else
             ReportAsmError("Invalid source, valid sources: @Ri and @DPTR");
         return;
@@ -380,9 +413,9 @@ void Assembly::EncodeMovx(OperandCursor &c)
         return;
     }
     if (dptr)
-        EmitCodeByte(opcode(M::MOVX, {{O::AtDPTR}, {O::A}}));
+        EmitCodeByte(opcodes(M::MOVX).atDptrA);
     else
-        EmitCodeByte(static_cast<std::uint8_t>(opcode(M::MOVX, {{O::AtRi, 0}, {O::A}}) + destination[2] - '0'));
+        EmitCodeByte(static_cast<std::uint8_t>(opcodes(M::MOVX).indirectA + destination[2] - '0'));
 }
 
 void Assembly::EncodeXch(OperandCursor &c)
@@ -391,8 +424,8 @@ void Assembly::EncodeXch(OperandCursor &c)
         ReportAsmError(" The accumulator (A) must be the first operand");
         return;
     }
-    const AccumulatorForms f = accumulatorForms(M::XCH);
-    EncodeAccumulatorSource(c, 0, f.indirect, f.registers, f.direct);
+    const Opcodes &f = opcodes(M::XCH);
+    EncodeAccumulatorSource(c, 0, f.aIndirect, f.aRegister, f.aDirect);
 }
 
 void Assembly::EncodeXchd(OperandCursor &c)
@@ -403,7 +436,7 @@ void Assembly::EncodeXchd(OperandCursor &c)
     }
     const std::string_view source = c.word();
     if (sameWord(source, "@R0") || sameWord(source, "@R1"))
-        EmitCodeByte(static_cast<std::uint8_t>(opcode(M::XCHD, {{O::A}, {O::AtRi, 0}}) + source[2] - '0'));
+        EmitCodeByte(static_cast<std::uint8_t>(opcodes(M::XCHD).aIndirect + source[2] - '0'));
     else
         ReportAsmError(" Invalid second operand, valid operands: @R0 and @R1");
 }

@@ -14,6 +14,19 @@ constexpr std::uint8_t mov(std::initializer_list<isa51::Form> forms)
     return isa51::findOpcode(M::MOV, forms).value_or(0);
 }
 
+// MOV's forms, destination first (register forms for register 0).
+constexpr isa51::Form kA{O::A}, kD{O::Direct}, kI{O::Immediate}, kRi{O::AtRi, 0}, kRn{O::Rn, 0};
+constexpr std::uint8_t kAImmediate = mov({kA, kI}), kAIndirect = mov({kA, kRi}), kARegister = mov({kA, kRn}),
+                       kADirect = mov({kA, kD});
+constexpr std::uint8_t kRegisterImmediate = mov({kRn, kI}), kRegisterA = mov({kRn, kA}),
+                       kRegisterDirect = mov({kRn, kD});
+constexpr std::uint8_t kIndirectImmediate = mov({kRi, kI}), kIndirectA = mov({kRi, kA}),
+                       kIndirectDirect = mov({kRi, kD});
+constexpr std::uint8_t kDptrImmediate = mov({{O::DPTR}, {O::Immediate16}});
+constexpr std::uint8_t kCBit = mov({{O::C}, {O::Bit}}), kBitC = mov({{O::Bit}, {O::C}});
+constexpr std::uint8_t kDirectA = mov({kD, kA}), kDirectRegister = mov({kD, kRn}), kDirectIndirect = mov({kD, kRi}),
+                       kDirectImmediate = mov({kD, kI}), kDirectDirect = mov({kD, kD});
+
 constexpr std::size_t kSourceLength = 78;
 constexpr std::int32_t kAccumulator = 0xE0;
 
@@ -26,16 +39,16 @@ void Assembly::EncodeMov(OperandCursor &c)
         c.word();
         if (c.peek() == '#') {
             const std::int32_t data = EvaluateOperand(c.expression());
-            EmitCodeByte(mov({{O::A}, {O::Immediate}}));
+            EmitCodeByte(kAImmediate);
             EmitCodeByte(CheckedByte(data));
             return;
         }
         const std::string_view source = c.peekWord();
         if (!source.empty() && source.front() == '@') {
-            EmitIndirect(mov({{O::A}, {O::AtRi, 0}}), source);
+            EmitIndirect(kAIndirect, source);
         } else if (const int n = registerNumber(source); n >= 0) {
-            EmitCodeByte(static_cast<std::uint8_t>(mov({{O::A}, {O::Rn, 0}}) + n));
-        } else if (EmitDirect(mov({{O::A}, {O::Direct}}), c.expression()) == kAccumulator) {
+            EmitCodeByte(static_cast<std::uint8_t>(kARegister + n));
+        } else if (EmitDirect(kADirect, c.expression()) == kAccumulator) {
             ReportAsmError("MOV A,ACC is not a valid instruction");
         }
         return;
@@ -43,12 +56,12 @@ void Assembly::EncodeMov(OperandCursor &c)
     if (const int n = registerNumber(destination); n >= 0) {
         c.word();
         if (c.peek() == '#') {
-            EmitImmediate(static_cast<std::uint8_t>(mov({{O::Rn, 0}, {O::Immediate}}) + n), c.expression());
+            EmitImmediate(static_cast<std::uint8_t>(kRegisterImmediate + n), c.expression());
         } else if (sameWord(c.peekWord(), "A")) {
-            EmitCodeByte(static_cast<std::uint8_t>(mov({{O::Rn, 0}, {O::A}}) + n));
+            EmitCodeByte(static_cast<std::uint8_t>(kRegisterA + n));
         } else {
             const std::int32_t address = EvaluateOperand(c.expression());
-            EmitCodeByte(static_cast<std::uint8_t>(mov({{O::Rn, 0}, {O::Direct}}) + n));
+            EmitCodeByte(static_cast<std::uint8_t>(kRegisterDirect + n));
             EmitCodeByte(CheckedByte(address));
         }
         return;
@@ -61,11 +74,11 @@ void Assembly::EncodeMov(OperandCursor &c)
         }
         c.word();
         if (c.peek() == '#')
-            EmitImmediate(static_cast<std::uint8_t>(mov({{O::AtRi, 0}, {O::Immediate}}) + i), c.expression());
+            EmitImmediate(static_cast<std::uint8_t>(kIndirectImmediate + i), c.expression());
         else if (sameWord(c.peekWord(), "A"))
-            EmitCodeByte(static_cast<std::uint8_t>(mov({{O::AtRi, 0}, {O::A}}) + i));
+            EmitCodeByte(static_cast<std::uint8_t>(kIndirectA + i));
         else
-            EmitDirect(static_cast<std::uint8_t>(mov({{O::AtRi, 0}, {O::Direct}}) + i), c.expression());
+            EmitDirect(static_cast<std::uint8_t>(kIndirectDirect + i), c.expression());
         return;
     }
     if (sameWord(destination, "DPTR")) {
@@ -77,7 +90,7 @@ void Assembly::EncodeMov(OperandCursor &c)
         sixteenBit_ = true;
         const std::string_view source = c.expression();
         const std::int32_t data = EvaluateOperand(source);
-        EmitCodeByte(mov({{O::DPTR}, {O::Immediate16}}));
+        EmitCodeByte(kDptrImmediate);
         WriteLinkRecord(source);
         EmitCodeByte(static_cast<std::uint8_t>(data >> 8));
         EmitCodeByte(static_cast<std::uint8_t>(data));
@@ -91,7 +104,7 @@ void Assembly::EncodeMov(OperandCursor &c)
             ReportAsmError("Unknown source bit");
             bit = 0xFF;
         }
-        EmitCodeByte(mov({{O::C}, {O::Bit}}));
+        EmitCodeByte(kCBit);
         EmitCodeByte(static_cast<std::uint8_t>(bit));
         return;
     }
@@ -115,7 +128,7 @@ void Assembly::EncodeMovToDirect(OperandCursor &c)
             ReportAsmError("Undefined destination bit address.");
             bit = 0xFF;
         }
-        EmitCodeByte(mov({{O::Bit}, {O::C}}));
+        EmitCodeByte(kBitC);
         EmitCodeByte(static_cast<std::uint8_t>(bit));
         return;
     }
@@ -128,22 +141,22 @@ void Assembly::EncodeMovToDirect(OperandCursor &c)
         ReportAsmError("Direct address is out of (0 - 255) range.");
     const auto direct = static_cast<std::uint8_t>(address);
     if (sameWord(source, "A")) {
-        EmitCodeByte(mov({{O::Direct}, {O::A}}));
+        EmitCodeByte(kDirectA);
         EmitCodeByte(direct);
     } else if (const int n = registerNumber(source); n >= 0) {
-        EmitCodeByte(static_cast<std::uint8_t>(mov({{O::Direct}, {O::Rn, 0}}) + n));
+        EmitCodeByte(static_cast<std::uint8_t>(kDirectRegister + n));
         EmitCodeByte(direct);
     } else if (source.front() == '@') {
-        EmitIndirect(mov({{O::Direct}, {O::AtRi, 0}}), source);
+        EmitIndirect(kDirectIndirect, source);
         EmitCodeByte(direct);
     } else if (source.front() == '#') {
         const std::int32_t data = EvaluateOperand(source);
-        EmitCodeByte(mov({{O::Direct}, {O::Immediate}}));
+        EmitCodeByte(kDirectImmediate);
         EmitCodeByte(direct);
         EmitCodeByte(CheckedByte(data));
     } else {
         const std::int32_t from = EvaluateOperand(source);
-        EmitCodeByte(mov({{O::Direct}, {O::Direct}}));
+        EmitCodeByte(kDirectDirect);
         EmitCodeByte(CheckedByte(from));
         EmitCodeByte(direct);
     }

@@ -165,10 +165,16 @@ void Assembly::ListSymbolTables()
         listing_.Line("");
         listing_.Line(heading);
         for (const SymbolNode *node : nodes) {
-            char line[160];
-            std::snprintf(line, sizeof line, "  %-40s  %06lX  %ld", node->name.c_str(),
-                          static_cast<unsigned long>(static_cast<std::uint32_t>(node->value)),
-                          static_cast<long>(node->value));
+            // "  %-40s  %06lX  %ld"
+            std::string &line = scratch_;
+            line.assign("  ");
+            line += node->name;
+            if (node->name.size() < 40)
+                line.append(40 - node->name.size(), ' ');
+            line += "  ";
+            appendHex(line, static_cast<std::uint32_t>(node->value), 6);
+            line += "  ";
+            appendDecimal(line, node->value);
             listing_.Line(line);
         }
     };

@@ -37,12 +37,20 @@ void SymbolTables::SetLabel(std::string_view name, std::int32_t value)
 
 std::vector<const SymbolNode *> SymbolTables::sorted(const Table &table)
 {
+    // Sorted on lower-case keys made once, not folded at every comparison.
+    std::vector<std::pair<std::string, const SymbolNode *>> keyed;
+    keyed.reserve(table.size());
+    for (const auto &entry : table) {
+        std::string key = entry.first;
+        for (char &c : key)
+            c = toLower(c);
+        keyed.emplace_back(std::move(key), &entry.second);
+    }
+    std::sort(keyed.begin(), keyed.end());
     std::vector<const SymbolNode *> out;
-    out.reserve(table.size());
-    for (const auto &entry : table)
-        out.push_back(&entry.second);
-    std::sort(out.begin(), out.end(),
-              [](const SymbolNode *a, const SymbolNode *b) { return lessIgnoringCase(a->name, b->name); });
+    out.reserve(keyed.size());
+    for (const auto &[key, node] : keyed)
+        out.push_back(node);
     return out;
 }
 

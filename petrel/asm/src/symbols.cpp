@@ -114,7 +114,7 @@ int Assembly::FindBitNameQuietly(std::string_view name, bool symbolsAllowed)
 {
     const bool wasQuiet = quiet_;
     quiet_ = true;
-    const int bit = FindBitName(upperCase(name), symbolsAllowed);
+    const int bit = FindBitName(name, symbolsAllowed);
     quiet_ = wasQuiet;
     return bit;
 }

@@ -36,19 +36,6 @@ inline std::string upperCase(std::string_view text)
     return out;
 }
 
-// Ordering of names without regard to case, as the listing sorts them.
-inline bool lessIgnoringCase(std::string_view a, std::string_view b)
-{
-    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char x = toLower(a[i]);
-        const char y = toLower(b[i]);
-        if (x != y)
-            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-    }
-    return a.size() < b.size();
-}
-
 // A short word upper-cased on the stack, for table lookups.
 class UpperWord {
 public:
