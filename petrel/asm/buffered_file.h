@@ -7,8 +7,10 @@
 //       for (std::string line; file.ReadLine(line);) ...
 //
 // A line ends at CR LF, LF or a lone CR; the end is not part of the line. A
-// NUL ends a line's text (the rest of that line is skipped). Only a regular
-// file opens: a folder, a device or a FIFO is refused at once.
+// NUL ends a line's text (the rest of that line is skipped), and so does the
+// 65536th character, so that a file without line ends cannot fill the
+// memory. Only a regular file opens: a folder, a device or a FIFO is refused
+// at once.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +24,7 @@ namespace petrel {
 class CBufferedFile {
 public:
     static constexpr std::size_t kBufferSize = 32768;
+    static constexpr std::size_t kMaxLineLength = 65536;
 
     CBufferedFile() = default;
     ~CBufferedFile();
@@ -40,6 +43,8 @@ public:
     int NextByte();
     // The next line into `line` (its end cut); false at the end of the file.
     bool ReadLine(std::string &line);
+    // The last line read was longer than kMaxLineLength: its rest is lost.
+    bool LineTooLong() const { return tooLong_; }
     // Whether two open files are the same file on disk.
     bool SameFileAs(const CBufferedFile &other) const;
 
@@ -51,6 +56,7 @@ private:
     std::size_t index_ = 0;  // next byte in the buffer
     std::size_t count_ = 0;  // bytes in the buffer
     bool ended_ = false;     // the last fill read nothing
+    bool tooLong_ = false;
     std::uint64_t device_ = 0;
     std::uint64_t inode_ = 0;
 };

@@ -106,6 +106,9 @@ bool Assembly::RunPassLoop(int limit)
     for (int handled = 0; handled < limit; ++handled) {
         if (!current_.haveLine)
             return true;
+        if (current_.lineTooLong)
+            ReportAsmError(" Line too long: only its first " + std::to_string(CBufferedFile::kMaxLineLength) +
+                           " characters are read");
         const LineAction action = skipping_ ? HandleSkippedLine() : HandleLine();
         if (action == LineAction::End)
             return true;
@@ -131,7 +134,7 @@ void Assembly::EndPass1()
     skipping_ = false;
     if (current_.reader)
         current_.reader->Rewind();
-    current_.haveLine = current_.reader && current_.reader->ReadLine(current_.line);
+    ReadLine();
     current_.lineNumber = 0;
     pass_ = 2;
 }
@@ -160,9 +163,15 @@ void Assembly::Finish()
     session_.InvalidateWatchAddresses();
 }
 
-void Assembly::ReadNextLine()
+void Assembly::ReadLine()
 {
     current_.haveLine = current_.reader && current_.reader->ReadLine(current_.line);
+    current_.lineTooLong = current_.haveLine && current_.reader->LineTooLong();
+}
+
+void Assembly::ReadNextLine()
+{
+    ReadLine();
     ++current_.lineNumber;
 }
 
@@ -211,7 +220,7 @@ bool Assembly::OpenIncludeFile(const std::string &path, bool nested)
     current_.fileName = full;
     current_.fileIndex = index;
     current_.lineNumber = 0;
-    current_.haveLine = current_.reader->ReadLine(current_.line);
+    ReadLine();
     return true;
 }
 

@@ -79,6 +79,7 @@ private:
         std::string fileName;
         std::string line;
         bool haveLine = false;
+        bool lineTooLong = false;
         int lineNumber = 0;
         int fileIndex = -1;
     };
@@ -87,6 +88,7 @@ private:
     bool RunPassLoop(int limit);
     void EndPass1();
     void PopInclude();
+    void ReadLine();
     void ReadNextLine();
     void CloseSources();
     bool OpenIncludeFile(const std::string &path, bool nested);
@@ -112,6 +114,8 @@ private:
     void ListDataLines(bool words);
 
     // symbols.cpp
+    // The current line as a message quotes it.
+    std::string QuotedLine() const;
     void DefineLabel(std::string_view name);
     void DefineSymbol(std::string_view name, DefinitionKind kind, std::string_view expression);
     int FindBitName(std::string_view name, bool symbolsAllowed);

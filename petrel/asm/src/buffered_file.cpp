@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace petrel {
@@ -66,9 +67,10 @@ int CBufferedFile::NextByte()
 bool CBufferedFile::ReadLine(std::string &line)
 {
     line.clear();
+    tooLong_ = false;
     if (AtEnd())
         return false;
-    bool cut = false;  // a NUL ended the text
+    bool cut = false;  // a NUL or the length ended the text
     for (;;) {
         if (index_ >= count_ && !Fill())
             return true;  // the last line has no end
@@ -77,8 +79,11 @@ bool CBufferedFile::ReadLine(std::string &line)
         const char *p = start;
         while (p < stop && *p != '\n' && *p != '\r' && *p != '\0')
             ++p;
-        if (!cut)
-            line.append(start, p);
+        if (!cut) {
+            const std::size_t taken = std::min(static_cast<std::size_t>(p - start), kMaxLineLength - line.size());
+            line.append(start, taken);
+            tooLong_ = cut = start + taken != p;
+        }
         index_ += static_cast<std::size_t>(p - start);
         if (p == stop)
             continue;

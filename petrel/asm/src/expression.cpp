@@ -164,7 +164,10 @@ void Assembly::PrepareExpression(std::string_view operand)
         }
         if (operand[p] == ',' || endsStatement(operand[p]))
             break;
-        copy += toUpper(operand[p++]);
+        // Bytes outside ASCII belong to no notation; they could pass for
+        // the marks of groups.
+        const char c = operand[p++];
+        copy += static_cast<unsigned char>(c) < 0x80 ? toUpper(c) : '?';
     }
 
     // Keyword operators, then the blanks go.

@@ -9,10 +9,17 @@
 
 namespace petrel {
 
+std::string Assembly::QuotedLine() const
+{
+    // A line of a usual length whole, a huge one only in part.
+    constexpr std::size_t kQuoted = 254;
+    return current_.line.substr(0, kQuoted);
+}
+
 void Assembly::DefineLabel(std::string_view name)
 {
     if (isDigit(name.front())) {
-        ReportAsmError(" Label: " + current_.line + " can not begin with a numeric character.");
+        ReportAsmError(" Label: " + QuotedLine() + " can not begin with a numeric character.");
         return;
     }
     if (pass_ == 2) {
@@ -30,7 +37,7 @@ void Assembly::DefineLabel(std::string_view name)
 void Assembly::DefineSymbol(std::string_view name, DefinitionKind kind, std::string_view expression)
 {
     if (isDigit(name.front())) {
-        ReportAsmError(" Symbol: " + current_.line + " can not begin with a numeric character.");
+        ReportAsmError(" Symbol: " + QuotedLine() + " can not begin with a numeric character.");
         return;
     }
     // A name is defined once, by SET too: pass 2 does not run definitions

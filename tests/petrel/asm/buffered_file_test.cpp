@@ -42,6 +42,8 @@ TEST(BufferedFile, LineEnds)
         {"\n", {""}},
         {std::string("ab\0cd\nef", 8), {"ab", "ef"}},  // a NUL ends the text
         {std::string(300, 'x') + "\n", {std::string(300, 'x')}},
+        // The 65536th character ends a line's text.
+        {std::string(70000, 'x') + "\ny", {std::string(CBufferedFile::kMaxLineLength, 'x'), "y"}},
     };
     for (const LineCase &c : cases) {
         dir.write("f.txt", c.text);
