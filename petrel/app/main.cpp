@@ -1,5 +1,6 @@
 // Petrel, the stand-alone 8051 IDE.
 #include "petrel/app/scenes.h"
+#include "petrel/shell/qt/assembler_plugin.h"
 #include "petrel/shell/qt/editor_plugin.h"
 #include "petrel/shell/qt/main_frame.h"
 #include "petrel/shell/qt/petrel_app.h"
@@ -52,6 +53,8 @@ int main(int argc, char **argv)
 
     petrel::CPetrelApp app;
     app.SetSourceEditor(std::make_unique<petrel::EditorPlugin>(app));
+    petrel::AssemblerPlugin assembler(app);
+    app.SetAssembler(&assembler);
     if (!app.InitInstance(options.files))
         return 1;
 

@@ -17,8 +17,8 @@ namespace {
 
 using Shell = PetrelAppTest;
 
-// The assembler's side of the shell until the assembler joins: it records
-// the runs it is asked for and reports the state a test sets.
+// The assembler's side of the shell with the state a test sets: it records
+// the runs it is asked for (the real one: assembler_plugin_test.cpp).
 struct RecordingAssembler : AssemblerJob {
     std::vector<std::string> started;
     bool running = false;
