@@ -1,5 +1,6 @@
 #include "petrel/app/scenes.h"
 
+#include "petrel/shell/command_ids.h"
 #include "petrel/shell/qt/petrel_app.h"
 #include "petrel/shell/qt/profile.h"
 #include "petrel/shell/workspace_file.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <cstdint>
 #include <vector>
 
 namespace petrel {
@@ -19,45 +19,29 @@ const QString kSourceBreakpoint = QStringLiteral("source-breakpoint");
 
 QString workFolder() { return QDir::homePath() + "/petrel-work"; }
 
-QString sampleSource() { return QString::fromLocal8Bit(qgetenv("SUITE_SOURCE_DIR")) + "/petrel/app/scenes/blink.a51"; }
+// The sample program, copied out of the source tree: assembling it writes
+// its listing, hex and link files beside it.
+QString sampleSource() { return workFolder() + "/blink.a51"; }
+
+void copySample()
+{
+    QDir().mkpath(workFolder());
+    QFile::remove(sampleSource());
+    QFile::copy(QString::fromLocal8Bit(qgetenv("SUITE_SOURCE_DIR")) + "/petrel/app/scenes/blink.a51", sampleSource());
+}
 
 // A workspace of the kind a user keeps, its windows filling the client area
 // of a 1280 by 760 main window.
 void writeWorkspace(const std::vector<WindowEntry> &windows)
 {
-    QDir().mkpath(workFolder());
+    copySample();
     QFile file(workFolder() + "/blink.wsp");
     if (file.open(QIODevice::WriteOnly))
-        file.write(QByteArray::fromStdString(FormatWorkspace((workFolder() + "/blink.p51").toStdString(), 1, windows)));
+        file.write(QByteArray::fromStdString(FormatWorkspace(sampleSource().toStdString(), 1, windows)));
     Profile profile;
     profile.WriteString("Settings", "LastWorkspace", workFolder() + "/blink.wsp");
     profile.WriteString("WindowPlacement", "MainFrame", "0, 0, 1, -1, -1, -1, -1, 0, 0, 1280, 760");
     profile.Sync();
-}
-
-// The code of blink.a51 as its lines hold it (from 0), so that the
-// simulator stands in the source without an assembler.
-struct CodeLine {
-    int line;
-    std::vector<std::uint8_t> bytes;
-};
-const CodeLine kBlinkCode[] = {
-    {5, {0x75, 0x81, 0x2F}}, {6, {0xB2, 0x90}},  {7, {0x7F, 0x04}},  {8, {0x11, 0x0D}},
-    {9, {0xDF, 0xFC}},       {10, {0x80, 0xF6}}, {13, {0x7E, 0xFA}}, {14, {0x7D, 0xFA}},
-    {15, {0xDD, 0xFE}},      {16, {0xDE, 0xFA}}, {17, {0x22}},
-};
-
-void loadBlink(CSimulator &sim, const std::string &path)
-{
-    sim.ClearSourceFiles();
-    sim.ClearCode();
-    sim.ClearBreakpointBitmap();
-    sim.ResetCpu();
-    const int file = sim.AddSourceFile(path);
-    int address = 0;
-    for (const CodeLine &code : kBlinkCode)
-        for (std::uint8_t byte : code.bytes)
-            sim.StoreCode(address++, byte, code.line, file);
 }
 
 }  // namespace
@@ -83,12 +67,23 @@ bool PrepareScene(const QString &name)
 
 void StageScene(const QString &name, CPetrelApp &app)
 {
+    AssemblerJob *assembler = app.Assembler();
+    if (assembler == nullptr)
+        return;
+    if (name == kMainWindow) {
+        // Built as the user does: the idle work runs the assembler into the
+        // output window.
+        app.Commands().execute(command::Build);
+        return;
+    }
     if (name != kSourceBreakpoint)
         return;
     // Stopped at a breakpoint in DELAY, with another on the loop's jump.
-    CSimulator &sim = app.Simulator();
     const std::string source = sampleSource().toStdString();
-    loadBlink(sim, source);
+    assembler->Start(source);
+    while (assembler->IsRunning())
+        assembler->Step();
+    CSimulator &sim = app.Simulator();
     sim.Start();
     sim.ToggleBreakpoint(source, 13);
     sim.ToggleBreakpoint(source, 10);
