@@ -49,9 +49,10 @@ ShellState CPetrelApp::State() const
 
 void CPetrelApp::BuildCommands()
 {
-    // The rule of the id; the command also needs the job it drives.
+    // The rule of the id; the command also needs the job it drives, as
+    // plugged in at the time it asks.
     auto rule = [this](int id, auto... jobs) {
-        return [this, id, jobs...] { return ((jobs != nullptr) && ... && IsCommandEnabled(id, State())); };
+        return [this, id, jobs...] { return ((*jobs != nullptr) && ... && IsCommandEnabled(id, State())); };
     };
     auto &t = commands_;
 
@@ -129,7 +130,7 @@ void CPetrelApp::BuildCommands()
            .shortcuts = {keys(Qt::Key_F7)},
            .icon = icon("build"),
            .handler = [this] { OnBuild(); },
-           .enabled = rule(command::Build, assembler_),
+           .enabled = rule(command::Build, &assembler_),
            .statusTip = "Assembles the project"});
     t.add({.id = command::StopBuild,
            .text = "&Stop",
@@ -139,7 +140,7 @@ void CPetrelApp::BuildCommands()
                    assembler_->Finish();
                    RefreshAllViews();
                },
-           .enabled = rule(command::StopBuild, assembler_),
+           .enabled = rule(command::StopBuild, &assembler_),
            .statusTip = "Stops the assembler"});
     t.add({.id = command::Project,
            .text = "&Project:",
@@ -163,7 +164,7 @@ void CPetrelApp::BuildCommands()
                    else
                        FindInFilesCommand(std::string());
                },
-           .enabled = rule(command::FindInFiles, find_),
+           .enabled = rule(command::FindInFiles, &find_),
            .statusTip = "Searches the files of a folder"});
     t.add({.id = command::Defaults, .text = "&Defaults", .handler = [this] { OnDefaults(); }});
     t.add({.id = command::Download,
@@ -171,20 +172,20 @@ void CPetrelApp::BuildCommands()
            .shortcuts = {keys(Qt::Key_F8)},
            .icon = icon("download"),
            .handler = [this] { board_->StartDownload(); },
-           .enabled = rule(command::Download, board_),
+           .enabled = rule(command::Download, &board_),
            .statusTip = "Sends the assembled program to the board"});
     t.add({.id = command::MonitorStart,
            .text = "&Start",
            .handler = [this] { board_->StartMonitor(); },
-           .enabled = rule(command::MonitorStart, board_)});
+           .enabled = rule(command::MonitorStart, &board_)});
     t.add({.id = command::MonitorReset,
            .text = "&Reset",
            .handler = [this] { board_->ResetMonitor(); },
-           .enabled = rule(command::MonitorReset, board_)});
+           .enabled = rule(command::MonitorReset, &board_)});
     t.add({.id = command::MonitorStop,
            .text = "S&top",
            .handler = [this] { board_->StopMonitor(); },
-           .enabled = rule(command::MonitorStop, board_)});
+           .enabled = rule(command::MonitorStop, &board_)});
 
     t.add({.id = command::ArrangeWindows, .text = "Arrange Windows", .handler = [this] { ArrangeWindows(); }});
     t.add({.id = command::Cascade, .text = "&Cascade", .handler = [this] {

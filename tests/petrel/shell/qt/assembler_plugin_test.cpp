@@ -89,6 +89,13 @@ TEST_F(AssemblerPluginTest, StopEndsALongRunAtOnceWithItsCountsSoFar)
     EXPECT_TRUE(std::filesystem::exists(path("long.SYM")));
     commands.update();
     EXPECT_FALSE(commands.action(command::StopBuild)->isEnabled());
+    EXPECT_TRUE(commands.action(command::Build)->isEnabled());
+
+    // Gone, it leaves nothing behind for the commands to call.
+    assembler.reset();
+    EXPECT_EQ(app->Assembler(), nullptr);
+    commands.update();
+    EXPECT_FALSE(commands.action(command::Build)->isEnabled());
 }
 
 }  // namespace
