@@ -4,6 +4,7 @@
 #include "petrel/shell/qt/editor_plugin.h"
 #include "petrel/shell/qt/main_frame.h"
 #include "petrel/shell/qt/petrel_app.h"
+#include "petrel/views/qt/simulator_views.h"
 #include "platform/qt/qt_prompter.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
     app.SetSourceEditor(std::make_unique<petrel::EditorPlugin>(app));
     petrel::AssemblerPlugin assembler(app);
     app.SetAssembler(&assembler);
+    petrel::InstallSimulatorViews(app);
     if (!app.InitInstance(options.files))
         return 1;
 

@@ -2,6 +2,8 @@
 // views, one code per byte, kept in RADIX.DAT beside the workspace.
 #pragma once
 
+#include "petrel/sim/radix_code.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,14 +11,6 @@
 #include <string_view>
 
 namespace petrel {
-
-enum RadixCode : std::uint8_t {
-    RadixDefault = 0,
-    RadixDecimal = 1,
-    RadixHexadecimal = 2,
-    RadixAscii = 3,
-    RadixBinary = 4
-};
 
 class RadixBlock {
 public:

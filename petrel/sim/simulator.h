@@ -20,9 +20,14 @@
 #pragma once
 
 #include "core51/core51.h"
+#include "petrel/sim/operand_evaluator.h"
+#include "petrel/sim/watch_item.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -41,6 +46,43 @@ struct BreakpointRecord {
     std::int32_t file = 0;
     std::int32_t line = 0;
     std::int32_t address = 0;  // when set; the bitmap is rebuilt from file and line
+};
+
+// The register, port, control-register and result rows of the views.
+inline constexpr std::array<const char *, 13> RegisterNameTable = {"A",  "B",  "R0", "R1", "R2", "R3",  "R4",
+                                                                   "R5", "R6", "R7", "SP", "PC", "DPTR"};
+inline constexpr std::array<const char *, 4> PortNameTable = {"P0", "P1", "P2", "P3"};
+inline constexpr std::array<const char *, 2> ResultNameTable = {"Cycles", "Max SP"};
+struct ControlRegisterRow {
+    const char *name;  // padded to 6 characters
+    int low;           // SFR address
+    int high;          // -1: a one-byte register
+};
+inline constexpr std::array<ControlRegisterRow, 13> ControlRegisterTable = {{
+    {"PSW   ", 0xD0, -1},
+    {"IP    ", 0xB8, -1},
+    {"IE    ", 0xA8, -1},
+    {"TCON  ", 0x88, -1},
+    {"TMOD  ", 0x89, -1},
+    {"PCON  ", 0x87, -1},
+    {"T2CON ", 0xC8, -1},
+    {"SCON  ", 0x98, -1},
+    {"SBUF  ", 0x99, -1},
+    {"T0    ", 0x8A, 0x8C},
+    {"T1    ", 0x8B, 0x8D},
+    {"T2    ", 0xCC, 0xCD},
+    {"RCAP2 ", 0xCA, 0xCB},
+}};
+inline constexpr int kRegisterPC = 11;
+inline constexpr int kRegisterDPTR = 12;
+
+// Where Add Watch puts an address text when no resource type was chosen;
+// -1 in a field: left as it was.
+struct WatchAddressKind {
+    std::int32_t resourceType = WatchNoResource;
+    std::int32_t format = -1;
+    std::int32_t bitIndex = -1;
+    bool operator==(const WatchAddressKind &) const = default;
 };
 
 // A message of the core, for the user, once the burst that raised it is over.
@@ -77,10 +119,6 @@ public:
     // call, which the simulator steps over without calling.
     void SetMonitorBreak(bool used, std::uint16_t target);
     bool UsesMonitorBreak() const { return breakUsed_; }
-    // An assembly has ended: its symbols may have moved, so every watch
-    // address is to be resolved again before its next use. The session
-    // keeps no watch items yet; the watch list will resolve its own here.
-    void InvalidateWatchAddresses() {}
 
     // Code and memory.
     std::uint8_t ReadCode(std::int32_t address) const { return code_[address & 0xFFFF]; }
@@ -121,6 +159,80 @@ public:
     void ExecuteInstruction() { core_.ExecuteInstruction(); }
     void StepInstruction() { core_.StepInstruction(); }
 
+    // The assembler's operands for typed values and watch expressions; the
+    // evaluator must outlive the session or be reset to null.
+    void SetOperandEvaluator(OperandEvaluator *evaluator) { evaluator_ = evaluator; }
+    OperandEvaluator *GetOperandEvaluator() const { return evaluator_; }
+
+    // Registers: A, B, R0-R7 of the current bank, SP, PC, DPTR; -1 (none)
+    // for other indices.
+    std::int32_t GetRegister(int i) const;
+    // A, B, R0-R7 and SP through WriteDirect (low 8 bits); PC sets the
+    // program counter and the run target; DPTR writes DPH, then DPL.
+    void PutRegister(int i, std::int32_t value);
+    // 0 the cycle total, 1 the highest stack pointer; -1 for others.
+    std::int64_t GetResult(int i) const;
+    static const char *GetRegisterName(int i);  // null outside the table
+    static const char *GetResultName(int i);
+
+    // The views' row texts, in the row's radix code; Default takes the
+    // default radix. Rows outside the view give an empty text.
+    std::string FormatRegisterLine(int i, int radix, int defaultRadix) const;
+    std::string FormatPortLine(int i, int radix, int defaultRadix) const;
+    std::string FormatControlRegisterLine(int row, int radix, int defaultRadix) const;
+    std::string FormatDramLine(int address, int radix, int defaultRadix) const;
+    std::string FormatIramLine(int address, int radix, int defaultRadix) const;
+    // "%04X:" then 16 times " %02X": 16 external bytes from row * 16.
+    std::string FormatXramRow(int row) const;
+    // The byte of the external-memory view under a caret: either digit of a
+    // byte or the blank after it names the byte.
+    static std::int32_t XramCaretToOffset(int column, int row);
+
+    // Typed values, read as assembler operands and stored, cut to the
+    // target's width, through WriteDirect (so SBUF, PSW and ACC act), the
+    // upper RAM or the external RAM. Each returns the message for an index
+    // or address out of range (nothing is written then), else "".
+    std::string SetRegisterText(int i, std::string_view text);
+    std::string SetPortText(int i, std::string_view text);
+    std::string SetControlRegisterText(int row, std::string_view text);
+    std::string SetDramText(int address, std::string_view text);
+    std::string SetIramText(int address, std::string_view text);
+    std::string SetXramText(int address, std::string_view text);
+
+    // The watch list, in the order of adding.
+    int GetWatchCount() const { return static_cast<int>(watches_.size()); }
+    // Appends (row below 0) or replaces row's fields; the address is
+    // resolved again. Returns the byte-order message when the order was out
+    // of range (the item is stored with 0,1,2,3), else "".
+    std::string SetWatchItem(const std::string &expression, std::int32_t resourceType, std::int32_t format,
+                             std::int32_t bitIndex, std::string_view byteOrder, std::int32_t nullTerminated,
+                             std::int32_t stringLength, std::int32_t radix, int row);
+    WatchItem GetWatchItem(int row) const;  // a default item outside the list
+    void PutWatchItem(int row, const WatchItem &item);
+    void DeleteWatchItem(int row);
+    void InvalidateWatchAddresses();
+    void ResolveWatchAddress(WatchItem &item);
+    // A byte (for registers and results the whole value) of a resource;
+    // -1 for an address or type out of range.
+    std::int64_t ReadWatchByte(std::int32_t address, std::int32_t resourceType) const;
+    void WriteWatchByte(std::int32_t address, std::int32_t resourceType, std::int32_t value);
+    // The watch window's row: expression, value; at most limit characters.
+    std::string FormatWatchLine(int row, int defaultRadix, std::size_t limit = 78);
+    // The typed text written to the watched location.
+    void SetWatchValue(int row, std::string_view text);
+    // The Add Watch dialog's guess at what an address text names.
+    WatchAddressKind ParseWatchAddress(std::string_view text);
+    // WATCH.DAT in the folder: a missing file leaves the list empty; a file
+    // that cannot be written is skipped.
+    void LoadWatchFile(const std::string &folder);
+    void SaveWatchFile(const std::string &folder) const;
+
+    // Coverage: the execution counts of the code cells.
+    void ClearCoverage();
+    std::string CoverageReport() const;
+    // False when the file cannot be created.
+    bool WriteCoverageReport(const std::string &path) const;
+
     // The messages queued since the last call, oldest first.
     std::vector<SessionMessage> TakeMessages();
     bool HasMessages() const { return !messages_.empty(); }
@@ -147,6 +259,7 @@ private:
         CSimulator &sim_;
     };
 
+    std::optional<std::int32_t> Evaluate(std::string_view text);
     void RunBurst(std::int32_t target);
     // A run command begins: its messages are new again.
     void BeginRun();
@@ -178,6 +291,9 @@ private:
 
     std::vector<SessionMessage> messages_;
     std::unordered_set<std::uint64_t> shownThisRun_;  // kind and address of each queued message
+
+    OperandEvaluator *evaluator_ = nullptr;
+    std::vector<WatchItem> watches_;
 
     CoreHost host_{*this};
     core51::Core core_;

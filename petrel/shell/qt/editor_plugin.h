@@ -59,6 +59,7 @@ private:
         bool saveAllSources() override;
         void startAssembler(const std::string &path) override;
         void findInFiles(const std::string &preset) override;
+        void addWatch(const std::string &preset) override;
 
     private:
         CPetrelApp &app_;

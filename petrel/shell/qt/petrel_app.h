@@ -33,6 +33,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,7 +56,13 @@ public:
     void SetAssembler(AssemblerJob *assembler) { assembler_ = assembler; }
     void SetFindInFiles(FindInFilesJob *find) { find_ = find; }
     void SetBoardLink(BoardLink *board) { board_ = board; }
+    // By default the session's own WATCH.DAT.
     void SetWatchListFile(WatchListFile *watches) { watches_ = watches; }
+    // The Add Watch dialog with its address preset; without one the
+    // source view's Add Watch stays disabled.
+    void SetAddWatchDialog(std::function<void(const std::string &preset)> dialog) { addWatch_ = std::move(dialog); }
+    bool CanAddWatch() const { return static_cast<bool>(addWatch_); }
+    void AddWatch(const std::string &preset);
     void SetSourceEditor(std::unique_ptr<SourceEditor> editor);
     // The view of a simulator window kind (kind::Registers, ...): a view
     // that follows its document's changed signal. Kinds without one show an
@@ -181,6 +188,7 @@ private:
     void OnBuild();
     void OnDefaults();
     void OnAbout();
+    void OnCoverageReport();
     // Runs a session command; when the session stops at once, shows where.
     void RunSession(void (CSimulator::*command)(), bool startFirst);
     bool CloseDocument(platform::Document *document);
@@ -201,10 +209,23 @@ private:
     std::optional<WindowEntry> pendingWindow_;  // the next child frame takes its rectangle
     std::map<int, int> untitledCount_;          // by template, for the titles of new documents
 
+    // WATCH.DAT of the session.
+    class SessionWatchFile final : public WatchListFile {
+    public:
+        explicit SessionWatchFile(CSimulator &sim) : sim_(sim) {}
+        void Load(const std::string &folder) override { sim_.LoadWatchFile(folder); }
+        void Save(const std::string &folder) override { sim_.SaveWatchFile(folder); }
+
+    private:
+        CSimulator &sim_;
+    };
+
     AssemblerJob *assembler_ = nullptr;
     FindInFilesJob *find_ = nullptr;
     BoardLink *board_ = nullptr;
-    WatchListFile *watches_ = nullptr;
+    SessionWatchFile sessionWatches_{simulator_};
+    WatchListFile *watches_ = &sessionWatches_;
+    std::function<void(const std::string &)> addWatch_;
     std::unique_ptr<SourceEditor> sourceEditor_;
     std::map<int, platform::DocumentTemplate::ViewFactory> viewFactories_;
 

@@ -40,6 +40,8 @@ void EditorPlugin::Host::startAssembler(const std::string &path) { app_.Assemble
 
 void EditorPlugin::Host::findInFiles(const std::string &preset) { app_.FindInFilesCommand(preset); }
 
+void EditorPlugin::Host::addWatch(const std::string &preset) { app_.AddWatch(preset); }
+
 EditorPlugin::EditorPlugin(CPetrelApp &app) : app_(app), environment_(app), host_(app) {}
 
 EditorPlugin::~EditorPlugin() = default;
@@ -73,10 +75,10 @@ bool EditorPlugin::IsCommandEnabled(QWidget *view, int id) const
         return false;
     switch (id) {
     case command::SaveAs: return true;
-    // Their dialogs come with the find dialogs and the watch list.
+    // Their dialogs come with the find dialogs.
     case cmd::Find:
-    case cmd::Replace:
-    case cmd::AddWatch: return false;
+    case cmd::Replace: return false;
+    case cmd::AddWatch: return app_.CanAddWatch();
     case cmd::FindInFiles: return app_.FindInFiles() != nullptr && editor->isCommandEnabled(id);
     default: return editor->isCommandEnabled(id);
     }

@@ -372,6 +372,12 @@ void CPetrelApp::ShowWatchWindow()
         d->updateAllViews();
 }
 
+void CPetrelApp::AddWatch(const std::string &preset)
+{
+    if (addWatch_)
+        addWatch_(preset);
+}
+
 void CPetrelApp::ShowFirstSourceView()
 {
     const QList<platform::Document *> sources = documents_.findTemplate(kind::Source)->documents();

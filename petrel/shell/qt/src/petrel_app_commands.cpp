@@ -288,6 +288,18 @@ void CPetrelApp::BuildSimulatorCommands()
                    profile_.WriteInt("Settings", "CoverageState", settings_.coverageState ? 1 : 0);
                },
            .checked = [this] { return settings_.coverageState; }});
+    t.add({.id = command::ClearCoverage, .handler = [this] { simulator_.ClearCoverage(); }});
+    t.add({.id = command::CoverageReport, .handler = [this] { OnCoverageReport(); }});
+}
+
+void CPetrelApp::OnCoverageReport()
+{
+    const QString path = AskSavePath(mainFrame_.get(), QStringLiteral("REP"),
+                                     QStringLiteral("Report Files (*.rep)|*.rep|All Files (*.*)|*.*||"));
+    if (path.isEmpty())
+        return;
+    if (!simulator_.WriteCoverageReport(path.toStdString()))
+        platform::showMessageBox("Petrel", "Unable to open file to save report into.", platform::IconKind::Warning);
 }
 
 void CPetrelApp::RunSession(void (CSimulator::*command)(), bool startFirst)

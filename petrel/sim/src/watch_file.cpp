@@ -1,0 +1,48 @@
+// WATCH.DAT and the coverage report.
+#include "petrel/shell/data_file.h"
+#include "petrel/sim/simulator.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace petrel {
+
+namespace {
+
+// Far more than any list a user keeps; a larger file is read no further.
+constexpr std::size_t kWatchFileLimit = 4 << 20;
+
+std::string watchFilePath(const std::string &folder) { return folder + "/" + kWatchFileName; }
+
+}  // namespace
+
+void CSimulator::LoadWatchFile(const std::string &folder)
+{
+    watches_.clear();
+    if (const std::optional<std::string> text = ReadFileHead(watchFilePath(folder), kWatchFileLimit))
+        watches_ = ParseWatchFile(*text);
+    InvalidateWatchAddresses();
+}
+
+void CSimulator::SaveWatchFile(const std::string &folder) const
+{
+    std::string text;
+    for (const WatchItem &item : watches_)
+        text += FormatWatchFileLine(item);
+    SaveDataFile(watchFilePath(folder), text);
+}
+
+void CSimulator::ClearCoverage() { std::fill(counts_.begin(), counts_.end(), 0); }
+
+std::string CSimulator::CoverageReport() const { return FormatCoverageReport(counts_.data(), counts_.size()); }
+
+bool CSimulator::WriteCoverageReport(const std::string &path) const
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file)
+        return false;
+    file << CoverageReport();
+    return static_cast<bool>(file.flush());
+}
+
+}  // namespace petrel

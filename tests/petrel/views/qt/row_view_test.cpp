@@ -1,0 +1,206 @@
+// The register, port, memory and external-memory views, offscreen.
+#include "views_test_support.h"
+
+#include "petrel/shell/command_ids.h"
+#include "petrel/views/qt/chip_views.h"
+#include "petrel/views/qt/new_value_dlg.h"
+#include "petrel/views/qt/xram_view.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+namespace petrel::test {
+namespace {
+
+using RowViews = PetrelViewsTest;
+
+// What the New Value dialog showed; it is cancelled.
+struct SeenDialog {
+    QString caption;
+    QString text;
+};
+QPointer<QTimer> cancelNextNewValue(SeenDialog &seen)
+{
+    return guitest::onNextModal([&seen](QWidget *modal) {
+        seen.caption = modal->windowTitle();
+        if (auto *edit = modal->findChild<QLineEdit *>(QStringLiteral("1004")))
+            seen.text = edit->text();
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+}
+
+QPoint rowPoint(const CRowView &view, int row, int column = 1)
+{
+    return {column * view.characterWidth() + 1, row * view.lineHeight() + view.lineHeight() / 2};
+}
+
+TEST_F(RowViews, TypingOnARowOpensNewValueWithTheRowInTheCaption)
+{
+    startWithViews();
+    auto *view = open<CRegisterView>("Register");
+    ASSERT_NE(view, nullptr);
+    app->Simulator().Cpu().WriteDirect(0x03, 0x2A);  // R3 of bank 0
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowPoint(*view, 5));
+    ASSERT_EQ(view->SelectedRow(), 5);
+
+    SeenDialog seen;
+    cancelNextNewValue(seen);
+    QTest::keyClick(view, Qt::Key_5);
+    EXPECT_EQ(seen.caption, "Register - R3  42");
+    EXPECT_EQ(seen.text, "5");
+
+    cancelNextNewValue(seen);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(seen.text, "");
+
+    // A click below the last row selects nothing to edit.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowPoint(*view, 20));
+    EXPECT_FALSE(view->HasSelectedRow());
+    bool opened = false;
+    QPointer<QTimer> watcher = guitest::onNextModal([&opened](QWidget *modal) {
+        opened = true;
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    QTest::keyClick(view, Qt::Key_7);
+    QCoreApplication::processEvents();
+    delete watcher;
+    EXPECT_FALSE(opened);
+}
+
+TEST_F(RowViews, KeysMoveTheSelectionWithinTheRowsAndColumns)
+{
+    startWithViews();
+    auto *view = open<CPortView>("Port");
+    ASSERT_NE(view, nullptr);
+    const struct {
+        Qt::Key key;
+        int row, column;
+    } steps[] = {
+        {Qt::Key_Up, 0, 0},    {Qt::Key_Down, 1, 0}, {Qt::Key_PageDown, 3, 0}, {Qt::Key_Down, 3, 0},
+        {Qt::Key_Right, 3, 1}, {Qt::Key_Left, 3, 0}, {Qt::Key_Left, 3, 0},     {Qt::Key_PageUp, 0, 0},
+    };
+    for (const auto &s : steps) {
+        QTest::keyClick(view, s.key);
+        EXPECT_EQ(view->SelectedRow(), s.row) << s.key;
+        EXPECT_EQ(view->SelectedColumn(), s.column) << s.key;
+    }
+    for (int n = 0; n < 20; ++n)
+        QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(view->SelectedColumn(), 10);
+}
+
+TEST_F(RowViews, TheRadixPopupSetsTheSelectedRowsRadix)
+{
+    startWithViews();
+    auto *view = open<CDramView>("DRAM");
+    ASSERT_NE(view, nullptr);
+    app->Simulator().Cpu().WriteDirect(0x01, 0x41);
+    EXPECT_EQ(view->RowText(1), " 01: 65");
+
+    QPointer<QTimer> watcher = new QTimer;
+    watcher->setInterval(1);
+    QObject::connect(watcher, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        watcher->stop();
+        EXPECT_EQ(menu->objectName(), "150");
+        QAction *ascii = menu->findChild<QAction *>(QStringLiteral("32825"));
+        ASSERT_NE(ascii, nullptr);
+        EXPECT_TRUE(ascii->isEnabled());
+        menu->close();
+        ascii->trigger();
+    });
+    watcher->start();
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, rowPoint(*view, 1));
+    delete watcher;
+    EXPECT_EQ(view->SelectedRow(), 1);
+    EXPECT_EQ(app->Radix().At(RadixBlock::kDram + 1), RadixAscii);
+    EXPECT_EQ(view->RowText(1), " 01: A");
+    EXPECT_EQ(view->RowText(2), " 02: 0");
+}
+
+TEST_F(RowViews, TheSelectedRowIsWhiteOnBlueOverADarkBlueBand)
+{
+    startWithViews();
+    auto *view = open<CRegisterView>("Register");
+    ASSERT_NE(view, nullptr);
+    view->resize(400, 300);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowPoint(*view, 2));
+    const QImage image = view->viewport()->grab().toImage();
+    const int y = 2 * view->lineHeight() + 1;
+    EXPECT_EQ(image.pixelColor(image.width() - 2, y), QColor(0, 0, 128));
+    EXPECT_EQ(image.pixelColor(1, y), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(image.width() - 2, 0), view->viewport()->palette().color(QPalette::Base));
+}
+
+TEST_F(RowViews, InternalMemoryHasTheStackLimitsRows)
+{
+    startWithViews();
+    const std::pair<int, int> cases[] = {{0, 128}, {1, 256}, {2, 128}, {3, 256}};
+    for (const auto &[type, rows] : cases) {
+        app->Simulator().SetProcessorType(type);
+        auto *view = open<CIramView>("IRAM");
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->RowCount(), rows) << type;
+    }
+}
+
+TEST_F(RowViews, ASteppedProgramUpdatesTheRegisterRows)
+{
+    startWithViews();
+    auto *view = open<CRegisterView>("Register");
+    ASSERT_NE(view, nullptr);
+    CSimulator &sim = app->Simulator();
+    sim.ClearCode();
+    const std::uint8_t code[] = {0x75, 0x81, 0x2F, 0x74,
+                                 0x41, 0x90, 0x12, 0x34};  // MOV SP,#2FH; MOV A,#41H; MOV DPTR,#1234H
+    for (int a = 0; a < 8; ++a)
+        sim.StoreCode(a, code[a], a, -1);
+    EXPECT_EQ(view->RowText(10), " SP  7");
+    sim.Start();
+    app->Commands().execute(command::StepInto);
+    app->Commands().execute(command::StepInto);
+    app->Commands().execute(command::StepInto);
+    app->Radix().Set(RadixBlock::kRegisters + 12, RadixHexadecimal);
+    EXPECT_EQ(view->RowText(0), " A  65");
+    EXPECT_EQ(view->RowText(10), " SP  47");
+    EXPECT_EQ(view->RowText(11), " PC  8");
+    EXPECT_EQ(view->RowText(12), " DPTR  1234");
+}
+
+TEST_F(RowViews, TheExternalMemoryCaretNamesTheByteInTheCaption)
+{
+    startWithViews();
+    auto *view = open<CXramView>("XRAM");
+    ASSERT_NE(view, nullptr);
+    view->resize(600, 300);
+    const struct {
+        int column, line;
+        const char *caption;
+    } cases[] = {
+        {8, 1, "External RAM - 0010"},   // the blank after byte 0
+        {53, 2, "External RAM - 002F"},  // right of the text
+        {10, 4095, "External RAM - FFF1"},
+    };
+    for (const auto &c : cases) {
+        const QPoint at((c.column - view->LeftColumn()) * view->characterWidth() + 1,
+                        (c.line - view->TopLine()) * view->lineHeight() + 1);
+        if (c.line < view->TopLine() + view->VisibleRows())
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        else
+            view->SetCaret(c.column, c.line);
+        EXPECT_EQ(view->CaretColumn(), c.column);
+        EXPECT_EQ(view->CaretLine(), c.line);
+        SeenDialog seen;
+        cancelNextNewValue(seen);
+        QTest::keyClick(view, Qt::Key_A);
+        EXPECT_EQ(seen.caption, c.caption);
+        EXPECT_EQ(seen.text, "a");
+    }
+    EXPECT_GE(view->TopLine(), 4095 - view->VisibleRows());
+}
+
+}  // namespace
+}  // namespace petrel::test
