@@ -135,6 +135,21 @@ TEST_F(RowViews, TheSelectedRowIsWhiteOnBlueOverADarkBlueBand)
     EXPECT_EQ(image.pixelColor(image.width() - 2, 0), view->viewport()->palette().color(QPalette::Base));
 }
 
+TEST_F(RowViews, ANewFontSizeTakesEffectAtTheNextUpdate)
+{
+    startWithViews();
+    auto *registers = open<CRegisterView>("Register");
+    auto *xram = open<CXramView>("XRAM");
+    ASSERT_NE(registers, nullptr);
+    ASSERT_NE(xram, nullptr);
+    const int rowHeight = registers->lineHeight();
+    const int xramHeight = xram->lineHeight();
+    app->GetSettings().fontSize = Settings::kMaxFontSize;
+    app->RefreshAllViews();
+    EXPECT_GT(registers->lineHeight(), rowHeight);
+    EXPECT_GT(xram->lineHeight(), xramHeight);
+}
+
 TEST_F(RowViews, InternalMemoryHasTheStackLimitsRows)
 {
     startWithViews();
