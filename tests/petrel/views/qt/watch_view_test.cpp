@@ -1,6 +1,7 @@
 // The watch window and the Add Watch dialog, offscreen.
 #include "views_test_support.h"
 
+#include "petrel/editor/command_ids.h"
 #include "petrel/shell/qt/profile.h"
 #include "petrel/views/qt/add_watch_dlg.h"
 #include "petrel/views/qt/watch_view.h"
@@ -176,6 +177,25 @@ TEST_F(WatchViews, ModifyOpensTheDialogFilledFromTheItem)
     view->ModifyWatch();
     EXPECT_EQ(app->Simulator().GetWatchCount(), 1);
     EXPECT_EQ(app->Simulator().GetWatchItem(0).format, WatchByte);
+}
+
+TEST_F(WatchViews, AddWatchInASourceViewPresetsTheWordAtTheCaret)
+{
+    ScratchFolder::write(path("prog.a51"), "COUNTER EQU 1000H\r\n");
+    startWithViews();
+    ASSERT_NE(app->OpenSourceFile(QString::fromStdString(path("prog.a51"))), nullptr);
+    app->Commands().update();
+    guitest::onNextModal([](QWidget *modal) {
+        EXPECT_EQ(modal->windowTitle(), "Add Watch");
+        EXPECT_EQ(control<QComboBox>(*modal, CAddWatchDlg::kAddress)->currentText(), "COUNTER");
+        chooseType(*modal, CAddWatchDlg::kExternal);
+        qobject_cast<QDialog *>(modal)->accept();
+    });
+    ASSERT_TRUE(app->Commands().execute(cmd::AddWatch));
+    ASSERT_EQ(app->Simulator().GetWatchCount(), 1);
+    EXPECT_EQ(app->Simulator().GetWatchItem(0).expression, "COUNTER");
+    EXPECT_EQ(app->Simulator().GetWatchItem(0).resourceType, WatchExternalMemory);
+    EXPECT_EQ(app->ChildFrames().size(), 2);  // the watch window came up
 }
 
 TEST_F(WatchViews, TheWatchListLivesInWatchDatAcrossRuns)
