@@ -1,5 +1,6 @@
 // Petrel, the stand-alone 8051 IDE.
 #include "petrel/app/scenes.h"
+#include "petrel/asm/assembler_operands.h"
 #include "petrel/shell/qt/assembler_plugin.h"
 #include "petrel/shell/qt/editor_plugin.h"
 #include "petrel/shell/qt/main_frame.h"
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
     app.SetSourceEditor(std::make_unique<petrel::EditorPlugin>(app));
     petrel::AssemblerPlugin assembler(app);
     app.SetAssembler(&assembler);
+    petrel::AssemblerOperands operands(assembler.Assembler(), app.Simulator());
     petrel::InstallSimulatorViews(app);
     if (!app.InitInstance(options.files))
         return 1;

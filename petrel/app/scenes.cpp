@@ -16,6 +16,7 @@ namespace {
 
 const QString kMainWindow = QStringLiteral("main-window");
 const QString kSourceBreakpoint = QStringLiteral("source-breakpoint");
+const QString kSimulatorViews = QStringLiteral("simulator-views");
 
 QString workFolder() { return QDir::homePath() + "/petrel-work"; }
 
@@ -44,6 +45,26 @@ void writeWorkspace(const std::vector<WindowEntry> &windows)
     profile.Sync();
 }
 
+// Stopped in DELAY after a few rounds, the registers and stack in view and
+// a few watches in several radixes.
+void stageSimulatorViews(CPetrelApp &app)
+{
+    CSimulator &sim = app.Simulator();
+    for (int step = 0; step < 40; ++step)
+        sim.StepInto();
+    app.Radix().Set(RadixBlock::kRegisters + 11, RadixHexadecimal);
+    app.Radix().Set(RadixBlock::kRegisters + 12, RadixHexadecimal);
+    sim.SetWatchItem("R7", WatchRegister, WatchByte, 0, "", 0, 0, RadixDecimal, -1);
+    sim.SetWatchItem("SP", WatchRegister, WatchByte, 0, "", 0, 0, RadixHexadecimal, -1);
+    sim.SetWatchItem("LED", WatchDirectMemory, WatchBit, 0, "", 0, 0, RadixDefault, -1);
+    sim.SetWatchItem("30H", WatchIndirectMemory, WatchWord, 0, "1,0", 0, 0, RadixHexadecimal, -1);
+    sim.SetWatchItem("R6", WatchRegister, WatchByte, 0, "", 0, 0, RadixBinary, -1);
+    sim.SetWatchItem("Cycles", WatchSimulationResult, WatchByte, 0, "", 0, 0, RadixDecimal, -1);
+    sim.SetWatchItem("Max SP", WatchSimulationResult, WatchByte, 0, "", 0, 0, RadixHexadecimal, -1);
+    app.ShowPCSource();
+    app.RefreshAllViews();
+}
+
 }  // namespace
 
 bool PrepareScene(const QString &name)
@@ -62,6 +83,15 @@ bool PrepareScene(const QString &name)
         writeWorkspace({{"8051", "blink.a51", source, {0, 0, 1280, 688}}});
         return true;
     }
+    if (name == kSimulatorViews) {
+        writeWorkspace({
+            {"8051", "blink.a51", source, {0, 0, 700, 688}},
+            {"Register", "Register1", "", {700, 0, 960, 330}},
+            {"IRAM", "IRAM1", "", {960, 0, 1280, 688}},
+            {"Watch", "Watch1", "", {700, 330, 960, 688}},
+        });
+        return true;
+    }
     return false;
 }
 
@@ -76,15 +106,19 @@ void StageScene(const QString &name, CPetrelApp &app)
         app.Commands().execute(command::Build);
         return;
     }
-    if (name != kSourceBreakpoint)
+    if (name != kSourceBreakpoint && name != kSimulatorViews)
         return;
-    // Stopped at a breakpoint in DELAY, with another on the loop's jump.
     const std::string source = sampleSource().toStdString();
     assembler->Start(source);
     while (assembler->IsRunning())
         assembler->Step();
     CSimulator &sim = app.Simulator();
     sim.Start();
+    if (name == kSimulatorViews) {
+        stageSimulatorViews(app);
+        return;
+    }
+    // Stopped at a breakpoint in DELAY, with another on the loop's jump.
     sim.ToggleBreakpoint(source, 13);
     sim.ToggleBreakpoint(source, 10);
     sim.Continue();

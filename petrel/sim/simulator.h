@@ -210,6 +210,8 @@ public:
     WatchItem GetWatchItem(int row) const;  // a default item outside the list
     void PutWatchItem(int row, const WatchItem &item);
     void DeleteWatchItem(int row);
+    // Every address to be resolved again before its next use: after an
+    // assembly (symbols may have moved) and after loading WATCH.DAT.
     void InvalidateWatchAddresses();
     void ResolveWatchAddress(WatchItem &item);
     // A byte (for registers and results the whole value) of a resource;

@@ -54,6 +54,17 @@ TEST_F(RowViews, TypingOnARowOpensNewValueWithTheRowInTheCaption)
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_EQ(seen.text, "");
 
+    // OK stores the typed value in R3 of the current bank.
+    app->Simulator().Cpu().WriteDirect(core51::PSW, 0x10);
+    guitest::onNextModal([](QWidget *modal) {
+        EXPECT_EQ(modal->windowTitle(), "Register - R3  0");
+        modal->findChild<QLineEdit *>(QStringLiteral("1004"))->setText("55H");
+        qobject_cast<QDialog *>(modal)->accept();
+    });
+    QTest::keyClick(view, Qt::Key_5);
+    EXPECT_EQ(app->Simulator().Cpu().state().direct[0x13], 0x55);
+    EXPECT_EQ(view->RowText(5), " R3  85");
+
     // A click below the last row selects nothing to edit.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowPoint(*view, 20));
     EXPECT_FALSE(view->HasSelectedRow());
@@ -215,6 +226,15 @@ TEST_F(RowViews, TheExternalMemoryCaretNamesTheByteInTheCaption)
         EXPECT_EQ(seen.text, "a");
     }
     EXPECT_GE(view->TopLine(), 4095 - view->VisibleRows());
+
+    view->SetCaret(8, 1);
+    guitest::onNextModal([](QWidget *modal) {
+        modal->findChild<QLineEdit *>(QStringLiteral("1004"))->setText("7FH");
+        qobject_cast<QDialog *>(modal)->accept();
+    });
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(app->Simulator().ReadXram(0x10), 0x7F);
+    EXPECT_EQ(app->Simulator().FormatXramRow(1).substr(0, 8), "0010: 7F");
 }
 
 }  // namespace

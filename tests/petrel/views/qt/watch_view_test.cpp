@@ -202,7 +202,8 @@ TEST_F(WatchViews, TheWatchListLivesInWatchDatAcrossRuns)
 {
     startWithViews();
     app->Simulator().SetWatchItem("SP", WatchRegister, WatchByte, 0, "", 0, 0, RadixHexadecimal, -1);
-    exit();
+    app->MainFrame()->close();
+    stop();
     startWithViews();
     ASSERT_EQ(app->Simulator().GetWatchCount(), 1);
     EXPECT_EQ(app->Simulator().GetWatchItem(0).expression, "SP");
