@@ -1,8 +1,9 @@
 #include "plover51/shell/doc_templates.h"
 
-#include "plover51/shell/source_doc.h"
-
-#include <Qsci/qsciscintilla.h>
+#include "plover51/editor/source_doc.h"
+#include "plover51/editor/source_view.h"
+#include "plover51/shell/multi_doc_template.h"
+#include "plover51/shell/object_doc.h"
 
 namespace plover51 {
 
@@ -10,33 +11,37 @@ namespace {
 
 std::unique_ptr<platform::Document> newSource() { return std::make_unique<ZSourceDoc>(); }
 
-QWidget *sourceView(platform::Document &document) { return CreateSourceView(static_cast<ZSourceDoc &>(document)); }
+std::unique_ptr<platform::Document> newObject() { return std::make_unique<ZObjectDoc>(); }
+
+QWidget *sourceView(platform::Document &document) { return new ZSourceView(static_cast<ZSourceDoc &>(document)); }
 
 }  // namespace
 
 void CreateDocTemplates(platform::DocumentManager &documents, const IdeHooks &hooks)
 {
-    using platform::DocumentTemplate;
-    auto add = [&](int id, const char *documentString, DocumentTemplate::DocumentFactory factory,
-                   DocumentTemplate::ViewFactory views = nullptr) {
-        documents.addTemplate(std::make_unique<DocumentTemplate>(id, QString::fromLatin1(documentString),
-                                                                 std::move(factory), std::move(views)));
+    using Kind = ZMultiDocTemplate::OpenKind;
+    auto add = [&](int id, const char *documentString, platform::DocumentTemplate::DocumentFactory factory,
+                   Kind kind = Kind::Windowed, int listFlag = 1) {
+        documents.addTemplate(std::make_unique<ZMultiDocTemplate>(
+            id, QString::fromLatin1(documentString), kind, listFlag, std::move(factory),
+            kind == Kind::Windowed ? platform::DocumentTemplate::ViewFactory(sourceView) : nullptr));
     };
     add(AssemblyTemplateId,
         "\nAssemblyFile\nAssembly File\nAssembly Files (*.asm; *.src; "
         "*.inc)\n.asm;.src;.inc\nAssemblyFileType\nAssembly File",
-        newSource, sourceView);
-    add(CTemplateId, "\nCFile\nC File\nC Files (*.c; *.h)\n.c;.h\nCFileType\nC File", newSource, sourceView);
-    add(ObjectTemplateId, "\nObjectFile\nObject File\nObject Files (*.obj; *.lib)\n.obj;.lib\n\n", nullptr);
+        newSource);
+    add(CTemplateId, "\nCFile\nC File\nC Files (*.c; *.h)\n.c;.h\nCFileType\nC File", newSource);
+    add(ObjectTemplateId, "\nObjectFile\nObject File\nObject Files (*.obj; *.lib)\n.obj;.lib\n\n", newObject,
+        Kind::Object, 0);
     add(ErrorTemplateId, "\nBuildErrorFile\nBuild Error File\nBuild Error Files (*.err)\n.err\n\n",
-        hooks.editor.errorDocuments);
+        hooks.editor.errorDocuments, Kind::Error, 0);
     add(TextTemplateId,
         "\nTextFile\nText File\nText Files (*.txt; *.hex; *.lst; *.xsf; *.lif; "
         "*.map)\n.txt;.hex;.lst;.xsf;.lif;.map\n\n",
-        newSource, sourceView);
+        newSource);
     add(ProjectTemplateId,
         "\nProject\nProject File\nProject Files (*.zpr)\n.zpr\nPloverProjectFileType\nPlover Project",
-        hooks.project.projectDocuments);
+        hooks.project.projectDocuments, Kind::Frameless);
 }
 
 }  // namespace plover51

@@ -5,6 +5,10 @@
 #include "platform/prompter.h"
 #include "platform/qt/document_manager.h"
 #include "platform/qt/message_router.h"
+#include "plover51/editor/editor_commands.h"
+#include "plover51/editor/source_doc.h"
+#include "plover51/editor/source_frame.h"
+#include "plover51/editor/text_search.h"
 #include "plover51/shell/about_dialog.h"
 #include "plover51/shell/docking_bar.h"
 #include "plover51/shell/document_lookup.h"
@@ -16,7 +20,6 @@
 #include "plover51/shell/plover_exception.h"
 #include "plover51/shell/private_messages.h"
 #include "plover51/shell/profile.h"
-#include "plover51/shell/source_doc.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -94,25 +97,6 @@ QString toQt(const std::string &text) { return QString::fromStdString(text); }
 struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-// A source's MDI child: closing its last window asks the document first.
-class SourceFrame : public QMdiSubWindow {
-public:
-    explicit SourceFrame(platform::Document &document) : document_(&document) {}
-
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        if (document_ && document_->views().size() <= 1 && !document_->canClose()) {
-            event->ignore();
-            return;
-        }
-        QMdiSubWindow::closeEvent(event);
-    }
-
-private:
-    QPointer<platform::Document> document_;
 };
 
 }  // namespace
@@ -241,6 +225,7 @@ void ZIDEFrameWnd::createCommands()
     add(
         cmd::FileMru, [] {}, [this] { return !app_.recentFiles().isEmpty(); });
 
+    AddEditorCommands(commands_, *this);
     FillFrameMenuBar(*menuBar(), commands_);
     auto *recent = new QMenu(this);
     commands_.action(cmd::FileMru)->setMenu(recent);
@@ -285,8 +270,8 @@ void ZIDEFrameWnd::createToolBars()
     findCombo_->lineEdit()->installEventFilter(this);
     connect(findCombo_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         const QString text = findCombo_->currentText();
-        if (!text.isEmpty() && app_.hooks().editor.findNext)
-            app_.hooks().editor.findNext(text);
+        if (!text.isEmpty())
+            FindNextInActiveView(text);
     });
 
     modeCombo_ = makeCombo(ModeComboId);
@@ -382,12 +367,9 @@ void ZIDEFrameWnd::setWorkbookMode(bool on)
 
 void ZIDEFrameWnd::onViewCreated(platform::Document *document, QWidget *view, bool visible)
 {
-    auto *child = new SourceFrame(*document);
+    auto *child = new ZSourceFrame(*document);
     child->setWidget(view);
-    child->setAttribute(Qt::WA_DeleteOnClose);
-    child->setWindowTitle(document->title());
     child->setWindowIcon(windowIcon());
-    connect(document, &platform::Document::titleChanged, child, &QWidget::setWindowTitle);
     mdiArea_->addSubWindow(child);
     if (visible) {
         child->showMaximized();

@@ -38,6 +38,9 @@ struct ProjectHooks {
     std::function<BreakpointList *()> activeBreakpointList;
     // Makes the project documents of the project template.
     platform::DocumentTemplate::DocumentFactory projectDocuments;
+    // The name the active project gives the file (its module name); none
+    // without an active project or when it does not hold the file.
+    std::function<std::optional<std::string>(const std::string &path)> documentTitleInActiveProject;
 };
 
 struct DebugHooks {
@@ -87,10 +90,6 @@ struct TtyHooks {
 };
 
 struct EditorHooks {
-    // Reads (and writes back) the editor settings of the three file kinds.
-    std::function<void()> loadEditorSettings;
-    // Find Next with the text in the active source view.
-    std::function<void(const QString &text)> findNext;
     // Makes the build-error documents of the build-error template.
     platform::DocumentTemplate::DocumentFactory errorDocuments;
 };

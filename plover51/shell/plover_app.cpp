@@ -2,6 +2,7 @@
 
 #include "interfaces/vireo8031/vireo8031.h"
 #include "platform/install_folder.h"
+#include "plover51/editor/editor_profile.h"
 #include "plover51/shell/accessors.h"
 #include "plover51/shell/doc_templates.h"
 #include "plover51/shell/exception_guard.h"
@@ -164,11 +165,7 @@ void CPLOVERApp::RegisterShellFileTypes()
                           QCoreApplication::applicationFilePath());
 }
 
-void CPLOVERApp::LoadEditorSettings()
-{
-    if (hooks_.editor.loadEditorSettings)
-        hooks_.editor.loadEditorSettings();
-}
+void CPLOVERApp::LoadEditorSettings() { plover51::LoadEditorSettings(); }
 
 void CPLOVERApp::CreateDocTemplates()
 {

@@ -3,7 +3,7 @@
 #include "plover51/shell/docking_bar.h"
 #include "plover51/shell/instance_link.h"
 #include "plover51/shell/settings_database.h"
-#include "plover51/shell/source_doc.h"
+#include "plover51/editor/source_doc.h"
 
 #include "interfaces/optboxutil/property_string.h"
 

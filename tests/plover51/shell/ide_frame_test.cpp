@@ -3,7 +3,7 @@
 #include "plover51/shell/docking_bar.h"
 #include "plover51/shell/frame_commands.h"
 #include "plover51/shell/plover_exception.h"
-#include "plover51/shell/source_doc.h"
+#include "plover51/editor/source_doc.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

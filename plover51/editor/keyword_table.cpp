@@ -1,0 +1,103 @@
+#include "plover51/editor/keyword_table.h"
+
+#include "platform/profile_file.h"
+#include "plover51/shell/file_store.h"
+
+#include <cctype>
+#include <filesystem>
+
+namespace plover51 {
+
+namespace {
+
+// Keyword files are small; this bounds a damaged or wrong one.
+constexpr std::size_t MaxKeywordFileBytes = std::size_t{4} << 20;
+
+std::string folded(std::string_view word)
+{
+    std::string text(word);
+    for (char &c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::size_t> KeywordTable::find(std::string_view word) const
+{
+    if (word.empty() || word.size() > MaxKeywordLength)
+        return std::nullopt;
+    char key[MaxKeywordLength];
+    for (std::size_t i = 0; i < word.size(); ++i)
+        key[i] = caseSensitive_ ? word[i] : static_cast<char>(std::tolower(static_cast<unsigned char>(word[i])));
+    const auto it = words_.find(std::string(key, word.size()));
+    if (it == words_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+std::size_t KeywordTable::colourIndex(Rgb colour)
+{
+    for (std::size_t i = 0; i < colours_.size(); ++i)
+        if (colours_[i] == colour)
+            return i;
+    if (colours_.size() >= MaxColours)
+        return 0;
+    colours_.push_back(colour);
+    return colours_.size() - 1;
+}
+
+KeywordTable KeywordTable::parse(std::string_view text, std::string_view title, Rgb keywordColour, bool caseSensitive)
+{
+    KeywordTable table;
+    table.caseSensitive_ = caseSensitive;
+    table.colours_.push_back(keywordColour);
+    const platform::ProfileFile file = platform::ProfileFile::parse(text);
+    const std::string section = file.hasSection("Keywords") ? "Keywords" : std::string(title);
+    const auto names = file.entries(section);
+    if (names.empty())
+        return table;
+    table.loaded_ = true;
+    // The names came as one piece: each with its terminating zero, and a
+    // last zero after them all.
+    std::size_t used = 1;
+    for (const auto &[name, colourName] : names) {
+        used += name.size() + 1;
+        if (used > KeywordListBytes || table.words_.size() >= MaxKeywords)
+            break;
+        if (name.size() > MaxKeywordLength)
+            continue;
+        const std::optional<std::string> colourText = file.value("Colors", colourName);
+        const std::optional<Rgb> colour = colourText ? ParseRgb(*colourText) : std::nullopt;
+        const std::size_t index = table.colourIndex(colour.value_or(keywordColour));
+        table.words_.emplace(caseSensitive ? name : folded(name), static_cast<std::uint16_t>(index));
+    }
+    return table;
+}
+
+KeywordTable KeywordTable::load(const std::string &path, Rgb keywordColour, bool caseSensitive)
+{
+    const FileBytes file = ReadFileBytes(path, MaxKeywordFileBytes);
+    if (file.status != FileReadStatus::Read) {
+        KeywordTable table;
+        table.colours_.push_back(keywordColour);
+        return table;
+    }
+    const std::string_view text(reinterpret_cast<const char *>(file.bytes.data()), file.bytes.size());
+    return parse(text, std::filesystem::path(path).stem().string(), keywordColour, caseSensitive);
+}
+
+std::string ResolveKeywordFile(const std::string &name, const std::string &baseFolder, const std::string &programFolder)
+{
+    namespace fs = std::filesystem;
+    if (name.empty())
+        return {};
+    const fs::path given(name);
+    const fs::path inBase = given.is_absolute() || baseFolder.empty() ? given : fs::path(baseFolder) / given;
+    std::error_code error;
+    if (fs::is_regular_file(inBase, error))
+        return inBase.string();
+    return (fs::path(programFolder) / given.filename()).string();
+}
+
+}  // namespace plover51
