@@ -1,5 +1,8 @@
 #include "plover51/shell/scenes.h"
 
+#include "plover51/editor/line_markers.h"
+#include "plover51/editor/source_doc.h"
+#include "plover51/editor/source_view.h"
 #include "plover51/shell/ide_frame.h"
 #include "plover51/shell/plover_app.h"
 
@@ -25,9 +28,24 @@ void settle(int ms)
     }
 }
 
+const QString SourceScene = QStringLiteral("source-colouring");
+
+// An assembly source of the tree with its keywords coloured, a build error
+// marked and the execution point on another line.
+void showSource(CPLOVERApp &app)
+{
+    const QString path =
+        qEnvironmentVariable("SUITE_SOURCE_DIR") + QStringLiteral("/tests/interfaces/vireo8031/data/timer.asm");
+    auto *document = qobject_cast<ZSourceDoc *>(app.documents().openDocumentFile(path));
+    if (document == nullptr)
+        return;
+    ShowBuildErrorLine(qobject_cast<ZSourceView *>(document->firstView()), 10);
+    ShowExecutionLine(path, 13);
+}
+
 }  // namespace
 
-bool IsKnownScene(const QString &scene) { return scene == QStringLiteral("main-window"); }
+bool IsKnownScene(const QString &scene) { return scene == QStringLiteral("main-window") || scene == SourceScene; }
 
 int RunScene(CPLOVERApp &app, const QString &scene, const QString &file)
 {
@@ -36,6 +54,10 @@ int RunScene(CPLOVERApp &app, const QString &scene, const QString &file)
     ZIDEFrameWnd *frame = app.mainFrame();
     frame->showMaximized();
     settle(SettleMs);
+    if (scene == SourceScene) {
+        showSource(app);
+        settle(SettleMs / 5);
+    }
     const bool written = frame->grab().save(file, "PNG");
     frame->close();
     app.ExitInstance();
