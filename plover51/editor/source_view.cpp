@@ -79,6 +79,9 @@ ZSourceView::ZSourceView(ZSourceDoc &document, QWidget *parent) : QsciScintilla(
         mask |= 1u << MarkerNumber(flag);
     setMarginMarkerMask(MarkerMargin, static_cast<int>(mask));
     setWrapMode(WrapNone);
+    // The horizontal scroll bar follows the longest line shown.
+    SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
 
     lexer_ = new ZSyntaxLexer(document.settings(), document.keywords(), this);
     ApplyFontSettings();
