@@ -69,35 +69,48 @@ double seconds(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The editor: the document reads the file, a view takes its text and the
+// whole text is coloured. False when the source or its keywords failed.
+bool openInEditor(const std::string &path)
+{
+    plover51::ZSourceDoc document;
+    if (!document.openDocument(QString::fromStdString(path)) || !document.keywords().loaded())
+        return false;
+    plover51::ZSourceView view(document);
+    view.SendScintilla(QsciScintilla::SCI_COLOURISE, 0, -1);
+    benchmark::DoNotOptimize(view.SendScintilla(QsciScintilla::SCI_GETENDSTYLED));
+    return true;
+}
+
+// The bare editor: the file read and its bytes set as the text.
+void openInBareEditor(const std::string &path)
+{
+    const plover51::FileBytes file = plover51::ReadFileBytes(path, std::size_t{1} << 30);
+    QsciScintilla plain;
+    plain.setUtf8(false);
+    const QByteArray bytes(reinterpret_cast<const char *>(file.bytes.data()),
+                           static_cast<qsizetype>(file.bytes.size()));
+    plain.SendScintilla(QsciScintilla::SCI_SETTEXT, 0UL, bytes.constData());
+    benchmark::DoNotOptimize(plain.SendScintilla(QsciScintilla::SCI_GETLENGTH));
+}
+
 void OpenAndColour(benchmark::State &state)
 {
     const std::string &path = setting().path;
+    // Once each before timing: the file in the page cache, the heap grown.
+    if (!openInEditor(path)) {
+        state.SkipWithError("the source or its keywords did not load");
+        return;
+    }
+    openInBareEditor(path);
     double editor = 0;
     double bare = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        {
-            plover51::ZSourceDoc document;
-            if (!document.openDocument(QString::fromStdString(path)) || !document.keywords().loaded()) {
-                state.SkipWithError("the source or its keywords did not load");
-                return;
-            }
-            plover51::ZSourceView view(document);
-            view.SendScintilla(QsciScintilla::SCI_COLOURISE, 0, -1);
-            benchmark::DoNotOptimize(view.SendScintilla(QsciScintilla::SCI_GETENDSTYLED));
-        }
+        openInEditor(path);
         editor += seconds(start);
-
         start = std::chrono::steady_clock::now();
-        {
-            const plover51::FileBytes file = plover51::ReadFileBytes(path, std::size_t{1} << 30);
-            QsciScintilla plain;
-            plain.setUtf8(false);
-            const QByteArray bytes(reinterpret_cast<const char *>(file.bytes.data()),
-                                   static_cast<qsizetype>(file.bytes.size()));
-            plain.SendScintilla(QsciScintilla::SCI_SETTEXT, 0UL, bytes.constData());
-            benchmark::DoNotOptimize(plain.SendScintilla(QsciScintilla::SCI_GETLENGTH));
-        }
+        openInBareEditor(path);
         bare += seconds(start);
     }
     state.counters["vs_bare"] = bare > 0 ? editor / bare : 0;
@@ -107,4 +120,4 @@ void OpenAndColour(benchmark::State &state)
 
 }  // namespace
 
-BENCHMARK(OpenAndColour)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(OpenAndColour)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -13,27 +13,48 @@ namespace {
 // Keyword files are small; this bounds a damaged or wrong one.
 constexpr std::size_t MaxKeywordFileBytes = std::size_t{4} << 20;
 
-std::string folded(std::string_view word)
-{
-    std::string text(word);
-    for (char &c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 }  // namespace
+
+std::uint32_t KeywordTable::foldedHash(std::string_view word, char *key) const
+{
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        const char folded = caseSensitive_ || c < 'A' || c > 'Z' ? static_cast<char>(c) : static_cast<char>(c + 32);
+        key[i] = folded;
+        hash = (hash ^ static_cast<unsigned char>(folded)) * 16777619u;
+    }
+    return hash;
+}
 
 std::optional<std::size_t> KeywordTable::find(std::string_view word) const
 {
-    if (word.empty() || word.size() > MaxKeywordLength)
+    if (word.empty() || word.size() > MaxKeywordLength || slots_.empty())
         return std::nullopt;
     char key[MaxKeywordLength];
-    for (std::size_t i = 0; i < word.size(); ++i)
-        key[i] = caseSensitive_ ? word[i] : static_cast<char>(std::tolower(static_cast<unsigned char>(word[i])));
-    const auto it = words_.find(std::string(key, word.size()));
-    if (it == words_.end())
-        return std::nullopt;
-    return it->second;
+    const std::string_view folded(key, word.size());
+    for (std::size_t slot = foldedHash(word, key) % Slots;; slot = (slot + 1) % Slots) {
+        const std::uint16_t held = slots_[slot];
+        if (held == 0)
+            return std::nullopt;
+        const Entry &entry = entries_[held - 1u];
+        if (entry.word == folded)
+            return entry.colour;
+    }
+}
+
+void KeywordTable::add(std::string_view word, std::uint16_t colour)
+{
+    if (slots_.empty())
+        slots_.assign(Slots, 0);
+    char key[MaxKeywordLength];
+    const std::string_view folded(key, word.size());
+    std::size_t slot = foldedHash(word, key) % Slots;
+    for (; slots_[slot] != 0; slot = (slot + 1) % Slots)
+        if (entries_[slots_[slot] - 1u].word == folded)
+            return;  // the first of a repeated keyword holds
+    entries_.push_back(Entry{std::string(folded), colour});
+    slots_[slot] = static_cast<std::uint16_t>(entries_.size());
 }
 
 std::size_t KeywordTable::colourIndex(Rgb colour)
@@ -63,14 +84,14 @@ KeywordTable KeywordTable::parse(std::string_view text, std::string_view title, 
     std::size_t used = 1;
     for (const auto &[name, colourName] : names) {
         used += name.size() + 1;
-        if (used > KeywordListBytes || table.words_.size() >= MaxKeywords)
+        if (used > KeywordListBytes || table.entries_.size() >= MaxKeywords)
             break;
         if (name.size() > MaxKeywordLength)
             continue;
         const std::optional<std::string> colourText = file.value("Colors", colourName);
         const std::optional<Rgb> colour = colourText ? ParseRgb(*colourText) : std::nullopt;
         const std::size_t index = table.colourIndex(colour.value_or(keywordColour));
-        table.words_.emplace(caseSensitive ? name : folded(name), static_cast<std::uint16_t>(index));
+        table.add(name, static_cast<std::uint16_t>(index));
     }
     return table;
 }

@@ -16,7 +16,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace plover51 {
@@ -32,7 +31,7 @@ public:
 
     // No keyword file read: colouring is off.
     bool loaded() const { return loaded_; }
-    std::size_t size() const { return words_.size(); }
+    std::size_t size() const { return entries_.size(); }
     // Colour 0 is the section's keyword colour.
     const std::vector<Rgb> &colours() const { return colours_; }
     // The colour index of a keyword, by the table's case rule.
@@ -48,11 +47,24 @@ public:
 
 private:
     std::size_t colourIndex(Rgb colour);
+    // Folds the word by the case rule into key and gives its hash.
+    std::uint32_t foldedHash(std::string_view word, char *key) const;
+    void add(std::string_view word, std::uint16_t colour);
+
+    struct Entry {
+        std::string word;  // folded by the case rule
+        std::uint16_t colour;
+    };
+    // An open-addressed table twice as large as the most keywords: a slot
+    // holds an entry's index + 1, or 0. Colouring looks up every word of
+    // the text, so the lookup folds and hashes in one pass, without a copy.
+    static constexpr std::size_t Slots = 2 * MaxKeywords;
 
     bool loaded_ = false;
     bool caseSensitive_ = false;
     std::vector<Rgb> colours_;
-    std::unordered_map<std::string, std::uint16_t> words_;
+    std::vector<Entry> entries_;
+    std::vector<std::uint16_t> slots_;
 };
 
 // Where the keyword file named in the settings is: the name taken against

@@ -32,6 +32,8 @@ ZSourceFrame::ZSourceFrame(platform::Document &document, QWidget *parent) : QMdi
     connect(&document, &platform::Document::modifiedChanged, this, &ZSourceFrame::onModifiedState);
     connect(&document, &platform::Document::titleChanged, this, &ZSourceFrame::OnUpdateFrameTitle);
     connect(&document, &platform::Document::pathChanged, this, &ZSourceFrame::OnUpdateFrameTitle);
+    // A document closed by command takes its windows with it.
+    connect(&document, &QObject::destroyed, this, &QWidget::close);
     onModifiedState();
 }
 

@@ -107,7 +107,8 @@ void ZSourceView::ApplyFontSettings()
     lexer_->setEditorFont(font);
     setFont(font);
     // Setting the lexer again applies its styles anew.
-    setLexer(nullptr);
+    if (lexer() == lexer_)
+        setLexer(nullptr);
     setLexer(lexer_);
     setPaper(toQColor(settings.background));
     setColor(toQColor(settings.defaultText));
@@ -120,7 +121,14 @@ void ZSourceView::ApplyFontSettings()
     SendScintilla(SCI_SETWORDCHARS, 0UL, wordChars.c_str());
     markerSize_ = static_cast<int>(SendScintilla(SCI_TEXTHEIGHT, 0));
     defineMarkers();
-    recolor();
+    restyle();
+}
+
+void ZSourceView::restyle()
+{
+    // The text is styled again as it comes into view, not all at once.
+    SendScintilla(SCI_COLOURISE, 0UL, 0L);
+    viewport()->update();
 }
 
 void ZSourceView::defineMarkers()
@@ -136,7 +144,7 @@ void ZSourceView::onDocumentChanged(QObject *, int hint)
         ApplyFontSettings();
     else if (hint == HintReloaded && document_) {
         setEolMode(document_->buffer().eolMode());
-        recolor();
+        restyle();
     }
 }
 

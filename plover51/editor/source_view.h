@@ -52,6 +52,7 @@ private:
     void onDocumentChanged(QObject *sender, int hint);
     void onCaretMoved();
     void defineMarkers();
+    void restyle();
 
     QPointer<ZSourceDoc> document_;
     ZSyntaxLexer *lexer_ = nullptr;

@@ -11,15 +11,15 @@ QColor toQColor(Rgb c) { return QColor(c.red, c.green, c.blue); }
 }  // namespace
 
 ZSyntaxLexer::ZSyntaxLexer(const EditorSettings &settings, const KeywordTable &keywords, QObject *parent)
-    : QsciLexerCustom(parent), settings_(&settings), keywords_(&keywords), rules_(settings, keywords)
+    : QsciLexerCustom(parent), settings_(settings), keywords_(keywords), rules_(settings_, keywords_)
 {
 }
 
 void ZSyntaxLexer::setRules(const EditorSettings &settings, const KeywordTable &keywords)
 {
-    settings_ = &settings;
-    keywords_ = &keywords;
-    rules_ = SyntaxRules(settings, keywords);
+    settings_ = settings;
+    keywords_ = keywords;
+    rules_ = SyntaxRules(settings_, keywords_);
 }
 
 void ZSyntaxLexer::setEditorFont(const QFont &font) { font_ = font; }
@@ -34,7 +34,7 @@ QString ZSyntaxLexer::description(int style) const
     default: break;
     }
     const int colour = KeywordColourOfStyle(style);
-    if (colour >= 0 && static_cast<std::size_t>(colour) < keywords_->colours().size())
+    if (colour >= 0 && static_cast<std::size_t>(colour) < keywords_.colours().size())
         return QStringLiteral("Keyword %1").arg(colour);
     return QString();
 }
@@ -42,20 +42,20 @@ QString ZSyntaxLexer::description(int style) const
 QColor ZSyntaxLexer::styleColour(int style) const
 {
     switch (style) {
-    case CommentStyle: return toQColor(settings_->comment);
-    case QuoteStyle: return toQColor(settings_->quote);
-    case SQuoteStyle: return toQColor(settings_->squote);
+    case CommentStyle: return toQColor(settings_.comment);
+    case QuoteStyle: return toQColor(settings_.quote);
+    case SQuoteStyle: return toQColor(settings_.squote);
     default: break;
     }
     const int colour = KeywordColourOfStyle(style);
-    if (colour >= 0 && static_cast<std::size_t>(colour) < keywords_->colours().size())
-        return toQColor(keywords_->colours()[static_cast<std::size_t>(colour)]);
-    return toQColor(settings_->defaultText);
+    if (colour >= 0 && static_cast<std::size_t>(colour) < keywords_.colours().size())
+        return toQColor(keywords_.colours()[static_cast<std::size_t>(colour)]);
+    return toQColor(settings_.defaultText);
 }
 
 QColor ZSyntaxLexer::defaultColor(int style) const { return styleColour(style); }
 
-QColor ZSyntaxLexer::defaultPaper(int) const { return toQColor(settings_->background); }
+QColor ZSyntaxLexer::defaultPaper(int) const { return toQColor(settings_.background); }
 
 QFont ZSyntaxLexer::defaultFont(int) const { return font_; }
 
@@ -82,11 +82,16 @@ void ZSyntaxLexer::styleText(int start, int end)
         line > 0 ? send(QsciScintilla::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1)) : 0);
     if (state < OutsideComment || state > InsideComment2)
         state = OutsideComment;
+    // Line ends as the editor counts them: CR LF, LF or a lone CR.
     for (long position = first; position < stop; ++line) {
-        const long lineEnd = send(QsciScintilla::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-        long next = send(QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
-        if (next < 0 || next > stop)
-            next = stop;
+        long lineEnd = position;
+        while (lineEnd < stop && text[lineEnd] != '\n' && text[lineEnd] != '\r')
+            ++lineEnd;
+        long next = lineEnd;
+        if (next < stop && text[next] == '\r')
+            ++next;
+        if (next < stop && text[next] == '\n' && (next == lineEnd || text[lineEnd] == '\r'))
+            ++next;
         std::uint8_t *styles = styles_.data() + (position - first);
         state = rules_.colourLine(std::string_view(text + position, static_cast<std::size_t>(lineEnd - position)),
                                   state, styles);

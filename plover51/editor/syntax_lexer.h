@@ -15,8 +15,8 @@ namespace plover51 {
 class ZSyntaxLexer : public QsciLexerCustom {
     Q_OBJECT
 public:
-    // The settings and keywords are the document's; they outlive the
-    // lexer or are applied again with setRules.
+    // The lexer keeps its own copy of the settings and keywords, so a view
+    // outliving its document for a moment still paints.
     ZSyntaxLexer(const EditorSettings &settings, const KeywordTable &keywords, QObject *parent = nullptr);
 
     void setRules(const EditorSettings &settings, const KeywordTable &keywords);
@@ -34,8 +34,8 @@ public:
     QColor styleColour(int style) const;
 
 private:
-    const EditorSettings *settings_;
-    const KeywordTable *keywords_;
+    EditorSettings settings_;
+    KeywordTable keywords_;
     SyntaxRules rules_;
     QFont font_;
     std::vector<std::uint8_t> styles_;

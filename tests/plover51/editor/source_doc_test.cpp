@@ -4,11 +4,13 @@
 #include "plover51/editor/editor_profile.h"
 #include "plover51/editor/source_frame.h"
 #include "plover51/shell/doc_templates.h"
+#include "plover51/shell/frame_commands.h"
 #include "plover51/shell/private_messages.h"
 
 #include "editor_fixture.h"
 
 #include <QFileDialog>
+#include <QMdiArea>
 #include <Qsci/qsciscintilla.h>
 
 using namespace plover51;
@@ -109,8 +111,10 @@ TEST_F(EditorTest, OpeningTypingAndSavingTellTheFrame)
     EXPECT_EQ(document->text(), QByteArray("MOV A\r\n        NOP\r\n"));  // the file's line ends
 
     prompter.answer(platform::Answer::No);
-    EXPECT_TRUE(app->documents().closeDocument(document));
+    ASSERT_TRUE(frame().commands().execute(cmd::FileClose));
     EXPECT_EQ(closed, std::vector<std::string>{path.toStdString()});
+    EXPECT_TRUE(guitest::processEventsUntil([&] { return frame().mdiArea()->subWindowList().isEmpty(); }));
+    EXPECT_EQ(ScratchFolder::read(path.toStdString()), "MOV A        NOP\r\n");
 }
 
 TEST_F(EditorTest, SaveReplacesTheFileWholeAndAFailedSaveLosesNothing)

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPushButton>
 
 using namespace plover51;
@@ -274,4 +275,32 @@ TEST_F(ViewTest, Bookmarks)
     ASSERT_TRUE(commands.execute(cmd::BookmarkClearAll));
     EXPECT_EQ(a->LineFlags(4), BreakpointFlag);
     EXPECT_FALSE(NextBookmark(*view, true));
+}
+
+TEST_F(ViewTest, ContextMenuAndKeywordHelp)
+{
+    ZSourceDoc *a = open(file("a.asm", "        mov a,r0\n\n"));
+    ZSourceView *view = viewOf(a);
+    a->setReadOnly(true);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), view->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(view, &event);
+    QMenu *menu = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *m = qobject_cast<QMenu *>(widget); m != nullptr && m->isVisible())
+            menu = m;
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction *> items = menu->actions();
+    ASSERT_GE(items.size(), 4);
+    EXPECT_TRUE(items[items.size() - 4]->isSeparator());
+    EXPECT_EQ(items[items.size() - 3]->text(), QStringLiteral("Keyword Help"));
+    EXPECT_EQ(items[items.size() - 2]->text(), QStringLiteral("Read-Only"));
+    EXPECT_TRUE(items[items.size() - 2]->isChecked());
+    EXPECT_EQ(items[items.size() - 1]->text(), QStringLiteral("Close Window and File"));
+    menu->close();
+
+    view->setCursorPosition(0, 9);
+    ASSERT_TRUE(frame().commands().execute(cmd::KeywordHelp));
+    view->setCursorPosition(1, 0);
+    ASSERT_TRUE(frame().commands().execute(cmd::KeywordHelp));
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Help is not available for \"mov\".", "Help is not available."}));
 }
