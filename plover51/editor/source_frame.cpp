@@ -1,6 +1,6 @@
 #include "plover51/editor/source_frame.h"
 
-#include "platform/qt/document.h"
+#include "platform/qt/document_manager.h"
 #include "plover51/editor/editor_access.h"
 #include "plover51/editor/source_doc.h"
 #include "plover51/shell/plover_app.h"
@@ -32,8 +32,15 @@ ZSourceFrame::ZSourceFrame(platform::Document &document, QWidget *parent) : QMdi
     connect(&document, &platform::Document::modifiedChanged, this, &ZSourceFrame::onModifiedState);
     connect(&document, &platform::Document::titleChanged, this, &ZSourceFrame::OnUpdateFrameTitle);
     connect(&document, &platform::Document::pathChanged, this, &ZSourceFrame::OnUpdateFrameTitle);
-    // A document closed by command takes its windows with it.
-    connect(&document, &QObject::destroyed, this, &QWidget::close);
+    // A document that closes takes its windows with it, asking nothing more.
+    if (document.docTemplate() != nullptr && document.docTemplate()->manager() != nullptr)
+        connect(document.docTemplate()->manager(), &platform::DocumentManager::documentClosing, this,
+                [this](platform::Document *closing) {
+                    if (closing == document_.data()) {
+                        documentClosed_ = true;
+                        close();
+                    }
+                });
     onModifiedState();
 }
 
@@ -59,7 +66,7 @@ void ZSourceFrame::OnUpdateFrameTitle()
 
 void ZSourceFrame::closeEvent(QCloseEvent *event)
 {
-    if (document_ && document_->views().size() <= 1 && !document_->canClose()) {
+    if (!documentClosed_ && document_ && document_->views().size() <= 1 && !document_->canClose()) {
         event->ignore();
         return;
     }

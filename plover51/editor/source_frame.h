@@ -30,6 +30,7 @@ private:
 
     QPointer<platform::Document> document_;
     int lastModified_ = -1;
+    bool documentClosed_ = false;
 };
 
 // The title of a document's window: the name the active project gives
