@@ -183,6 +183,17 @@ void SerialLine::close()
     fd_ = -1;
 }
 
+bool SerialLine::setStopBits(int stopBits)
+{
+    termios t{};
+    if (fd_ < 0 || (stopBits != 1 && stopBits != 2) || tcgetattr(fd_, &t) != 0)
+        return false;
+    t.c_cflag &= ~CSTOPB;
+    if (stopBits == 2)
+        t.c_cflag |= CSTOPB;
+    return tcsetattr(fd_, TCSANOW, &t) == 0;
+}
+
 void SerialLine::setDtr(bool on)
 {
     int bits = TIOCM_DTR;

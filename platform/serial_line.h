@@ -40,6 +40,8 @@ public:
     int fd() const { return fd_; }
     const std::string &lastError() const { return error_; }
 
+    // 1 or 2 on an open line; false when refused.
+    bool setStopBits(int stopBits);
     void setDtr(bool on);
     void setRts(bool on);
     // Discards what is queued in both directions.

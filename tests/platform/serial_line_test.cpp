@@ -65,6 +65,15 @@ TEST(SerialLine, TwoStopBitsWhenAsked)
     EXPECT_EQ(t.c_cflag & CSTOPB, static_cast<tcflag_t>(CSTOPB));
     SerialLine odd;
     EXPECT_FALSE(odd.open(Pty().path, 9600, 3));
+
+    // And changed on the open line, the rate kept.
+    ASSERT_TRUE(line.setStopBits(1));
+    ASSERT_EQ(tcgetattr(line.fd(), &t), 0);
+    EXPECT_EQ(t.c_cflag & CSTOPB, 0u);
+    EXPECT_EQ(lineRate(line.fd()), 9600);
+    EXPECT_FALSE(line.setStopBits(3));
+    line.close();
+    EXPECT_FALSE(line.setStopBits(2));
 }
 
 TEST(SerialLine, IsNotShared)
