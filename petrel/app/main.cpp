@@ -1,6 +1,8 @@
 // Petrel, the stand-alone 8051 IDE.
 #include "petrel/app/scenes.h"
 #include "petrel/asm/assembler_operands.h"
+#include "petrel/find/qt/find_plugin.h"
+#include "petrel/link/qt/board_link_plugin.h"
 #include "petrel/shell/qt/assembler_plugin.h"
 #include "petrel/shell/qt/editor_plugin.h"
 #include "petrel/shell/qt/main_frame.h"
@@ -59,6 +61,11 @@ int main(int argc, char **argv)
     app.SetAssembler(&assembler);
     petrel::AssemblerOperands operands(assembler.Assembler(), app.Simulator());
     petrel::InstallSimulatorViews(app);
+    petrel::FindPlugin find(app);
+    app.SetFindInFiles(&find);
+    app.SetSearchDialogs(&find);
+    petrel::BoardLinkPlugin board(app);
+    app.SetBoardLink(&board);
     if (!app.InitInstance(options.files))
         return 1;
 

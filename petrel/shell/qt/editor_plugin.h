@@ -60,6 +60,9 @@ private:
         void startAssembler(const std::string &path) override;
         void findInFiles(const std::string &preset) override;
         void addWatch(const std::string &preset) override;
+        bool runFindDialog(const std::string &preset) override;
+        void runReplaceDialog(CEditorView &view, const std::string &preset) override;
+        SearchRequest lastSearch() const override;
 
     private:
         CPetrelApp &app_;

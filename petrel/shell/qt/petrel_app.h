@@ -18,6 +18,7 @@
 #include "petrel/shell/output_list.h"
 #include "petrel/shell/qt/output_view.h"
 #include "petrel/shell/qt/profile.h"
+#include "petrel/shell/qt/search_dialogs.h"
 #include "petrel/shell/qt/source_editor.h"
 #include "petrel/shell/radix_block.h"
 #include "petrel/shell/recent_list.h"
@@ -56,6 +57,7 @@ public:
     void SetAssembler(AssemblerJob *assembler) { assembler_ = assembler; }
     void SetFindInFiles(FindInFilesJob *find) { find_ = find; }
     void SetBoardLink(BoardLink *board) { board_ = board; }
+    void SetSearchDialogs(SearchDialogs *searches) { searches_ = searches; }
     // By default the session's own WATCH.DAT.
     void SetWatchListFile(WatchListFile *watches) { watches_ = watches; }
     // The Add Watch dialog with its address preset; without one the
@@ -73,6 +75,7 @@ public:
     }
     AssemblerJob *Assembler() const { return assembler_; }
     FindInFilesJob *FindInFiles() const { return find_; }
+    SearchDialogs *Searches() const { return searches_; }
 
     // The start: settings, templates, main window, the command line (a file
     // to open), then the last workspace. False when the start fails.
@@ -226,6 +229,7 @@ private:
     SessionWatchFile sessionWatches_{simulator_};
     WatchListFile *watches_ = &sessionWatches_;
     std::function<void(const std::string &)> addWatch_;
+    SearchDialogs *searches_ = nullptr;
     std::unique_ptr<SourceEditor> sourceEditor_;
     std::map<int, platform::DocumentTemplate::ViewFactory> viewFactories_;
 

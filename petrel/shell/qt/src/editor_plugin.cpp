@@ -42,6 +42,22 @@ void EditorPlugin::Host::findInFiles(const std::string &preset) { app_.FindInFil
 
 void EditorPlugin::Host::addWatch(const std::string &preset) { app_.AddWatch(preset); }
 
+bool EditorPlugin::Host::runFindDialog(const std::string &preset)
+{
+    return app_.Searches() != nullptr && app_.Searches()->RunFind(preset);
+}
+
+void EditorPlugin::Host::runReplaceDialog(CEditorView &view, const std::string &preset)
+{
+    if (app_.Searches() != nullptr)
+        app_.Searches()->RunReplace(view, preset);
+}
+
+SearchRequest EditorPlugin::Host::lastSearch() const
+{
+    return app_.Searches() != nullptr ? app_.Searches()->LastSearch() : SearchRequest{};
+}
+
 EditorPlugin::EditorPlugin(CPetrelApp &app) : app_(app), environment_(app), host_(app) {}
 
 EditorPlugin::~EditorPlugin() = default;
@@ -75,9 +91,8 @@ bool EditorPlugin::IsCommandEnabled(QWidget *view, int id) const
         return false;
     switch (id) {
     case command::SaveAs: return true;
-    // Their dialogs come with the find dialogs.
     case cmd::Find:
-    case cmd::Replace: return false;
+    case cmd::Replace: return app_.Searches() != nullptr && editor->isCommandEnabled(id);
     case cmd::AddWatch: return app_.CanAddWatch();
     case cmd::FindInFiles: return app_.FindInFiles() != nullptr && editor->isCommandEnabled(id);
     default: return editor->isCommandEnabled(id);

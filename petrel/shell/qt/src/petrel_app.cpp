@@ -66,6 +66,8 @@ QIcon kindIcon(int kind)
 
 SourceEditor::~SourceEditor() = default;
 
+SearchDialogs::~SearchDialogs() = default;
+
 CPetrelApp::CPetrelApp(QObject *parent) : QObject(parent), idle_([this] { return IdleStep(); })
 {
     initIcons();

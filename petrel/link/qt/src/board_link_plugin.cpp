@@ -1,0 +1,106 @@
+#include "petrel/link/qt/board_link_plugin.h"
+
+#include "petrel/link/qt/connection_dialog.h"
+#include "petrel/link/qt/download_dialog.h"
+#include "petrel/shell/qt/main_frame.h"
+#include "petrel/shell/qt/petrel_app.h"
+#include "platform/prompter.h"
+#include "platform/serial_line.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace petrel {
+
+namespace {
+
+// While the board says nothing, a poll waits this long instead of spinning.
+constexpr auto kQuietPollWait = std::chrono::milliseconds(1);
+
+}  // namespace
+
+BoardLinkPlugin::BoardLinkPlugin(CPetrelApp &app, const Clock &clock) : app_(app), clock_(clock), poll_(clock) {}
+
+BoardLinkPlugin::~BoardLinkPlugin() { delete dialog_.data(); }
+
+CDownloadDlg *BoardLinkPlugin::DownloadDialog() const { return dialog_.data(); }
+
+bool BoardLinkPlugin::DownloadActive() const { return dialog_ && dialog_->IsActive(); }
+
+void BoardLinkPlugin::DownloadStep() { dialog_->Step(); }
+
+bool BoardLinkPlugin::Connect(int stopBits)
+{
+    CConnectionDlg dialog(app_.GetProfile(), app_.MainFrame());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const int port = dialog.Port() + 1;
+    const std::string key = "Device" + std::to_string(port);
+    platform::setSerialPortPath(port, app_.GetProfile().GetString("ReaderPort", key.c_str()).toStdString());
+    port_.SetBaudRate(dialog.Rate());
+    port_.SetStopBits(stopBits);
+    if (!port_.Open(dialog.Port())) {
+        platform::showMessageBox("Petrel", "Unable to open specified communications port.", platform::IconKind::Error);
+        return false;
+    }
+    return true;
+}
+
+void BoardLinkPlugin::StartDownload()
+{
+    if (!port_.IsOpen() && !Connect(CSerialPort::kTwoStopBits))
+        return;
+    delete dialog_.data();
+    dialog_ = new CDownloadDlg(port_, app_.Simulator(), clock_, app_.MainFrame());
+    dialog_->show();
+    if (app_.Simulator().UsesMonitorBreak())
+        ResetSimulator();
+}
+
+void BoardLinkPlugin::StartMonitor()
+{
+    if (Connect(CSerialPort::kOneStopBit))
+        ResetSimulator();
+}
+
+void BoardLinkPlugin::ResetMonitor()
+{
+    port_.AssertReset();
+    const Millis start = clock_.Now();
+    while (clock_.Now() - start < kResetPulse)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ResetSession();
+    port_.ReleaseReset();
+    app_.ShowPCSource();
+    app_.RefreshAllViews();
+}
+
+void BoardLinkPlugin::ResetSession()
+{
+    CSimulator &simulator = app_.Simulator();
+    if (simulator.IsStarted())
+        simulator.Reset();
+    else
+        simulator.Start();
+}
+
+void BoardLinkPlugin::ResetSimulator()
+{
+    poll_.Clear();
+    ResetSession();
+    app_.ShowPCSource();
+    app_.RefreshAllViews();
+}
+
+void BoardLinkPlugin::Poll()
+{
+    if (poll_.Poll(port_, app_.Simulator())) {
+        app_.ShowPCSource();
+        app_.RefreshAllViews();
+    } else if (port_.IsBufferEmpty()) {
+        std::this_thread::sleep_for(kQuietPollWait);
+    }
+}
+
+}  // namespace petrel

@@ -1,0 +1,90 @@
+#include "petrel/link/qt/connection_dialog.h"
+
+#include "platform/prompter.h"
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
+
+namespace petrel {
+
+namespace {
+
+constexpr const char *kSection = "ReaderPort";
+constexpr int kPorts = 4;
+
+template <typename Control> Control *withId(Control *control, int id)
+{
+    control->setObjectName(QString::number(id));
+    return control;
+}
+
+}  // namespace
+
+CConnectionDlg::CConnectionDlg(Profile &profile, QWidget *parent)
+    : QDialog(parent),
+      profile_(profile),
+      ports_(withId(new QComboBox(this), 1085)),
+      rates_(withId(new QComboBox(this), 1003))
+{
+    setObjectName(QStringLiteral("131"));
+    setWindowTitle(QStringLiteral("Connection"));
+    for (int n = 1; n <= kPorts; ++n)
+        ports_->addItem(QStringLiteral("COM%1").arg(n));
+    for (int rate : kRates)
+        rates_->addItem(QString::number(rate));
+
+    port_ = profile.GetInt(kSection, "Port", 0);
+    rate_ = profile.GetInt(kSection, "BpsRate", kDefaultRate);
+    ports_->setCurrentIndex(port_ >= 0 && port_ < kPorts ? port_ : 0);
+    const int *rate = std::find(std::begin(kRates), std::end(kRates), rate_);
+    if (rate == std::end(kRates))
+        rate = std::find(std::begin(kRates), std::end(kRates), kDefaultRate);
+    rates_->setCurrentIndex(static_cast<int>(rate - std::begin(kRates)));
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Communications &Port"), ports_);
+    form->addRow(QStringLiteral("Communication &Rate"), rates_);
+    ports_->setMinimumContentsLength(10);
+    rates_->setMinimumContentsLength(10);
+
+    auto *ok = withId(new QPushButton(QStringLiteral("OK"), this), 1084);
+    ok->setDefault(true);
+    auto *cancel = withId(new QPushButton(QStringLiteral("Cancel"), this), 1086);
+    auto *help = withId(new QPushButton(QStringLiteral("&Help"), this), 1083);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this,
+            [] { platform::showMessageBox("Petrel", "No help file is installed with Petrel."); });
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+    buttons->addStretch();
+
+    auto *all = new QHBoxLayout(this);
+    all->addLayout(form, 1);
+    all->addSpacing(8);
+    all->addLayout(buttons);
+    all->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void CConnectionDlg::accept()
+{
+    port_ = ports_->currentIndex();
+    if (port_ < 0 || port_ >= kPorts)
+        port_ = 0;
+    const int rate = rates_->currentIndex();
+    rate_ = rate >= 0 ? kRates[rate] : kDefaultRate;
+    profile_.WriteInt(kSection, "Port", port_);
+    profile_.WriteInt(kSection, "BpsRate", rate_);
+    QDialog::accept();
+}
+
+}  // namespace petrel
