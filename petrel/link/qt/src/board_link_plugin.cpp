@@ -56,12 +56,15 @@ void BoardLinkPlugin::StartDownload()
     dialog_->show();
     if (app_.Simulator().UsesMonitorBreak())
         ResetSimulator();
+    app_.Idle().wake();
 }
 
 void BoardLinkPlugin::StartMonitor()
 {
-    if (Connect(CSerialPort::kOneStopBit))
-        ResetSimulator();
+    if (!Connect(CSerialPort::kOneStopBit))
+        return;
+    ResetSimulator();
+    app_.Idle().wake();
 }
 
 void BoardLinkPlugin::ResetMonitor()

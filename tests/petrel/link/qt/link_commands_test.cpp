@@ -1,0 +1,180 @@
+// The Download and Monitor commands with their dialogs, offscreen, against
+// the test monitor on a pseudo-terminal.
+#include "petrel/link/qt/board_link_plugin.h"
+#include "petrel/link/qt/connection_dialog.h"
+#include "petrel/link/qt/download_dialog.h"
+#include "petrel/shell/command_ids.h"
+#include "petrel/shell/qt/app_test_support.h"
+#include "petrel_monitor.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace petrel::test {
+namespace {
+
+class BoardCommands : public PetrelAppTest {
+protected:
+    void TearDown() override
+    {
+        board.reset();
+        PetrelAppTest::TearDown();
+    }
+    void startWithBoard()
+    {
+        app = std::make_unique<CPetrelApp>();
+        app->SetSourceEditor(std::make_unique<EditorPlugin>(*app));
+        board = std::make_unique<BoardLinkPlugin>(*app);
+        app->SetBoardLink(board.get());
+        ASSERT_TRUE(app->InitInstance({}));
+    }
+    // COM2 is the test monitor.
+    void useMonitorAsCom2(int rate = 19200)
+    {
+        app->GetProfile().WriteString("ReaderPort", "Device2", QString::fromStdString(monitor.path()));
+        app->GetProfile().WriteInt("ReaderPort", "Port", 1);
+        app->GetProfile().WriteInt("ReaderPort", "BpsRate", rate);
+    }
+    // The next Connection dialog answered with its button.
+    void answerConnection(const char *button = "1084")
+    {
+        guitest::onNextModal(
+            [button](QWidget *dialog) { dialog->findChild<QPushButton *>(QString::fromLatin1(button))->click(); });
+    }
+    bool eventsUntil(const std::function<bool()> &done) { return guitest::processEventsUntil(done); }
+
+    testtools::PetrelMonitor monitor;
+    std::unique_ptr<BoardLinkPlugin> board;
+};
+
+TEST_F(BoardCommands, TheConnectionDialogKeepsPortAndRate)
+{
+    startWithBoard();
+    Profile &profile = app->GetProfile();
+    profile.WriteInt("ReaderPort", "Port", 7);
+    profile.WriteInt("ReaderPort", "BpsRate", 4800);
+    CConnectionDlg dialog(profile);
+    auto *ports = dialog.findChild<QComboBox *>("1085");
+    auto *rates = dialog.findChild<QComboBox *>("1003");
+    ASSERT_TRUE(ports && rates);
+    EXPECT_EQ(ports->count(), 4);
+    EXPECT_EQ(ports->currentText(), "COM1");
+    EXPECT_EQ(rates->count(), 8);
+    EXPECT_EQ(rates->currentText(), "9600");  // 4800 is not in the list
+
+    ports->setCurrentIndex(3);
+    rates->setCurrentText("115200");
+    dialog.findChild<QPushButton *>("1084")->click();
+    EXPECT_EQ(dialog.Port(), 3);
+    EXPECT_EQ(dialog.Rate(), 115200);
+    EXPECT_EQ(profile.GetInt("ReaderPort", "Port", -1), 3);
+    EXPECT_EQ(profile.GetInt("ReaderPort", "BpsRate", -1), 115200);
+}
+
+TEST_F(BoardCommands, MonitorStartShowsTheBoardsRegisters)
+{
+    startWithBoard();
+    useMonitorAsCom2();
+    platform::CommandTable &commands = app->Commands();
+    EXPECT_FALSE(commands.action(command::MonitorStop)->isEnabled());
+    answerConnection();
+    ASSERT_TRUE(commands.execute(command::MonitorStart));
+    ASSERT_TRUE(board->IsPortOpen());
+    EXPECT_EQ(board->Port().GetPortIndex(), 1);
+    EXPECT_EQ(board->Port().GetBaudRate(), 19200);
+    EXPECT_EQ(board->Port().GetStopBits(), CSerialPort::kOneStopBit);
+    EXPECT_TRUE(app->Simulator().IsStarted());
+    commands.update();
+    EXPECT_FALSE(commands.action(command::MonitorStart)->isEnabled());
+    EXPECT_TRUE(commands.action(command::MonitorReset)->isEnabled());
+
+    // The idle work polls: the report is answered and shown.
+    monitor.send(testtools::monitorFrame(4, 0, {0x00, 0x02, 0x00, 0x42, 0x30, 0x18, 0, 0, 0}));
+    ASSERT_TRUE(eventsUntil([&] { return monitor.answers().size() == 1; }));
+    EXPECT_EQ(monitor.answers(), "\x06");
+    EXPECT_EQ(app->Simulator().Cpu().state().pc, 0x0200);
+    EXPECT_EQ(app->Simulator().Cpu().state().registerBankBase, 0x18);
+    monitor.send(testtools::monitorFrame(4, 0, {0x00, 0x02, 0x00, 0x42, 0x30, 0x18, 0, 0, 0}, 1));
+    ASSERT_TRUE(eventsUntil([&] { return monitor.answers().size() == 2; }));
+    EXPECT_EQ(monitor.answers(), "\x06\x15");
+
+    // Reset: the session back at the start.
+    ASSERT_TRUE(commands.execute(command::MonitorReset));
+    EXPECT_EQ(app->Simulator().Cpu().state().pc, 0);
+    EXPECT_TRUE(board->IsPortOpen());
+    ASSERT_TRUE(commands.execute(command::MonitorStop));
+    EXPECT_FALSE(board->IsPortOpen());
+}
+
+TEST_F(BoardCommands, APortThatCannotBeOpenedIsReported)
+{
+    startWithBoard();
+    app->GetProfile().WriteString("ReaderPort", "Device1", "/nonexistent/ttyS0");
+    app->GetProfile().WriteInt("ReaderPort", "Port", 0);
+    answerConnection();
+    board->StartMonitor();
+    EXPECT_FALSE(board->IsPortOpen());
+    ASSERT_EQ(prompter.asked().size(), 1u);
+    EXPECT_EQ(prompter.asked()[0].text, "Unable to open specified communications port.");
+    EXPECT_EQ(prompter.asked()[0].icon, platform::IconKind::Error);
+    // Cancel opens nothing and says nothing.
+    answerConnection("1086");
+    board->StartDownload();
+    EXPECT_FALSE(board->IsPortOpen());
+    EXPECT_EQ(board->DownloadDialog(), nullptr);
+    EXPECT_EQ(prompter.asked().size(), 1u);
+}
+
+TEST_F(BoardCommands, DownloadSendsTheProgramAndClosesItself)
+{
+    startWithBoard();
+    useMonitorAsCom2(57600);
+    for (int i = 0; i < 100; ++i)
+        app->Simulator().StoreCode(i, static_cast<std::uint8_t>(i * 3), 0, 0);
+    answerConnection();
+    board->StartDownload();
+    ASSERT_TRUE(board->IsPortOpen());
+    EXPECT_EQ(board->Port().GetStopBits(), CSerialPort::kTwoStopBits);
+    QPointer<CDownloadDlg> dialog = board->DownloadDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), "Download Progress");
+
+    ASSERT_TRUE(eventsUntil([&] { return dialog->Download().GetState() == DownloadState::Closing; }));
+    EXPECT_EQ(dialog->findChild<QLabel *>("1039")->text(), "Sending bytes at address: 100");
+    EXPECT_TRUE(dialog->findChild<QLabel *>("1038")->text().startsWith("Download time "));
+    ASSERT_TRUE(eventsUntil([&] { return dialog.isNull(); }));
+    ASSERT_EQ(monitor.records().size(), 2u);
+    EXPECT_EQ(monitor.image().size(), 100u);
+    EXPECT_EQ(monitor.image()[99], 99 * 3 % 256);
+    // The port stays open for the monitor.
+    EXPECT_TRUE(board->IsPortOpen());
+}
+
+TEST_F(BoardCommands, ASecondDownloadReplacesTheFirst)
+{
+    startWithBoard();
+    useMonitorAsCom2();
+    monitor.setSilent(true);
+    app->Simulator().StoreCode(0, 0x12, 0, 0);
+    answerConnection();
+    board->StartDownload();
+    QPointer<CDownloadDlg> first = board->DownloadDialog();
+    ASSERT_TRUE(eventsUntil([&] { return monitor.records().size() == 1; }));
+    // The port is open: no Connection dialog this time.
+    board->StartDownload();
+    EXPECT_TRUE(first.isNull());
+    ASSERT_TRUE(board->DownloadDialog());
+    ASSERT_TRUE(eventsUntil([&] { return monitor.records().size() == 2; }));
+    EXPECT_EQ(monitor.records()[1].substr(0, 7), ":010000");
+    // Cancel ends it.
+    board->DownloadDialog()->findChild<QPushButton *>("2")->click();
+    EXPECT_FALSE(board->DownloadActive());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(board->DownloadDialog(), nullptr);
+}
+
+}  // namespace
+}  // namespace petrel::test
