@@ -1,5 +1,6 @@
 #include "petrel/app/scenes.h"
 
+#include "petrel/find/find_in_files_state.h"
 #include "petrel/shell/command_ids.h"
 #include "petrel/shell/qt/petrel_app.h"
 #include "petrel/shell/qt/profile.h"
@@ -17,6 +18,7 @@ namespace {
 const QString kMainWindow = QStringLiteral("main-window");
 const QString kSourceBreakpoint = QStringLiteral("source-breakpoint");
 const QString kSimulatorViews = QStringLiteral("simulator-views");
+const QString kFindInFiles = QStringLiteral("find-in-files");
 
 QString workFolder() { return QDir::homePath() + "/petrel-work"; }
 
@@ -92,11 +94,28 @@ bool PrepareScene(const QString &name)
         });
         return true;
     }
+    if (name == kFindInFiles) {
+        writeWorkspace({
+            {"8051", "blink.a51", source, {0, 0, 1280, 440}},
+            {"Output", "Output1", "", {0, 440, 1280, 688}},
+        });
+        return true;
+    }
     return false;
 }
 
 void StageScene(const QString &name, CPetrelApp &app)
 {
+    if (name == kFindInFiles) {
+        // The hits of a whole-word search, as the idle work lists them.
+        CFindInFilesState find;
+        find.Start("r7", workFolder().toStdString(), "*.a51", app.Output(), false, true, true);
+        while (find.IsRunning())
+            find.Step();
+        app.ShowOutputWindow();
+        app.RefreshAllViews();
+        return;
+    }
     AssemblerJob *assembler = app.Assembler();
     if (assembler == nullptr)
         return;

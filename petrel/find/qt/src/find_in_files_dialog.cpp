@@ -73,7 +73,9 @@ CFindInFilesDlg::CFindInFilesDlg(Profile &profile, const std::string &text, cons
     auto *texts = new QFormLayout;
     texts->addRow(QStringLiteral("Fi&nd what:"), find_);
     texts->addRow(QStringLiteral("In file &type:"), filter_);
-    texts->addRow(QStringLiteral("In &folder:"), folderRow);
+    auto *folderLabel = new QLabel(QStringLiteral("In &folder:"), this);
+    folderLabel->setBuddy(folder_);
+    texts->addRow(folderLabel, folderRow);
     auto *left = new QVBoxLayout;
     left->addLayout(texts);
     left->addWidget(wholeWords_);

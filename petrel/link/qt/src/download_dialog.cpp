@@ -46,15 +46,15 @@ void CDownloadDlg::Step()
 {
     download_.Step();
     // Status carries the board's reply: its line ends are not shown.
-    auto shown = [](const std::string &text) {
+    auto show = [](QLabel &label, const std::string &text) {
+        if (text.empty())
+            return;
         QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
         s.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        return s;
+        label.setText(label.fontMetrics().elidedText(s, Qt::ElideRight, label.width()));
     };
-    if (!download_.GetProgressText().empty())
-        progress_->setText(shown(download_.GetProgressText()));
-    if (!download_.GetStatusText().empty())
-        status_->setText(shown(download_.GetStatusText()));
+    show(*progress_, download_.GetProgressText());
+    show(*status_, download_.GetStatusText());
     if (!download_.IsActive())
         done(QDialog::Accepted);
 }
