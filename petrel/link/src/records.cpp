@@ -1,16 +1,12 @@
 #include "petrel/link/records.h"
 
+#include "isa51/hex_record.h"
+
+#include <algorithm>
+
 namespace petrel {
 
 namespace {
-
-constexpr char kDigits[] = "0123456789ABCDEF";
-
-void appendByte(std::string &out, unsigned value)
-{
-    out += kDigits[(value >> 4) & 0xF];
-    out += kDigits[value & 0xF];
-}
 
 int digitValue(char c)
 {
@@ -39,19 +35,7 @@ int byteAt(std::string_view frame, std::size_t at)
 std::string BuildDataRecord(std::uint16_t address, std::span<const std::uint8_t> bytes)
 {
     const std::size_t count = std::min<std::size_t>(bytes.size(), kMaxRecordBytes);
-    std::string record = ":";
-    unsigned sum = static_cast<unsigned>(count) + (address >> 8) + (address & 0xFF);
-    appendByte(record, static_cast<unsigned>(count));
-    appendByte(record, address >> 8);
-    appendByte(record, address & 0xFF);
-    appendByte(record, 0);
-    for (std::size_t i = 0; i < count; ++i) {
-        appendByte(record, bytes[i]);
-        sum += bytes[i];
-    }
-    appendByte(record, (0x100 - (sum & 0xFF)) & 0xFF);
-    record += "\r\n";
-    return record;
+    return isa51::hexRecord(address, isa51::HexData, bytes.first(count)) + "\r\n";
 }
 
 std::optional<MonitorRecord> ParseMonitorRecord(std::string_view frame)

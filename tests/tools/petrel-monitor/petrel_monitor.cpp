@@ -1,5 +1,7 @@
 #include "petrel_monitor.h"
 
+#include "isa51/hex_record.h"
+
 #include <cstdio>
 
 namespace testtools {
@@ -25,17 +27,12 @@ int hexByte(const std::string &s, std::size_t at)
 
 std::string monitorFrame(int type, std::uint16_t address, const std::vector<std::uint8_t> &data, int checksumError)
 {
-    std::string frame = ":";
-    unsigned sum = static_cast<unsigned>(data.size()) + (address >> 8) + (address & 0xFF) + static_cast<unsigned>(type);
-    appendHex(frame, static_cast<unsigned>(data.size()));
-    appendHex(frame, address >> 8);
-    appendHex(frame, address & 0xFF);
-    appendHex(frame, static_cast<unsigned>(type));
-    for (std::uint8_t byte : data) {
-        appendHex(frame, byte);
-        sum += byte;
+    std::string frame = isa51::hexRecord(address, static_cast<std::uint8_t>(type), data);
+    if (checksumError != 0) {
+        const int checksum = hexByte(frame, frame.size() - 2);
+        frame.resize(frame.size() - 2);
+        appendHex(frame, static_cast<unsigned>(checksum + checksumError));
     }
-    appendHex(frame, 0x100 - (sum & 0xFF) + static_cast<unsigned>(checksumError));
     return frame + "\n";
 }
 
