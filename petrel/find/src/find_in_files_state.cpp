@@ -37,6 +37,24 @@ bool isRegularFile(const fs::path &path)
     return fs::is_regular_file(path, error);
 }
 
+// A line ends at LF, CR LF or a lone CR; false at the end of the file.
+bool readLine(std::istream &in, std::string &line)
+{
+    line.clear();
+    std::streambuf &buffer = *in.rdbuf();
+    for (int c = buffer.sbumpc(); c != std::char_traits<char>::eof(); c = buffer.sbumpc()) {
+        if (c == '\n')
+            return true;
+        if (c == '\r') {
+            if (buffer.sgetc() == '\n')
+                buffer.sbumpc();
+            return true;
+        }
+        line += static_cast<char>(c);
+    }
+    return !line.empty();
+}
+
 bool isRealDirectory(const fs::path &path)
 {
     std::error_code error;
@@ -136,12 +154,10 @@ void CFindInFilesState::Step()
     }
     std::string line;
     for (int n = 0; n < kLinesPerStep; ++n) {
-        if (!file_.is_open() || !std::getline(file_, line)) {
+        if (!file_.is_open() || !readLine(file_, line)) {
             file_.close();
             return;
         }
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
         ++lineNumber_;
         if (LineMatches(line)) {
             output_->AddLine(path_ + " (" + std::to_string(lineNumber_) + "): " + line);

@@ -55,7 +55,8 @@ TEST_F(FindInFilesTest, CaseAndWholeWords)
                                         "2 occurrences have been found."}));
     EXPECT_EQ(search("mov", "*.a51", false, true).size(), 4u);  // movx is another word
 
-    file("a.a51", "\tMOV A,R10\n\tMOV A,R1\n\tMOV R10,R1\n\tADD A,R1 ; R1 twice\n");
+    // Every kind of line end.
+    file("a.a51", "\tMOV A,R10\r\tMOV A,R1\r\n\tMOV R10,R1\n\tADD A,R1 ; R1 twice");
     EXPECT_EQ(search("R1", "*.a51", true, true),
               (std::vector<std::string>{hit("a.a51", 2, "\tMOV A,R1"), hit("a.a51", 3, "\tMOV R10,R1"),
                                         hit("a.a51", 4, "\tADD A,R1 ; R1 twice"), "3 occurrences have been found."}));

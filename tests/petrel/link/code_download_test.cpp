@@ -54,7 +54,7 @@ private:
     bool open_ = false;
 };
 
-class DownloadTest : public ::testing::Test {
+class CodeDownloadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -87,7 +87,7 @@ protected:
 
 }  // namespace
 
-TEST_F(DownloadTest, ResetAndDownloadModeLinesInTheirOrder)
+TEST_F(CodeDownloadTest, ResetAndDownloadModeLinesInTheirOrder)
 {
     program(100);
     {
@@ -125,7 +125,7 @@ TEST_F(DownloadTest, ResetAndDownloadModeLinesInTheirOrder)
     EXPECT_EQ(line->written[1].substr(0, 9), ":24004000");
 }
 
-TEST_F(DownloadTest, AProgramHighUpIsSentFromZeroWithItsGaps)
+TEST_F(CodeDownloadTest, AProgramHighUpIsSentFromZeroWithItsGaps)
 {
     sim->StoreCode(0x8000, 0xA5, 0, 0);
     CodeDownload download(*port, *sim, clock);
@@ -142,7 +142,7 @@ TEST_F(DownloadTest, AProgramHighUpIsSentFromZeroWithItsGaps)
     EXPECT_EQ(line->written.back(), ":01800000A5DA\r\n");
 }
 
-TEST_F(DownloadTest, FiveResendsAQuarterSecondApartThenFailure)
+TEST_F(CodeDownloadTest, FiveResendsAQuarterSecondApartThenFailure)
 {
     program(10);
     CodeDownload download(*port, *sim, clock);
@@ -174,7 +174,7 @@ TEST_F(DownloadTest, FiveResendsAQuarterSecondApartThenFailure)
     EXPECT_TRUE(download.IsActive());
 }
 
-TEST_F(DownloadTest, RepliesThatAreNoAcknowledgement)
+TEST_F(CodeDownloadTest, RepliesThatAreNoAcknowledgement)
 {
     program(10);
     CodeDownload download(*port, *sim, clock);
@@ -228,7 +228,7 @@ TEST_F(DownloadTest, RepliesThatAreNoAcknowledgement)
     EXPECT_EQ(download.GetRetryCount(), 0);
 }
 
-TEST_F(DownloadTest, ClosingEarlyReleasesTheBoard)
+TEST_F(CodeDownloadTest, ClosingEarlyReleasesTheBoard)
 {
     program(10);
     auto download = std::make_unique<CodeDownload>(*port, *sim, clock);
