@@ -14,10 +14,10 @@
 // search endless.
 #pragma once
 
+#include "petrel/asm/buffered_file.h"
 #include "petrel/find/file_pattern.h"
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,7 +60,7 @@ private:
     std::vector<std::filesystem::path> directories_;  // still to search
     std::size_t nextDirectory_ = 0;
 
-    std::ifstream file_;
+    CBufferedFile file_;
     std::string path_;
     int lineNumber_ = 0;
 };

@@ -37,24 +37,6 @@ bool isRegularFile(const fs::path &path)
     return fs::is_regular_file(path, error);
 }
 
-// A line ends at LF, CR LF or a lone CR; false at the end of the file.
-bool readLine(std::istream &in, std::string &line)
-{
-    line.clear();
-    std::streambuf &buffer = *in.rdbuf();
-    for (int c = buffer.sbumpc(); c != std::char_traits<char>::eof(); c = buffer.sbumpc()) {
-        if (c == '\n')
-            return true;
-        if (c == '\r') {
-            if (buffer.sgetc() == '\n')
-                buffer.sbumpc();
-            return true;
-        }
-        line += static_cast<char>(c);
-    }
-    return !line.empty();
-}
-
 bool isRealDirectory(const fs::path &path)
 {
     std::error_code error;
@@ -74,7 +56,7 @@ void CFindInFilesState::Start(const std::string &text, const std::string &folder
     subdirectories_ = subdirectories;
     occurrences_ = 0;
     running_ = false;
-    file_.close();
+    file_.Close();
     text_ = matchCase ? text : upper(text);
     patterns_ = SplitFilter(filter);
 
@@ -117,9 +99,7 @@ std::optional<fs::path> CFindInFilesState::NextFile()
 
 void CFindInFilesState::OpenFile(const fs::path &path)
 {
-    file_.close();
-    file_.clear();
-    file_.open(path, std::ios::binary);
+    file_.Open(path.string());
     path_ = path.string();
     lineNumber_ = 0;
 }
@@ -142,7 +122,7 @@ void CFindInFilesState::Step()
 {
     if (!running_)
         return;
-    if (!file_.is_open()) {
+    if (!file_.IsOpen()) {
         const std::optional<fs::path> next = NextFile();
         if (!next) {
             running_ = false;
@@ -154,8 +134,8 @@ void CFindInFilesState::Step()
     }
     std::string line;
     for (int n = 0; n < kLinesPerStep; ++n) {
-        if (!file_.is_open() || !readLine(file_, line)) {
-            file_.close();
+        if (!file_.IsOpen() || !file_.ReadLine(line)) {
+            file_.Close();
             return;
         }
         ++lineNumber_;
