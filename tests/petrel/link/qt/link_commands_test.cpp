@@ -5,6 +5,7 @@
 #include "petrel/link/qt/download_dialog.h"
 #include "petrel/shell/command_ids.h"
 #include "petrel/shell/qt/app_test_support.h"
+#include "petrel/shell/qt/assembler_plugin.h"
 #include "petrel_monitor.h"
 
 #include <QComboBox>
@@ -20,12 +21,15 @@ protected:
     void TearDown() override
     {
         board.reset();
+        assembler.reset();
         PetrelAppTest::TearDown();
     }
     void startWithBoard()
     {
         app = std::make_unique<CPetrelApp>();
         app->SetSourceEditor(std::make_unique<EditorPlugin>(*app));
+        assembler = std::make_unique<AssemblerPlugin>(*app);
+        app->SetAssembler(assembler.get());
         board = std::make_unique<BoardLinkPlugin>(*app);
         app->SetBoardLink(board.get());
         ASSERT_TRUE(app->InitInstance({}));
@@ -46,6 +50,7 @@ protected:
     bool eventsUntil(const std::function<bool()> &done) { return guitest::processEventsUntil(done); }
 
     testtools::PetrelMonitor monitor;
+    std::unique_ptr<AssemblerPlugin> assembler;
     std::unique_ptr<BoardLinkPlugin> board;
 };
 
@@ -151,6 +156,33 @@ TEST_F(BoardCommands, DownloadSendsTheProgramAndClosesItself)
     EXPECT_EQ(monitor.image()[99], 99 * 3 % 256);
     // The port stays open for the monitor.
     EXPECT_TRUE(board->IsPortOpen());
+}
+
+TEST_F(BoardCommands, F8SendsWhatWasAssembledAndABreakResetsTheSession)
+{
+    startWithBoard();
+    useMonitorAsCom2();
+    ScratchFolder::write(path("main.a51"),
+                         "\tORG 0\r\n\tMOV A,#12H\r\n\tBREAK\r\n\tSJMP 0\r\n"
+                         "\tORG 10H\r\nbreak:\tRET\r\n\tEND\r\n");
+    app->Commands().update();
+    EXPECT_FALSE(app->Commands().action(command::Download)->isEnabled());  // nothing assembled
+    assembler->Start(path("main.a51"));
+    app->Idle().wake();
+    ASSERT_TRUE(eventsUntil([&] { return !assembler->IsRunning(); }));
+    ASSERT_EQ(assembler->GetErrorCount(), 0);
+    app->Simulator().Start();
+    app->Simulator().SetPC(0x0005);
+    app->Commands().update();
+
+    answerConnection();
+    ASSERT_TRUE(app->Commands().execute(command::Download));
+    // The program uses BREAK: the session starts again from reset.
+    EXPECT_EQ(app->Simulator().Cpu().state().pc, 0);
+    ASSERT_TRUE(eventsUntil([&] { return board->DownloadDialog() == nullptr && monitor.records().size() == 1; }));
+    const std::vector<std::uint8_t> expected = {0x74, 0x12, 0x12, 0x00, 0x10, 0x80, 0xF9, 0,   0,
+                                                0,    0,    0,    0,    0,    0,    0,    0x22};
+    EXPECT_EQ(monitor.image(), expected);
 }
 
 TEST_F(BoardCommands, ASecondDownloadReplacesTheFirst)
