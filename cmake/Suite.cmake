@@ -2,6 +2,20 @@
 
 add_compile_options(-Wall -Wextra)
 
+# Fuzzing: every library is built with libFuzzer's coverage hooks (and ASan
+# and UBSan), so the fuzz targets under fuzz/ see into all of it.
+if(SUITE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "SUITE_FUZZ needs clang: configure with -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  if(SUITE_SANITIZE STREQUAL "")
+    set(SUITE_SANITIZE address)
+  elseif(NOT SUITE_SANITIZE STREQUAL "address")
+    message(FATAL_ERROR "SUITE_FUZZ goes with SUITE_SANITIZE=address only")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(SUITE_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -70,4 +84,35 @@ function(suite_add_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
   suite_tree_definitions(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# suite_add_fuzzer(<name> SOURCES ... LIBS ... [OPTIONS ...])
+# A libFuzzer target, fuzz/<name> in the build tree (only with SUITE_FUZZ),
+# and a test that replays its corpus, fuzz/corpus/<name>, once: every input
+# found so far must still pass. OPTIONS are libFuzzer flags for the replay
+# and for scripts/fuzz (which reads them from fuzz/<name>.options); every
+# target gets a time-out and a memory cap.
+function(suite_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;OPTIONS" ${ARGN})
+  if(NOT SUITE_FUZZ)
+    return()
+  endif()
+  foreach(lib IN LISTS ARG_LIBS)
+    if(NOT TARGET ${lib})
+      return()  # its component is left out (SUITE_ONLY)
+    endif()
+  endforeach()
+  set(target fuzz_${name})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  set(options -timeout=10 -rss_limit_mb=2048 ${ARG_OPTIONS})
+  string(REPLACE ";" " " options_text "${options}")
+  file(WRITE ${CMAKE_BINARY_DIR}/fuzz/${name}.options "${options_text}\n")
+  if(SUITE_TESTS)
+    add_test(NAME fuzz.${name}.corpus COMMAND ${target} ${options} -runs=0 ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+    set_tests_properties(fuzz.${name}.corpus PROPERTIES LABELS fuzz)
+  endif()
 endfunction()

@@ -54,6 +54,15 @@ LinkOutcome link(const std::string &hexPath, const std::vector<std::string> &inp
         writeErrorFile(hexPath, errors);
         return run.outcome;
     }
+    return linkModules(hexPath, std::move(modules), std::move(errors), settings, progress);
+}
+
+LinkOutcome linkModules(const std::string &hexPath, Modules modules, Errors readErrors, const LinkSettings &settings,
+                        const ProgressSink &progress)
+{
+    Run run(settings, progress);
+    Errors &errors = run.outcome.errors;
+    errors = std::move(readErrors);
     if (modules.empty())
         errors.push_back(text::noModulesFound());
     if (!errors.empty()) {

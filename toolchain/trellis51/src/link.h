@@ -29,4 +29,9 @@ struct LinkOutcome {
 LinkOutcome link(const std::string &hexPath, const std::vector<std::string> &inputs, const LinkSettings &settings,
                  const ProgressSink &progress);
 
+// The stages after reading, over the modules read and the errors reading
+// reported.
+LinkOutcome linkModules(const std::string &hexPath, Modules modules, Errors errors, const LinkSettings &settings,
+                        const ProgressSink &progress);
+
 }  // namespace trellis

@@ -1,0 +1,4 @@
+; note
+mov a,b ; trailing
+  ; indented
+nop

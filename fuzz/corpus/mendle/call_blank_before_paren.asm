@@ -1,0 +1,4 @@
+#define F(a) <a>
+F (x)
+F
+done

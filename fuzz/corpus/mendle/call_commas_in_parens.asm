@@ -1,0 +1,2 @@
+#define F(p,q) [p|q]
+F(a(b,c))

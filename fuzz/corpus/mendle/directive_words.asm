@@ -1,0 +1,6 @@
+#ifdef
+#else
+#endif
+#elsex
+#undefine
+#elseif A 

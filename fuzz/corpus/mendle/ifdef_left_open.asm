@@ -1,0 +1,5 @@
+nop
+#ifdef X
+ret
+#ifndef Y 
+nop

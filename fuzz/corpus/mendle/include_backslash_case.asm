@@ -1,0 +1,2 @@
+#include "sub\Defs.INC"
+ret

@@ -1,0 +1,3 @@
+mov a,#0
+#include "nothere.inc"
+ret

@@ -1,0 +1,3 @@
+mov a,#1
+#include "b.inc"
+nop

@@ -1,0 +1,3 @@
+#include "part.inc"
+#endif
+mov a,#P

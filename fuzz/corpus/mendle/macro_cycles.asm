@@ -1,0 +1,6 @@
+#define A B
+#define B A
+A
+#define C x C
+C
+ok

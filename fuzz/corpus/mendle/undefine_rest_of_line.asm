@@ -1,0 +1,3 @@
+#define A 1
+#undefine A junk
+A
