@@ -1,7 +1,8 @@
 // A whole link of in-memory modules: the input is the link list's files
 // (object files and libraries, each of which may hold many modules),
-// separated by "FILE"; its first byte chooses the settings. The stages
-// after reading run as they do on files.
+// separated by "FILE"; its first byte chooses the settings (debug map,
+// message level, start addresses). The stages after reading run as they do
+// on files.
 
 #include "link.h"
 #include "scratch_folder.h"
@@ -17,6 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     trellis::LinkSettings settings;
     settings.debugInfo = (data[0] & 1) != 0;
     settings.messageLevel = data[0] >> 1 & 7;
+    // The option sheets' default map, starts at the top of each space, or
+    // past its end (the linker takes any number it is given).
+    if (data[0] & 0x10)
+        settings.starts = {0x100, 0x7000, 0x20, 0x80, 0};
+    else if (data[0] & 0x20)
+        settings.starts = {0xFFF0, 0xFFF0, 0x7F, 0xFF, 0x7F};
+    else if (data[0] & 0x40)
+        settings.starts = {0x10000, 0x10000, 0x100, 0x100, 0x80};
 
     const std::string_view files(reinterpret_cast<const char *>(data) + 1, size - 1);
     trellis::Modules modules;
