@@ -2,6 +2,8 @@
 
 #include "plover51/debug/record_version.h"
 
+#include <cstdio>
+
 namespace plover51 {
 
 namespace {
@@ -14,7 +16,27 @@ constexpr int LastBitNumber = 15;
                                  "a watch " + what + " at offset " + std::to_string(offset));
 }
 
+constexpr std::uint32_t PageSize = 256;
+
+// A page of code or external data; one page of internal data or SFRs.
+std::uint32_t spaceSize(int space) { return space == CodeSpace || space == XDataSpace ? 0x10000 : PageSize; }
+
+std::string format(const char *pattern, auto... args)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, pattern, args...);
+    return text;
+}
+
 }  // namespace
+
+bool IsWatchAddressInSpace(int space, std::uint16_t address, int width)
+{
+    if (space < 0 || space >= MemorySpaceCount)
+        return false;
+    const std::uint32_t last = std::uint32_t{address} + (width != 0 ? 1 : 0);
+    return last < spaceSize(space);
+}
 
 MEMVAL::MEMVAL(MemoryPages *pages, int space, std::string name, std::uint16_t address, std::string registerName,
                int bitNumber, std::uint16_t bitAddress, int width)
@@ -27,14 +49,19 @@ MEMVAL::MEMVAL(MemoryPages *pages, int space, std::string name, std::uint16_t ad
       bitNumber_(bitNumber),
       space_(space)
 {
-    if (pages_ != nullptr)
-        pages_->AddRef(space_, address_);
+    forEachPage(&MemoryPages::AddRef);
 }
 
-MEMVAL::~MEMVAL()
+MEMVAL::~MEMVAL() { forEachPage(&MemoryPages::Release); }
+
+void MEMVAL::forEachPage(void (MemoryPages::*f)(int, std::uint16_t))
 {
-    if (pages_ != nullptr)
-        pages_->Release(space_, address_);
+    if (pages_ == nullptr)
+        return;
+    (pages_->*f)(space_, address_);
+    const std::uint32_t high = std::uint32_t{address_} + 1;
+    if (IsWord() && high <= 0xFFFF && high % PageSize == 0)
+        (pages_->*f)(space_, static_cast<std::uint16_t>(high));
 }
 
 void MEMVAL::SetValue(std::uint16_t v)
@@ -42,6 +69,72 @@ void MEMVAL::SetValue(std::uint16_t v)
     previousValue_ = value_;
     value_ = v;
 }
+
+void MEMVAL::SetBit(bool on)
+{
+    if (!IsBit())
+        return;
+    previousValue_ = value_;
+    const auto mask = static_cast<std::uint16_t>(1u << bitNumber_);
+    value_ = on ? value_ | mask : value_ & ~mask;
+}
+
+bool MEMVAL::Changed() const { return IsBit() ? BitValue() != PreviousBitValue() : value_ != previousValue_; }
+
+int MEMVAL::BitValue() const { return IsBit() ? (value_ >> bitNumber_) & 1 : -1; }
+
+int MEMVAL::PreviousBitValue() const { return IsBit() ? (previousValue_ >> bitNumber_) & 1 : -1; }
+
+void MEMVAL::MarkStale()
+{
+    if (pages_ != nullptr)
+        pages_->Invalidate(space_);
+}
+
+void MEMVAL::Refresh()
+{
+    if (pages_ == nullptr || pages_->IsClosing())
+        return;
+    previousValue_ = value_;
+    std::uint8_t byte = 0;
+    value_ = pages_->ReadByte(space_, address_, byte) ? byte : 0;
+    if (IsWord() && address_ < 0xFFFF && pages_->ReadByte(space_, static_cast<std::uint16_t>(address_ + 1), byte))
+        value_ = static_cast<std::uint16_t>(value_ + byte * 256);
+}
+
+void MEMVAL::WriteBack()
+{
+    if (pages_ == nullptr)
+        return;
+    pages_->WriteByte(space_, address_, static_cast<std::uint8_t>(value_ & 0xFF));
+    if (IsWord() && address_ < 0xFFFF)
+        pages_->WriteByte(space_, static_cast<std::uint16_t>(address_ + 1), static_cast<std::uint8_t>(value_ >> 8));
+}
+
+std::string MEMVAL::AddressText() const
+{
+    if (!IsBit())
+        return format(address_ >= 256 ? "0x%04X" : "0x%02X", unsigned{address_});
+    if (bitAddress_ != 0)
+        return format("0x%02X", unsigned{bitAddress_});
+    if (!registerName_.empty())
+        return format("%s.%d", registerName_.c_str(), bitNumber_);
+    static constexpr char Letters[MemorySpaceCount] = {'C', 'D', 'I', 'S'};
+    const char letter = space_ >= 0 && space_ < MemorySpaceCount ? Letters[space_] : '?';
+    return format(address_ >= 256 ? "%c 0x%04X.%d" : "%c 0x%02X.%d", letter, unsigned{address_}, bitNumber_);
+}
+
+std::string MEMVAL::valueText(std::uint16_t value, int bit, bool hex) const
+{
+    const unsigned shown = IsBit() ? static_cast<unsigned>(bit) : value;
+    if (!hex)
+        return format("%u", shown);
+    return format(IsWord() ? "0x%04X" : "0x%02X", shown);
+}
+
+std::string MEMVAL::ValueText(bool hex) const { return valueText(value_, BitValue(), hex); }
+
+std::string MEMVAL::PreviousValueText(bool hex) const { return valueText(previousValue_, PreviousBitValue(), hex); }
 
 void MEMVAL::Serialize(platform::ArchiveWriter &archive) const
 {
@@ -73,6 +166,8 @@ std::unique_ptr<MEMVAL> MEMVAL::Load(platform::ArchiveReader &archive, MemoryPag
         refuse(bitOffset, "of bit number " + std::to_string(bitNumber));
     if (space < 0 || space >= MemorySpaceCount)
         refuse(spaceOffset, "in memory space " + std::to_string(space));
+    if (!IsWatchAddressInSpace(space, address, width))
+        refuse(spaceOffset, "at address " + std::to_string(address) + " outside memory space " + std::to_string(space));
     return std::make_unique<MEMVAL>(pages, space, std::move(name), address, std::move(registerName), bitNumber,
                                     bitAddress, width);
 }

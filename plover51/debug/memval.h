@@ -17,14 +17,27 @@ enum MemorySpace : int { CodeSpace = 0, XDataSpace = 1, IDataSpace = 2, SfrSpace
 inline constexpr int MemorySpaceCount = 4;
 
 // The page caches as watched values use them: one reference on the page of
-// an address in a space, given back when the value goes. The caches outlive
-// every value that references them.
+// an address in a space, given back when the value goes; the bytes read and
+// written through the pages. The caches outlive every value that references
+// them.
 class MemoryPages {
 public:
     virtual ~MemoryPages() = default;
     virtual void AddRef(int space, std::uint16_t address) = 0;
     virtual void Release(int space, std::uint16_t address) = 0;
+    // False when no byte could be had: the page is not referenced, the
+    // application closes, or the target did not answer.
+    virtual bool ReadByte(int space, std::uint16_t address, std::uint8_t &byte) = 0;
+    virtual void WriteByte(int space, std::uint16_t address, std::uint8_t byte) = 0;
+    // Every page of the space is fetched again on its next read.
+    virtual void Invalidate(int space) = 0;
+    virtual bool IsClosing() const = 0;
 };
+
+// Whether a byte (width 0) or word at the address lies in the space: the
+// internal data and SFR spaces have one page, and a word's high byte must
+// follow in the same space.
+bool IsWatchAddressInSpace(int space, std::uint16_t address, int width);
 
 class MEMVAL {
 public:
@@ -56,16 +69,48 @@ public:
     std::uint16_t previousValue() const { return previousValue_; }
     // previous value := value; value := v.
     void SetValue(std::uint16_t v);
+    // previous value := value; the bit set or cleared. A byte or word is
+    // left alone.
+    void SetBit(bool on);
+
+    bool IsBit() const { return bitNumber_ >= 0; }
+    bool IsWord() const { return width_ != 0; }
+    // For a bit, that bit changed; else the value.
+    bool Changed() const;
+    // The bit of the value or previous value; -1 for a byte or word.
+    int BitValue() const;
+    int PreviousBitValue() const;
+
+    // Every page of the record's space is fetched again on the next read.
+    void MarkStale();
+    // previous value := value; value := the byte at the address (0 when it
+    // cannot be read), for a word plus 256 times the next byte. Nothing
+    // while the application closes.
+    void Refresh();
+    // The low byte to the address, for a word the high byte to the next.
+    void WriteBack();
+
+    // "0x1234", "0x12", "0x93" (bit address), "P1.3" (register and bit),
+    // "D 0x20.5" (a bit by space, address and number).
+    std::string AddressText() const;
+    // A bit's value, else the value: hexadecimal "0x%04X" for a word and
+    // "0x%02X" otherwise, or decimal.
+    std::string ValueText(bool hex) const;
+    std::string PreviousValueText(bool hex) const;
 
     // The record after its tag: version, name, register name, address, bit
     // address, width, bit number, memory space.
     void Serialize(platform::ArchiveWriter &archive) const;
     // Throws BadVersionError for a version other than 411 (nothing defines a
     // later layout), and ArchiveError for bytes that end, or name a memory
-    // space or bit number that does not exist.
+    // space, bit number or address that does not exist.
     static std::unique_ptr<MEMVAL> Load(platform::ArchiveReader &archive, MemoryPages *pages);
 
 private:
+    // The pages the record spans: one, or two for a word across a page end.
+    void forEachPage(void (MemoryPages::*f)(int, std::uint16_t));
+    std::string valueText(std::uint16_t value, int bit, bool hex) const;
+
     MemoryPages *pages_;
     std::string name_;
     std::string registerName_;

@@ -20,6 +20,10 @@ struct PageCounts : MemoryPages {
     std::map<std::pair<int, int>, int> counts;
     void AddRef(int space, std::uint16_t address) override { ++counts[{space, address >> 8}]; }
     void Release(int space, std::uint16_t address) override { --counts[{space, address >> 8}]; }
+    bool ReadByte(int, std::uint16_t, std::uint8_t &) override { return false; }
+    void WriteByte(int, std::uint16_t, std::uint8_t) override {}
+    void Invalidate(int) override {}
+    bool IsClosing() const override { return false; }
     int held() const
     {
         int total = 0;
@@ -209,12 +213,18 @@ TEST(Records, AVersionOtherThan411IsRefused)
 
 TEST(Records, MalformedListsAreRefusedAndLeaveNoPageReferenced)
 {
-    auto withByte = [](Bytes bytes, std::size_t at, std::uint8_t value) {
-        bytes[at] = value;
+    auto withBytes = [](Bytes bytes, std::initializer_list<std::pair<std::size_t, std::uint8_t>> changes) {
+        for (const auto &[at, value] : changes)
+            bytes[at] = value;
         return bytes;
+    };
+    auto withByte = [&](const Bytes &bytes, std::size_t at, std::uint8_t value) {
+        return withBytes(bytes, {{at, value}});
     };
     const std::size_t spaceAt = BitWatchBytes.size() - 4;
     const std::size_t bitAt = BitWatchBytes.size() - 8;
+    const std::size_t widthAt = BitWatchBytes.size() - 12;
+    const std::size_t addressAt = BitWatchBytes.size() - 16;
     Bytes twoWatches = BitWatchBytes;
     twoWatches[0] = 2;
     const Bytes tail(BitWatchBytes.begin() + 14, BitWatchBytes.end());
@@ -231,6 +241,14 @@ TEST(Records, MalformedListsAreRefusedAndLeaveNoPageReferenced)
         {"count above what is left", withByte(BitWatchBytes, 0, 3), ArchiveError::Kind::EndOfData},
         {"memory space 4", withByte(BitWatchBytes, spaceAt, 4), ArchiveError::Kind::BadFormat},
         {"bit number 16", withByte(BitWatchBytes, bitAt, 16), ArchiveError::Kind::BadFormat},
+        {"an SFR byte at 190H", withByte(BitWatchBytes, addressAt + 1, 0x01), ArchiveError::Kind::BadFormat},
+        {"an SFR word at FFH", withBytes(BitWatchBytes, {{addressAt, 0xFF}, {widthAt, 1}}),
+         ArchiveError::Kind::BadFormat},
+        {"an internal word at FFH", withBytes(BitWatchBytes, {{addressAt, 0xFF}, {widthAt, 1}, {spaceAt, IDataSpace}}),
+         ArchiveError::Kind::BadFormat},
+        {"a code word at FFFFH",
+         withBytes(BitWatchBytes, {{addressAt, 0xFF}, {addressAt + 1, 0xFF}, {widthAt, 1}, {spaceAt, CodeSpace}}),
+         ArchiveError::Kind::BadFormat},
         {"an empty element", concat({{0x01, 0x00, 0x00, 0x00}, Bytes(30, 0)}), ArchiveError::Kind::BadFormat},
         {"another class", withByte(BitWatchBytes, 8, 'X'), ArchiveError::Kind::BadFormat},
         {"the second of two is bad", twoWatches, ArchiveError::Kind::BadFormat},
