@@ -154,17 +154,6 @@ bool Breakpoints::RemoveAllBreakpoints()
     return result;
 }
 
-void Breakpoints::DropBreakpoint(const CBreakpoint *breakpoint)
-{
-    BreakpointList &list = ActiveBreakpointList();
-    const auto it = std::find_if(list.begin(), list.end(), [&](const auto &b) { return b.get() == breakpoint; });
-    if (it == list.end())
-        return;
-    if (context_.marks != nullptr)
-        context_.marks->ClearBreakpointLine((*it)->file(), (*it)->line());
-    list.erase(it);
-}
-
 void Breakpoints::ReapplyBreakpointsToSimulator()
 {
     VIREO8031_ClearAllBP();

@@ -53,9 +53,6 @@ public:
     bool RemoveBreakpointAtLine(const std::string &file, int line);
     // The AND of the single results.
     bool RemoveAllBreakpoints();
-    // Takes the breakpoint out of the list and unmarks it, the target left
-    // as it is (a row the dialog could not show).
-    void DropBreakpoint(const CBreakpoint *breakpoint);
 
     // On entering DEBUG mode with the simulator: every breakpoint whose line
     // the map lists is set again; the others stay in the list, unset.

@@ -152,6 +152,9 @@ bool ZIDEFrameWnd::OnCreate()
         app_.hooks().tty.setSimulatedLink(simulator);
     SetSerialLink(!simulator);
 
+    if (app_.hooks().frameCreated)
+        app_.hooks().frameCreated(*this);
+
     checkFilesTimer_.start();
     setAcceptDrops(true);
     OnUpdateFrameTitle();

@@ -20,6 +20,8 @@
 
 namespace plover51 {
 
+class ZIDEFrameWnd;
+
 struct ProjectHooks {
     // Opens the project file without showing it, switches its debug
     // information off, derives its modules' kinds again and closes every
@@ -103,6 +105,9 @@ struct IdeHooks {
     // Makes the debugger's memory page caches; the application owns them
     // and they outlive every watched value.
     std::function<std::unique_ptr<MemoryPages>()> createMemoryPages;
+    // The main frame has made its bars and commands: parts put their
+    // content into the bars and their handlers into the command table.
+    std::function<void(ZIDEFrameWnd &frame)> frameCreated;
 };
 
 }  // namespace plover51

@@ -3,6 +3,7 @@
 
 #include "platform/qt/message_router.h"
 #include "platform/qt/qt_prompter.h"
+#include "plover51/debug/debugger_parts.h"
 #include "plover51/shell/exception_guard.h"
 #include "plover51/shell/instance_link.h"
 #include "plover51/shell/plover_app.h"
@@ -45,6 +46,7 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QString::fromLatin1(plover51::MakerKey));
     QCoreApplication::setApplicationName(QString::fromLatin1(plover51::ApplicationName));
     const Arguments arguments = parse(QCoreApplication::arguments());
+    plover51::RegisterDebuggerScenes();
 
     if (arguments.open && !arguments.files.isEmpty() && plover51::InstanceLink::handOver(arguments.files))
         return 0;
@@ -55,6 +57,7 @@ int main(int argc, char **argv)
     platform::QtPrompter prompter;
     platform::ScopedPrompter prompts(prompter);
     plover51::CPLOVERApp app;
+    plover51::DebuggerParts debugger(app);
     if (!app.InitInstance())
         return 1;
     if (!arguments.files.isEmpty())

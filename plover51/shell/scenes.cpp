@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QThread>
 
+#include <map>
+
 namespace plover51 {
 
 namespace {
@@ -43,9 +45,23 @@ void showSource(CPLOVERApp &app)
     ShowExecutionLine(path, 13);
 }
 
+std::map<QString, std::function<void(CPLOVERApp &)>> &registeredScenes()
+{
+    static std::map<QString, std::function<void(CPLOVERApp &)>> scenes;
+    return scenes;
+}
+
 }  // namespace
 
-bool IsKnownScene(const QString &scene) { return scene == QStringLiteral("main-window") || scene == SourceScene; }
+bool IsKnownScene(const QString &scene)
+{
+    return scene == QStringLiteral("main-window") || scene == SourceScene || registeredScenes().count(scene) != 0;
+}
+
+void RegisterScene(const QString &scene, std::function<void(CPLOVERApp &)> setUp)
+{
+    registeredScenes()[scene] = std::move(setUp);
+}
 
 int RunScene(CPLOVERApp &app, const QString &scene, const QString &file)
 {
@@ -56,6 +72,9 @@ int RunScene(CPLOVERApp &app, const QString &scene, const QString &file)
     settle(SettleMs);
     if (scene == SourceScene) {
         showSource(app);
+        settle(SettleMs / 5);
+    } else if (const auto it = registeredScenes().find(scene); it != registeredScenes().end()) {
+        it->second(app);
         settle(SettleMs / 5);
     }
     const bool written = frame->grab().save(file, "PNG");

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace plover51 {
 
 class CPLOVERApp;
@@ -13,6 +15,9 @@ class CPLOVERApp;
 inline constexpr int UnknownSceneExitCode = 3;
 
 bool IsKnownScene(const QString &scene);
+// A scene of a later part: setUp runs on the started program, before the
+// event loop settles and the window is grabbed.
+void RegisterScene(const QString &scene, std::function<void(CPLOVERApp &)> setUp);
 // After a successful start: sets up the scene, lets the event loop settle,
 // grabs the main window into file, and shuts the program down. 0 when the
 // picture was written.

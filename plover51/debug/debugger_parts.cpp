@@ -1,0 +1,213 @@
+#include "plover51/debug/debugger_parts.h"
+
+#include "platform/qt/command_table.h"
+#include "platform/textfile.h"
+#include "plover51/debug/breakpoints_dialog.h"
+#include "plover51/debug/debug_commands.h"
+#include "plover51/debug/mem_page_manager.h"
+#include "plover51/debug/mem_page_view.h"
+#include "plover51/editor/line_markers.h"
+#include "plover51/editor/source_doc.h"
+#include "plover51/shell/accessors.h"
+#include "plover51/shell/docking_bar.h"
+#include "plover51/shell/document_lookup.h"
+#include "plover51/shell/frame_commands.h"
+#include "plover51/shell/ide_frame.h"
+#include "plover51/shell/plover_app.h"
+#include "plover51/shell/private_messages.h"
+
+#include "interfaces/vireo8031/vireo8031.h"
+#include "plover51/shell/scenes.h"
+
+#include <Qsci/qsciscintilla.h>
+
+namespace plover51 {
+
+// The marks of the source views as the breakpoint operations use them.
+class DebuggerParts::EditorMarks : public SourceMarks {
+public:
+    explicit EditorMarks(CPLOVERApp &app) : app_(app) {}
+
+    bool IsSourceOpen(const std::string &path) override
+    {
+        platform::Document *document = nullptr;
+        return FindOpenDocument(app_.documents(), QString::fromStdString(path), document);
+    }
+    bool ShowBreakpointLine(const std::string &path, int line) override
+    {
+        return plover51::ShowBreakpointLine(QString::fromStdString(path), line) != 0;
+    }
+    bool ClearBreakpointLine(const std::string &path, int line) override
+    {
+        return plover51::ClearBreakpointLine(QString::fromStdString(path), line) != 0;
+    }
+    void ClearExecutionLine() override { plover51::ClearExecutionLine(); }
+
+private:
+    CPLOVERApp &app_;
+};
+
+DebuggerParts::DebuggerParts(CPLOVERApp &app)
+    : app_(app),
+      marks_(std::make_unique<EditorMarks>(app)),
+      breakpoints_(BreakpointContext{debugTarget(), [this]() -> BreakpointList & { return activeBreakpoints(); },
+                                     [this] {
+                                         ZIDEFrameWnd *frame = app_.mainFrame();
+                                         return frame != nullptr ? frame->session().mapPath : std::string();
+                                     },
+                                     marks_.get()})
+{
+    IdeHooks &hooks = app_.hooks();
+    hooks.createMemoryPages = [this] { return std::make_unique<MemPageCaches>(debugTarget()); };
+    hooks.frameCreated = [this, previous = hooks.frameCreated](ZIDEFrameWnd &frame) {
+        if (previous)
+            previous(frame);
+        onFrameCreated(frame);
+    };
+    DebugHooks &debug = hooks.debug;
+    debug.applyBreakpoints = [this](bool simulator) {
+        if (simulator)
+            breakpoints_.ReapplyBreakpointsToSimulator();
+        else
+            breakpoints_.RemoveAllBreakpoints();
+    };
+    debug.clearDebugMarks = [this, previous = debug.clearDebugMarks] {
+        if (previous)
+            previous();
+        breakpoints_.UnmarkAllBreakpointLines();
+    };
+    debug.refreshDebugViews = [this, previous = debug.refreshDebugViews] {
+        if (previous)
+            previous();
+        if (memoryBar_ != nullptr)
+            memoryBar_->RefreshPages();
+    };
+}
+
+DebuggerParts::~DebuggerParts() = default;
+
+DebugTarget DebuggerParts::debugTarget() const
+{
+    return DebugTarget{[] { return IsAppClosing(); }, [] { return IsSimulatorTarget(); },
+                       [] { return GetDebugState(); },
+                       [this](const std::string &text) {
+                           if (ZIDEFrameWnd *frame = app_.mainFrame())
+                               platform::postMessage(frame->handle(), WM_SHOW_ERROR_TEXT, 0, 0,
+                                                     std::make_shared<platform::TextPayload>(text));
+                       }};
+}
+
+BreakpointList &DebuggerParts::activeBreakpoints() const
+{
+    if (const auto &projectList = app_.hooks().project.activeBreakpointList)
+        if (BreakpointList *list = projectList())
+            return *list;
+    return app_.defaultBreakpoints();
+}
+
+MemPageCaches *DebuggerParts::caches() const { return dynamic_cast<MemPageCaches *>(app_.memoryPages()); }
+
+ZMemPageManager *DebuggerParts::memoryBar() const { return memoryBar_; }
+
+void DebuggerParts::onFrameCreated(ZIDEFrameWnd &frame)
+{
+    if (MemPageCaches *pages = caches()) {
+        memoryBar_ = new ZMemPageManager(*pages);
+        if (DockingBar *bar = frame.bar(MemoryBarId))
+            bar->setContent(memoryBar_);
+    }
+    platform::CommandTable &commands = frame.commands();
+    const struct {
+        int id;
+        const char *text;
+    } pageCommands[] = {
+        {cmd::NewCodeMemoryPage, "New Code Memory Page"},
+        {cmd::NewDataMemoryPage, "New Data Memory Page"},
+        {cmd::NewInternalMemoryPage, "New internal memory page"},
+        {cmd::NewSfrMemoryPage, "New SFR memory Page"},
+        {cmd::CloseMemoryPage, "Close memory page"},
+    };
+    for (const auto &c : pageCommands) {
+        const int id = c.id;
+        commands.add({id,
+                      QString::fromLatin1(c.text),
+                      {},
+                      {},
+                      [this, id] {
+                          if (memoryBar_ != nullptr)
+                              memoryBar_->OnCommand(id);
+                      },
+                      [this] { return memoryBar_ != nullptr; }});
+    }
+    QAction *edit = commands.action(cmd::EditBreakpoints);
+    commands.add({cmd::EditBreakpoints, edit != nullptr ? edit->text() : QStringLiteral("Edit Brea&kpoints..."),
+                  edit != nullptr ? edit->shortcuts() : QList<QKeySequence>{}, edit != nullptr ? edit->icon() : QIcon(),
+                  [this] { OnEditBreakpoints(); }});
+}
+
+std::string DebuggerParts::SourceLineText(const std::string &path, int line) const
+{
+    std::string text;
+    platform::Document *document = nullptr;
+    if (FindOpenDocument(app_.documents(), QString::fromStdString(path), document) &&
+        qobject_cast<ZSourceDoc *>(document) != nullptr) {
+        text = static_cast<ZSourceDoc *>(document)->text().toStdString();
+    } else if (std::optional<std::string> file = platform::readFile(path)) {
+        text = std::move(*file);
+    }
+    platform::LineReader lines(text);
+    int number = 0;
+    while (auto current = lines.next())
+        if (++number == line)
+            return std::string(*current);
+    return {};
+}
+
+bool DebuggerParts::OpenSourceAtLine(const std::string &path, int line)
+{
+    platform::Document *document = app_.documents().openDocumentFile(QString::fromStdString(path));
+    if (document == nullptr)
+        return false;
+    auto *editor = qobject_cast<QsciScintilla *>(GetFirstView(*document));
+    if (editor == nullptr)
+        return false;
+    editor->setCursorPosition(line - 1, 0);
+    editor->ensureLineVisible(line - 1);
+    editor->setFocus();
+    return true;
+}
+
+void DebuggerParts::OnEditBreakpoints()
+{
+    CBreakpointsDlg dialog(
+        breakpoints_, [this](const std::string &path, int line) { return SourceLineText(path, line); },
+        [this](const std::string &path, int line) { return OpenSourceAtLine(path, line); }, app_.mainFrame());
+    dialog.exec();
+}
+
+void RegisterDebuggerScenes()
+{
+    // The memory bar under the sources, with an external data page of text
+    // and the internal page, read from the simulator.
+    RegisterScene(QStringLiteral("memory-bar"), [](CPLOVERApp &app) {
+        const char text[] = "PLOVER51 memory page: 16 rows of 16 bytes, edited in place.";
+        for (unsigned i = 0; i < 256; ++i)
+            VIREO8031_PutXDataMem(
+                0x1000 + i, i < sizeof text - 1 ? static_cast<unsigned char>(text[i]) : static_cast<unsigned char>(i));
+        for (unsigned i = 0; i < 128; ++i)
+            VIREO8031_PutIDataMem(i, static_cast<unsigned char>(i * 3));
+        ZIDEFrameWnd *frame = app.mainFrame();
+        DockingBar *bar = frame->bar(MemoryBarId);
+        auto *manager = bar != nullptr ? bar->findChild<ZMemPageManager *>() : nullptr;
+        if (manager == nullptr)
+            return;
+        bar->show();
+        for (ZMemPageView *view : {manager->OpenPage(IDataSpace, 0), manager->OpenPage(XDataSpace, 0x10)}) {
+            view->Rebuild();
+            view->Upload();
+        }
+        frame->resizeDocks({bar}, {manager->sizeHint().height()}, Qt::Vertical);
+    });
+}
+
+}  // namespace plover51
