@@ -26,12 +26,20 @@ public:
     virtual void AddRef(int space, std::uint16_t address) = 0;
     virtual void Release(int space, std::uint16_t address) = 0;
     // False when no byte could be had: the page is not referenced, the
-    // application closes, or the target did not answer.
-    virtual bool ReadByte(int space, std::uint16_t address, std::uint8_t &byte) = 0;
-    virtual void WriteByte(int space, std::uint16_t address, std::uint8_t byte) = 0;
+    // application closes, or the target did not answer. Pages that only
+    // count references have no bytes.
+    virtual bool ReadByte(int space, std::uint16_t address, std::uint8_t &byte)
+    {
+        (void)space, (void)address, (void)byte;
+        return false;
+    }
+    virtual void WriteByte(int space, std::uint16_t address, std::uint8_t byte)
+    {
+        (void)space, (void)address, (void)byte;
+    }
     // Every page of the space is fetched again on its next read.
-    virtual void Invalidate(int space) = 0;
-    virtual bool IsClosing() const = 0;
+    virtual void Invalidate(int space) { (void)space; }
+    virtual bool IsClosing() const { return false; }
 };
 
 // Whether a byte (width 0) or word at the address lies in the space: the

@@ -20,10 +20,6 @@ struct PageCounts : MemoryPages {
     std::map<std::pair<int, int>, int> counts;
     void AddRef(int space, std::uint16_t address) override { ++counts[{space, address >> 8}]; }
     void Release(int space, std::uint16_t address) override { --counts[{space, address >> 8}]; }
-    bool ReadByte(int, std::uint16_t, std::uint8_t &) override { return false; }
-    void WriteByte(int, std::uint16_t, std::uint8_t) override {}
-    void Invalidate(int) override {}
-    bool IsClosing() const override { return false; }
     int held() const
     {
         int total = 0;
