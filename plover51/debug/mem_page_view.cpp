@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cctype>
 
 namespace plover51 {
@@ -83,7 +84,7 @@ QSize ZMemPageView::sizeHint() const
     for (int c = 0; c < ColumnCount; ++c)
         width += columnWidth(c);
     const int shownRow = topLevelItemCount() > 0 ? sizeHintForRow(0) : 0;
-    const int rowHeight = shownRow > 0 ? shownRow : fontMetrics().height() + 2;
+    const int rowHeight = std::max(shownRow, fontMetrics().height() + 2);
     return {width, 2 * frameWidth() + header()->sizeHint().height() + Rows * rowHeight};
 }
 
