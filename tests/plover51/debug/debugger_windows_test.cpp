@@ -10,6 +10,8 @@
 #include "plover51/debug/debugger_parts.h"
 #include "plover51/debug/mem_page_manager.h"
 #include "plover51/debug/mem_page_view.h"
+#include "plover51/editor/marker_geometry.h"
+#include "plover51/editor/source_doc.h"
 #include "plover51/shell/accessors.h"
 #include "plover51/shell/private_messages.h"
 #include "tovan51.h"
@@ -54,6 +56,7 @@ protected:
                 return VIREO8031_ReadHexFile((scratch / "counter.hex").c_str()) == VIREO8031_HEX_LOADED;
             };
             hooks.debug.startSession = [] { return true; };
+            hooks.debug.stopDebugging = [this] { frame().SetDebugState(ReadyAtEntry); };
         };
         ASSERT_TRUE(start());
         bar = parts->memoryBar();
@@ -286,4 +289,32 @@ TEST_F(DebuggerWindowsTest, EditCodeOpensTheSourceAtTheLine)
     EXPECT_EQ(line, 2);
     // The open document now gives the code.
     EXPECT_EQ(parts->SourceLineText(source, 4), "four");
+}
+
+TEST_F(DebuggerWindowsTest, BreakpointMarksAreShownAndClearedInOpenSources)
+{
+    ASSERT_TRUE(frame().SetIdeMode(1));
+    const std::string source = scratch / "counter.asm";
+    auto *document = qobject_cast<ZSourceDoc *>(app->documents().openDocumentFile(QString::fromStdString(source)));
+    ASSERT_NE(document, nullptr);
+    const auto marked = [&](int line) { return (document->LineFlags(line) & BreakpointFlag) != 0; };
+    Breakpoints &breakpoints = parts->breakpoints();
+
+    ASSERT_TRUE(breakpoints.ToggleBreakpointAtLine(source, 6));
+    ASSERT_TRUE(breakpoints.ToggleBreakpointAtLine(source, 3));
+    EXPECT_TRUE(marked(6));
+    EXPECT_TRUE(marked(3));
+    EXPECT_FALSE(marked(4));
+    ASSERT_TRUE(breakpoints.ToggleBreakpointAtLine(source, 3));
+    EXPECT_FALSE(marked(3));
+
+    breakpoints.UnmarkAllBreakpointLines();
+    EXPECT_FALSE(marked(6));
+    breakpoints.MarkAllBreakpointLines();
+    EXPECT_TRUE(marked(6));
+
+    // Leaving DEBUG mode takes the marks away; the breakpoint stays.
+    ASSERT_TRUE(frame().SetIdeMode(0));
+    EXPECT_FALSE(marked(6));
+    EXPECT_EQ(app->defaultBreakpoints().size(), 1u);
 }
