@@ -1,34 +1,24 @@
 #include "platform/textfile.h"
 
-#include <new>
-
 namespace platform {
-
-TextModeWriter::~TextModeWriter()
-{
-    if (file_ != nullptr)
-        std::fclose(file_);
-}
 
 bool TextModeWriter::open(const std::string &path)
 {
-    if (file_ != nullptr)
-        std::fclose(file_);
     failed_ = false;
-    file_ = std::fopen(path.c_str(), "wb");
-    return file_ != nullptr;
+    file_ = FileHandle(path, "wb");
+    return file_.isOpen();
 }
 
 void TextModeWriter::write(std::string_view text)
 {
-    if (file_ == nullptr)
+    if (!file_)
         return;
     // Translate into a local block and hand the stream large pieces.
     char block[8192];
     std::size_t used = 0;
     for (char c : text) {
         if (used + 2 > sizeof block) {
-            if (std::fwrite(block, 1, used, file_) != used)
+            if (std::fwrite(block, 1, used, file_.get()) != used)
                 failed_ = true;
             used = 0;
         }
@@ -36,17 +26,14 @@ void TextModeWriter::write(std::string_view text)
             block[used++] = '\r';
         block[used++] = c;
     }
-    if (used > 0 && std::fwrite(block, 1, used, file_) != used)
+    if (used > 0 && std::fwrite(block, 1, used, file_.get()) != used)
         failed_ = true;
 }
 
 bool TextModeWriter::close()
 {
-    if (file_ == nullptr)
-        return !failed_;
-    if (std::fclose(file_) != 0)
+    if (!file_.close())
         failed_ = true;
-    file_ = nullptr;
     return !failed_;
 }
 
@@ -69,29 +56,6 @@ std::optional<std::string_view> LineReader::next()
     return line;
 }
 
-std::optional<std::string> readFile(const std::string &path)
-{
-    // A text that could not be read whole is no text: a short read or a
-    // failed allocation must never pass for the file's contents.
-    std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return std::nullopt;
-    std::optional<std::string> text;
-    try {
-        std::string content;
-        char chunk[65536];
-        std::size_t got;
-        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-            content.append(chunk, got);
-        if (!std::ferror(file))
-            text = std::move(content);
-    } catch (const std::bad_alloc &) {
-        text.reset();
-    }
-    std::fclose(file);
-    return text;
-}
-
 std::vector<std::string> splitLines(std::string_view text)
 {
     std::vector<std::string> lines;
@@ -99,6 +63,18 @@ std::vector<std::string> splitLines(std::string_view text)
     while (auto line = reader.next())
         lines.emplace_back(*line);
     return lines;
+}
+
+FileError saveTextFile(const std::string &path, std::string_view text, SaveSync sync)
+{
+    std::string bytes;
+    bytes.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n')
+            bytes.push_back('\r');
+        bytes.push_back(c);
+    }
+    return saveFile(path, bytes, sync);
 }
 
 }  // namespace platform

@@ -6,8 +6,8 @@
 // Input: every reader accepts CR LF, LF and a lone CR as a line end.
 
 #include "platform/export.h"
+#include "platform/files.h"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,19 +19,18 @@ namespace platform {
 class PLATFORM_API TextModeWriter {
 public:
     TextModeWriter() = default;
-    ~TextModeWriter();
     TextModeWriter(const TextModeWriter &) = delete;
     TextModeWriter &operator=(const TextModeWriter &) = delete;
 
     // Creates (truncates) the file; false when it cannot be created.
     bool open(const std::string &path);
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return file_.isOpen(); }
     void write(std::string_view text);
     // Flushes and closes; false when any write failed.
     bool close();
 
 private:
-    std::FILE *file_ = nullptr;
+    FileHandle file_;
     bool failed_ = false;
 };
 
@@ -52,8 +51,10 @@ private:
     bool lastEnded_ = false;
 };
 
-// Whole-file helpers. readFile gives nothing when the file cannot be read.
-PLATFORM_API std::optional<std::string> readFile(const std::string &path);
 PLATFORM_API std::vector<std::string> splitLines(std::string_view text);
+
+// The text with every '\n' written as CR LF, saved as saveFile saves.
+[[nodiscard]] PLATFORM_API FileError saveTextFile(const std::string &path, std::string_view text,
+                                                  SaveSync sync = SaveSync::Yes);
 
 }  // namespace platform

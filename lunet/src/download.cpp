@@ -5,10 +5,9 @@
 #include "report.h"
 #include "waits.h"
 
+#include "platform/files.h"
+
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <new>
 #include <vector>
 
 namespace lunet {
@@ -17,6 +16,8 @@ namespace {
 
 constexpr std::size_t kBurstCharacters = 512;
 constexpr unsigned kSettleMs = 50;
+// Far beyond any hex file of a 64 KB board; a larger file is not read.
+constexpr std::size_t kLargestFile = std::size_t{16} << 20;
 
 // An end-of-file record, ':' whatever the mode: takes the monitor out of
 // download mode after a failure.
@@ -112,37 +113,16 @@ void emptyRawRingIf(bool wasOff)
 
 std::optional<std::string> loadDownloadFile(const char *path)
 {
-    // A folder opens as a stream too, with no size that means anything.
-    std::error_code error;
-    std::ifstream in;
-    if (path && std::filesystem::is_regular_file(path, error))
-        in.open(path, std::ios::binary);
-    if (!in.is_open()) {
-        report(format("Cannot open file %s", path ? path : ""), Beep::Yes);
-        return std::nullopt;
+    platform::FileRead file = platform::readWholeFile(path ? path : "", kLargestFile);
+    switch (file.error) {
+    case platform::FileError::None: return std::move(file.bytes);
+    case platform::FileError::CannotOpen:
+    case platform::FileError::NotRegularFile: report(format("Cannot open file %s", path ? path : ""), Beep::Yes); break;
+    case platform::FileError::TooLarge:
+    case platform::FileError::OutOfMemory: report("Cannot allocate memory for file download", Beep::Yes); break;
+    default: report("Cannot read file!", Beep::Yes); break;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0) {
-        report("Cannot read file!", Beep::Yes);
-        return std::nullopt;
-    }
-    std::string text;
-    try {
-        text.resize(static_cast<std::size_t>(size));
-    } catch (const std::bad_alloc &) {
-        report("Cannot allocate memory for file download", Beep::Yes);
-        return std::nullopt;
-    } catch (const std::length_error &) {
-        report("Cannot allocate memory for file download", Beep::Yes);
-        return std::nullopt;
-    }
-    if (!in.read(text.data(), size)) {
-        report("Cannot read file!", Beep::Yes);
-        return std::nullopt;
-    }
-    return text;
+    return std::nullopt;
 }
 
 int downloadFile(const char *path)

@@ -3,21 +3,17 @@
 #include "interfaces/optboxutil/property_string.h"
 #include "platform/textfile.h"
 
-#include <atomic>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace optbox51 {
 
 std::optional<std::string> readOptionFile(const std::string &path)
 {
-    std::optional<std::string> raw = platform::readFile(path);
-    if (!raw || raw->find('\0') != std::string::npos)
+    // A CR LF pair shrinks to one character, so a longer file can hold no
+    // option string.
+    const platform::FileRead raw = platform::readWholeFile(path, 2 * MaxPropertyStringLength);
+    if (!raw.ok() || raw.bytes.find('\0') != std::string::npos)
         return std::nullopt;
     std::string text;
-    platform::LineReader reader(*raw);
+    platform::LineReader reader(raw.bytes);
     while (auto line = reader.next()) {
         text += *line;
         if (reader.lastLineEnded())
@@ -30,26 +26,7 @@ std::optional<std::string> readOptionFile(const std::string &path)
 
 bool writeOptionFile(const std::string &path, std::string_view text)
 {
-    // Created like any new file (the umask applies); a replaced file keeps
-    // its permissions.
-    static std::atomic<unsigned> counter{0};
-    std::string temporary = path + ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0)
-        return false;
-    struct stat old;
-    if (stat(path.c_str(), &old) == 0)
-        fchmod(fd, old.st_mode & 07777);
-    close(fd);
-    platform::TextModeWriter writer;
-    bool written = writer.open(temporary);
-    writer.write(text);
-    written = writer.close() && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return platform::saveTextFile(path, text) == platform::FileError::None;
 }
 
 }  // namespace optbox51

@@ -22,7 +22,7 @@ TEST(TextModeWriter, LineFeedsBecomeCrLfAndCrLfBecomesCrCrLf)
     out.write("\n");
     out.write("5\r\n");
     ASSERT_TRUE(out.close());
-    EXPECT_EQ(readFile(path), std::optional<std::string>("a\r\nb\r\n5\r\r\n"));
+    EXPECT_EQ(readWholeFile(path, 100).bytes, "a\r\nb\r\n5\r\r\n");
     std::filesystem::remove(path);
 }
 
@@ -62,24 +62,4 @@ TEST(LineReader, TellsWhetherTheLastLineEnded)
     ASSERT_TRUE(reader.next());
     EXPECT_FALSE(reader.lastLineEnded());
     EXPECT_FALSE(reader.next());
-}
-
-TEST(ReadFile, MissingOrUnreadableFileGivesNothing)
-{
-    EXPECT_FALSE(readFile("/nonexistent-folder/x.txt"));
-    EXPECT_FALSE(readFile(std::filesystem::temp_directory_path().string()));
-}
-
-TEST(ReadFile, LargeFileComesBackWhole)
-{
-    std::string path = tempPath("large.bin");
-    std::string content(200000, 'x');
-    content[0] = '\0';
-    content.back() = '\r';
-    TextModeWriter out;
-    ASSERT_TRUE(out.open(path));
-    out.write(content);
-    ASSERT_TRUE(out.close());
-    EXPECT_EQ(readFile(path), std::optional<std::string>(content));
-    std::filesystem::remove(path);
 }

@@ -19,6 +19,13 @@ namespace omf51 {
 using Bytes = std::vector<std::uint8_t>;
 using ByteView = std::span<const std::uint8_t>;
 
+// The same bytes seen as file contents and back.
+inline ByteView asBytes(std::string_view text)
+{
+    return {reinterpret_cast<const std::uint8_t *>(text.data()), text.size()};
+}
+inline std::string_view asText(ByteView bytes) { return {reinterpret_cast<const char *>(bytes.data()), bytes.size()}; }
+
 enum RecordType : std::uint8_t {
     ModuleHeader = 0x02,
     ModuleEnd = 0x04,
@@ -254,12 +261,5 @@ struct ModuleSplit {
 };
 
 ModuleSplit splitModules(ByteView file);
-
-// --- Files ------------------------------------------------------------------
-
-// Writes the bytes through a temporary file in the same folder, so that an
-// older file is replaced only by a complete new one; false (and the older
-// file untouched) when that fails.
-bool saveFile(const std::string &path, ByteView bytes);
 
 }  // namespace omf51

@@ -3,10 +3,9 @@
 #include "librarian.h"
 #include "output_msg_queue.h"
 
+#include "platform/files.h"
 #include "platform/paths.h"
 
-#include <fstream>
-#include <iterator>
 #include <set>
 
 namespace {
@@ -18,15 +17,12 @@ toolchain::OutputMsgQueue &queue()
     return q;
 }
 
-std::optional<omf51::Bytes> readWhole(const std::string &path)
+// Far more than a library may hold: a larger input is refused unread.
+constexpr std::size_t kLargestInput = std::size_t{16} << 20;
+
+platform::FileRead readInput(const std::string &path)
 {
-    std::ifstream in(platform::resolveIgnoringCase(platform::toSlashes(path)), std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    omf51::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
+    return platform::readWholeFile(platform::resolveIgnoringCase(platform::toSlashes(path)), kLargestInput);
 }
 
 }  // namespace
@@ -51,13 +47,13 @@ int Pask51MakeLibrary(std::string target, const std::vector<std::string> &object
             break;
         if (!seen.insert(path).second)
             continue;
-        auto bytes = readWhole(path);
-        if (!bytes || bytes->size() < 4) {
+        const platform::FileRead input = readInput(path);
+        if (!input.ok() || input.bytes.size() < 4) {
             queue().queue("Cannot open file \"" + path + "\"");
             ++errors;
             continue;
         }
-        pask::FileModules file = pask::modulesOf(*bytes, path);
+        pask::FileModules file = pask::modulesOf(omf51::asBytes(input.bytes), path);
         if (file.error) {
             queue().queue(*file.error);
             ++errors;
@@ -77,7 +73,8 @@ int Pask51MakeLibrary(std::string target, const std::vector<std::string> &object
         if (library.size() > pask::MaxLibraryBytes || modules.size() > 0xFFFF) {
             queue().queue("More than 65536 bytes in library : \"" + target + "\"");
             ++errors;
-        } else if (!omf51::saveFile(target, library)) {
+        } else if (platform::saveFile(target, omf51::asText(library), platform::SaveSync::No) !=
+                   platform::FileError::None) {
             queue().queue("Cannot create file \"" + target + "\"");
             ++errors;
         }

@@ -4,6 +4,7 @@
 #include "session.h"
 
 #include "lunet/lunet.h"
+#include "platform/files.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +18,7 @@ namespace vantor {
 namespace {
 
 // Far beyond any hex file of 64 KB; a larger file is not read into memory.
-constexpr std::uintmax_t kLargestFile = 16u << 20;
+constexpr std::size_t kLargestFile = 16u << 20;
 
 // Marks the running download, so that a terminate request finds it. Made
 // once the download holds the talk lock: one runs at a time.
@@ -55,19 +56,14 @@ private:
     unsigned msg_;
 };
 
-std::optional<std::string> readWholeFile(const char *path)
+std::optional<std::string> readDownloadFile(const char *path)
 {
-    std::error_code error;
-    if (!path || !std::filesystem::is_regular_file(path, error))
+    if (!path)
         return std::nullopt;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kLargestFile)
+    platform::FileRead file = platform::readWholeFile(path, kLargestFile);
+    if (!file.ok())
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in.read(text.data(), static_cast<std::streamsize>(size)))
-        return std::nullopt;
-    return text;
+    return std::move(file.bytes);
 }
 
 // A private folder for the blocks the link sends, removed afterwards.
@@ -143,7 +139,7 @@ int downloadHex(const char *path, DownloadTarget target)
     if (!talk)
         return progress.fail();
     const RunningDownload run;
-    const std::optional<std::string> text = readWholeFile(path);
+    const std::optional<std::string> text = readDownloadFile(path);
     if (!text)
         return progress.fail();
     // Data beyond the board's 64 KB refuse the file before anything is sent.
@@ -182,7 +178,7 @@ int downloadText(const char *path, int lineDelay, int charDelay, int lineAck)
     if (!talk)
         return progress.fail();
     const RunningDownload run;
-    const std::optional<std::string> text = readWholeFile(path);
+    const std::optional<std::string> text = readDownloadFile(path);
     // The board must be there: a text without acknowledges would otherwise
     // go nowhere and still be reported as sent.
     if (!text || !exchange(Command::Status, {}))

@@ -1,8 +1,6 @@
 #include "simulator.h"
 
-#include "platform/textfile.h"
-
-#include <filesystem>
+#include "platform/files.h"
 
 namespace vireo {
 
@@ -11,7 +9,7 @@ namespace {
 constexpr unsigned kSerialNotice = 1;
 constexpr unsigned kPortNotice = 16;
 // No Intel-hex file of 64 KB comes near this; larger is not one.
-constexpr std::uintmax_t kMaxHexFileSize = 16 * 1024 * 1024;
+constexpr std::size_t kMaxHexFileSize = 16 * 1024 * 1024;
 // Typed characters the program has not taken yet.
 constexpr std::size_t kMaxReceived = 0x10000;
 // Machine cycles a character takes on the line (9600 baud at 11.0592 MHz):
@@ -72,14 +70,10 @@ void Simulator::uninit()
 
 HexError Simulator::loadHexFile(const std::string &path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) > kMaxHexFileSize ||
-        error)
+    const platform::FileRead file = platform::readWholeFile(path, kMaxHexFileSize);
+    if (!file.ok())
         return HexError::Unreadable;
-    const std::optional<std::string> text = platform::readFile(path);
-    if (!text)
-        return HexError::Unreadable;
-    HexImage image = parseIntelHex(*text);
+    HexImage image = parseIntelHex(file.bytes);
     if (image.error != HexError::None)
         return image.error;
     auto lock = lockForCaller();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace trellis::testing;
 
@@ -82,6 +83,8 @@ TEST_F(Librarian, BadInputWritesNothing)
     Bytes text{'h', 'e', 'l', 'l', 'o'};
     const Bytes otherEnd = OmfBuilder("a").segments({}).endName("b").bytes();
     const std::string good = dir.write("good.obj", codeModule("g", 1));
+    const std::string fifo = dir.path("pipe.obj");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         const char *what;
         std::vector<std::string> objects;
@@ -89,6 +92,9 @@ TEST_F(Librarian, BadInputWritesNothing)
     };
     const Case cases[] = {
         {"missing file", {good, dir.path("none.obj")}, "Cannot open file \"" + dir.path("none.obj") + "\""},
+        // A device that never ends, and a FIFO without a writer.
+        {"a device", {"/dev/zero"}, "Cannot open file \"/dev/zero\""},
+        {"a FIFO", {fifo}, "Cannot open file \"" + fifo + "\""},
         {"not an object",
          {dir.write("t.obj", text)},
          "Not an object module or library in file : \"" + dir.path("t.obj") + "\""},

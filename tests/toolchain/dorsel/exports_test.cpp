@@ -5,8 +5,6 @@
 #include "error_codes.h"
 #include "test_files.h"
 
-#include "platform/textfile.h"
-
 #include <gtest/gtest.h>
 
 using namespace toolchain;
@@ -25,13 +23,13 @@ TEST_F(DorselExports, HexListLifeCycle)
     EXPECT_EQ(HEXLIST_Save(nullptr, 32), ERR_FILE_NOT_FOUND);
     HEXLIST_Delete();
     HEXLIST_Delete();  // nothing to free
-    EXPECT_EQ(platform::readFile(file), std::optional<std::string>(":030000000201FFFB\r\n:00000001FF\r\n"));
+    EXPECT_EQ(suite_test::fileBytes(file), std::optional<std::string>(":030000000201FFFB\r\n:00000001FF\r\n"));
 
     // A new list starts empty.
     ASSERT_EQ(HEXLIST_Create(), 0);
     EXPECT_EQ(HEXLIST_Save(file.data(), 32), 0);
     HEXLIST_Delete();
-    EXPECT_EQ(platform::readFile(file), std::optional<std::string>(":00000001FF\r\n"));
+    EXPECT_EQ(suite_test::fileBytes(file), std::optional<std::string>(":00000001FF\r\n"));
 }
 
 namespace {
@@ -54,7 +52,7 @@ TEST_F(DorselExports, ListingListThroughEveryInsertForm)
     g_screen.clear();
     EXPECT_EQ(LSTLIST_PrintScreen(reinterpret_cast<unsigned long>(&collect), 16), 0);
     LSTLIST_Delete();
-    EXPECT_EQ(platform::readFile(map),
+    EXPECT_EQ(suite_test::fileBytes(map),
               std::optional<std::string>("   00000        1\r\r\n   00000        2\r\r\n   00000        3\r\r\n"));
     EXPECT_NE(g_screen.find("       1   00000 74" + std::string(14, ' ') + " mov\r\n"), std::string::npos) << g_screen;
 }

@@ -4,8 +4,6 @@
 #include "hex_digits.h"
 #include "test_files.h"
 
-#include "platform/textfile.h"
-
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -152,7 +150,7 @@ TEST_F(HexListFiles, SaveWritesCrLfAndRefusesMissingFolders)
     HexList list;
     list.insert("0000", "0201");
     ASSERT_EQ(list.save(path("a.hex").c_str(), 32), 0);
-    EXPECT_EQ(platform::readFile(path("a.hex")), std::optional<std::string>(":020000000201FB\r\n:00000001FF\r\n"));
+    EXPECT_EQ(suite_test::fileBytes(path("a.hex")), std::optional<std::string>(":020000000201FB\r\n:00000001FF\r\n"));
     EXPECT_EQ(list.save(path("missing/a.hex").c_str(), 32), ERR_CREATE_FILE);
     EXPECT_FALSE(std::filesystem::exists(path("missing")));
     EXPECT_EQ(list.save(nullptr, 32), ERR_FILE_NOT_FOUND);
@@ -189,7 +187,7 @@ TEST_F(HexListFiles, ReferenceToolReadsTheImage)
         std::string command = std::string(SUITE_TOOL_SREC_CAT) + " " + name + ".hex -intel -o " + name +
             ".bin -binary > " + name + ".log 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0);
-        EXPECT_EQ(platform::readFile(name + ".log").value_or("?"), "") << "srec_cat warned";
-        EXPECT_EQ(platform::readFile(name + ".bin").value_or("?"), expected);
+        EXPECT_EQ(suite_test::fileBytes(name + ".log").value_or("?"), "") << "srec_cat warned";
+        EXPECT_EQ(suite_test::fileBytes(name + ".bin").value_or("?"), expected);
     }
 }

@@ -119,9 +119,9 @@ TEST_F(ListingFiles, SaveAndSaveMapWriteTextModeFiles)
     list.insert(&first, nullptr, &address, "00", "nop", nullptr);
     ASSERT_EQ(list.save(path("a.lst").c_str(), 16), 0);
     ASSERT_EQ(list.saveMap(path("a.map").c_str()), 0);
-    EXPECT_EQ(platform::readFile(path("a.lst")),
+    EXPECT_EQ(suite_test::fileBytes(path("a.lst")),
               std::optional<std::string>("       5" + blanks(8) + "   00010 00" + blanks(14) + " nop\r\n"));
-    EXPECT_EQ(platform::readFile(path("a.map")), std::optional<std::string>("   00010        5\r\r\n"));
+    EXPECT_EQ(suite_test::fileBytes(path("a.map")), std::optional<std::string>("   00010        5\r\r\n"));
     EXPECT_EQ(list.save(path("no/a.lst").c_str(), 16), ERR_CREATE_FILE);
     EXPECT_EQ(list.saveMap(nullptr), ERR_FILE_NOT_FOUND);
 }

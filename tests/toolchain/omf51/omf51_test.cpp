@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <numeric>
-#include <unistd.h>
 
 using namespace omf51;
 
@@ -273,28 +270,6 @@ TEST(OmfModules, DamageEndsTheWalkAndCutsTheOpenModule)
         }
         EXPECT_EQ(split.damageAt, c.damageAt) << c.what;
     }
-}
-
-TEST(OmfFiles, SaveReplacesOnlyWithACompleteFile)
-{
-    const auto dir = std::filesystem::temp_directory_path() / ("omf51-save-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "x.lib").string();
-    const Bytes first{1, 2, 3}, second{4, 5};
-    auto read = [&] {
-        std::ifstream in(path, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
-    };
-    ASSERT_TRUE(saveFile(path, first));
-    EXPECT_EQ(read(), first);
-    ASSERT_TRUE(saveFile(path, second));
-    EXPECT_EQ(read(), second);
-    // A folder in the way: the save fails and leaves no temporary behind.
-    std::filesystem::create_directory(dir / "d.lib");
-    EXPECT_FALSE(saveFile((dir / "d.lib").string(), first));
-    EXPECT_FALSE(saveFile((dir / "missing" / "y.lib").string(), first));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(OmfNames, CompareWithoutRegardToCase)

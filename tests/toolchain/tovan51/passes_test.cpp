@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tovan51::testing {
@@ -187,6 +188,26 @@ TEST_F(Tovan51Includes, ReopeningAnOpenFileStopsTheRun)
     EXPECT_EQ(run.messages.find("pass 2"), std::string::npos);
     EXPECT_EQ(errorLines(run), (std::vector<std::string>{"loop.inc\t2\tattempt to re-open ./loop.inc"}));
     EXPECT_EQ(run.image.size(), 1u);
+}
+
+TEST_F(Tovan51Includes, OnlyRegularFilesAreRead)
+{
+    // /dev/zero never ends and a FIFO without a writer never answers: each
+    // is refused at once, as a file that cannot be opened.
+    ASSERT_EQ(::mkfifo("pipe.inc", 0600), 0);
+    ASSERT_EQ(::mkfifo("pipe.asm", 0600), 0);
+    dir.write("prog.asm", "#include /dev/zero\n#include pipe.inc\n#include inc\n\tnop\n");
+    fs::create_directory(dir.path() / "inc");
+    Assembly run = assemblePath("prog.asm");
+    EXPECT_EQ(run.result, 3);
+    EXPECT_EQ(errorLines(run),
+              (std::vector<std::string>{"prog.asm\t1\tIllegal Operand", "prog.asm\t2\tIllegal Operand",
+                                        "prog.asm\t3\tIllegal Operand"}));
+    EXPECT_EQ(run.image.size(), 1u);
+
+    Assembly fifo = assemblePath("pipe.asm");
+    EXPECT_EQ(fifo.result, -2);
+    EXPECT_NE(fifo.messages.find("Unable to Open File: pipe.asm\r\n"), std::string::npos);
 }
 
 TEST_F(Tovan51Includes, TheSameFileMayBeIncludedTwiceInTurn)

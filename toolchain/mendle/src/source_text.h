@@ -1,8 +1,6 @@
 #pragma once
 // A source file as the scanner sees it.
 
-#include <cstddef>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,20 +12,18 @@ namespace mendle_core {
 // line scans like any other.
 class SourceText {
 public:
-    static SourceText fromBytes(std::string_view raw);
+    // The bytes are changed in place, so a large source is not copied.
+    static SourceText fromBytes(std::string raw);
     // Nothing when the path names no regular file that can be read.
     static std::optional<SourceText> read(const std::string &path);
 
-    std::string_view view() const { return {data_.get(), size_}; }
+    std::string_view view() const { return text_; }
 
 private:
-    // The bytes are read into a buffer one byte longer than the file and
-    // changed in place, so a large source is copied once.
-    explicit SourceText(std::size_t capacity) : data_(new char[capacity + 1]) {}
+    explicit SourceText(std::string raw) : text_(std::move(raw)) {}
     void normalise();
 
-    std::unique_ptr<char[]> data_;
-    std::size_t size_ = 0;
+    std::string text_;
 };
 
 // Finds a file named in a source or by a caller: '\' is a separator, and a

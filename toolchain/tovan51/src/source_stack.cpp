@@ -1,47 +1,18 @@
 #include "source_stack.h"
 
+#include "platform/files.h"
 #include "platform/paths.h"
 
-#include <cstdio>
-#include <optional>
+#include <new>
 #include <sys/stat.h>
 
 namespace tovan51 {
-namespace {
-
-// The whole file, or nothing when it cannot be read. Running out of memory
-// throws: a source must never be taken as shorter than it is.
-std::optional<std::string> readWhole(const std::string &path, std::size_t size)
-{
-    std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return std::nullopt;
-    std::string text;
-    try {
-        text.resize(size);
-        std::size_t got = std::fread(text.data(), 1, size, file);
-        text.resize(got);
-        char more[4096];
-        while (std::size_t n = std::fread(more, 1, sizeof more, file))
-            text.append(more, n);
-    } catch (...) {
-        std::fclose(file);
-        throw;
-    }
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
-        return std::nullopt;
-    return text;
-}
-
-}  // namespace
 
 PushResult SourceStack::push(const std::string &path)
 {
     std::string resolved = platform::resolveIgnoringCase(platform::toSlashes(path));
     struct stat info {};
-    if (::stat(resolved.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+    if (::stat(resolved.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return PushResult::CannotOpen;
     for (const Frame &frame : frames_) {
         if (frame.device == static_cast<std::uint64_t>(info.st_dev) &&
@@ -50,10 +21,16 @@ PushResult SourceStack::push(const std::string &path)
     }
     if (frames_.size() == kMaxOpenSources)
         return PushResult::StackFull;
-    auto text = readWhole(resolved, static_cast<std::size_t>(info.st_size));
-    if (!text)
+    // Only a regular file is read (a device or a FIFO could go on for ever),
+    // and only up to a bound.
+    platform::FileRead file = platform::readWholeFile(resolved, platform::kMaxSourceBytes);
+    // Out of memory stops the run: a source must never be taken as shorter
+    // than it is.
+    if (file.error == platform::FileError::OutOfMemory)
+        throw std::bad_alloc();
+    if (!file.ok())
         return PushResult::CannotOpen;
-    texts_.push_back(std::make_unique<std::string>(std::move(*text)));
+    texts_.push_back(std::make_unique<std::string>(std::move(file.bytes)));
     paths_.push_back(resolved);
     frames_.push_back(Frame{static_cast<std::uint32_t>(paths_.size() - 1), platform::LineReader(*texts_.back()), 0,
                             static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)});

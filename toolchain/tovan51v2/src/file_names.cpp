@@ -1,8 +1,9 @@
 #include "file_names.h"
 
+#include "platform/files.h"
+
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 namespace tovan51v2 {
@@ -28,21 +29,12 @@ std::string withExtension(const std::string &path, const std::string &extension)
 
 bool DeleteFileByName(const std::string &name) { return std::remove(name.c_str()) == 0; }
 
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-}  // namespace
-
 bool CopyFileBlocks(const std::string &destination, const std::string &source)
 {
-    File in(std::fopen(source.c_str(), "rb"));
+    platform::FileHandle in(source, "rb");
     if (!in)
         return false;
-    std::FILE *out = std::fopen(destination.c_str(), "wb");
+    platform::FileHandle out(destination, "wb");
     if (!out)
         return false;
     bool ok = true;
@@ -51,13 +43,13 @@ bool CopyFileBlocks(const std::string &destination, const std::string &source)
         const std::size_t got = std::fread(block, 1, sizeof block, in.get());
         if (got == 0)
             break;
-        if (std::fwrite(block, 1, got, out) != got) {
+        if (std::fwrite(block, 1, got, out.get()) != got) {
             ok = false;
             break;
         }
     }
     ok = !std::ferror(in.get()) && ok;
-    return std::fclose(out) == 0 && ok;
+    return out.close() && ok;
 }
 
 bool MoveFileOver(const std::string &destination, const std::string &source)

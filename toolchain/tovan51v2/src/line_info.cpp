@@ -38,10 +38,10 @@ std::string_view nextField(std::string_view &line)
 
 std::optional<LineInfo> LineInfo::load(const std::string &path)
 {
-    const std::optional<std::string> text = platform::readFile(path);
-    if (!text)
+    const platform::FileRead file = platform::readWholeFile(path, platform::kMaxSourceBytes);
+    if (!file.ok())
         return std::nullopt;
-    return fromText(*text);
+    return fromText(file.bytes);
 }
 
 LineInfo LineInfo::fromText(std::string_view text)

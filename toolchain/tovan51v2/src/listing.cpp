@@ -92,8 +92,10 @@ std::optional<std::string> SourceLines::line(const std::string &file, int n)
     auto it = files_.find(file);
     if (it == files_.end()) {
         std::optional<std::vector<std::string>> lines;
-        if (const auto text = platform::readFile(platform::resolveIgnoringCase(platform::toSlashes(file))))
-            lines = platform::splitLines(*text);
+        const platform::FileRead source = platform::readWholeFile(
+            platform::resolveIgnoringCase(platform::toSlashes(file)), platform::kMaxSourceBytes);
+        if (source.ok())
+            lines = platform::splitLines(source.bytes);
         it = files_.emplace(file, std::move(lines)).first;
     }
     if (!it->second || n < 1 || static_cast<std::size_t>(n) > it->second->size())

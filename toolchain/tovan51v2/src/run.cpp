@@ -10,8 +10,8 @@
 #include "passes.h"
 
 #include "mendle.h"
+#include "platform/files.h"
 
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <optional>
@@ -38,10 +38,6 @@ int RunMendle(const std::string &source, const std::string &language, const std:
     std::string s = source, l = language, i = includeDirectory;
     return mendle(s.data(), l.data(), i.data(), keepComments);
 }
-
-struct FileCloser {
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
 
 }  // namespace
 
@@ -116,7 +112,7 @@ int Assembler::Assemble(const std::string &argument)
         statusText = *refused;
         return 1;
     }
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(withExtension(argument, kExpandedExtension).c_str(), "r"));
+    const platform::FileHandle file = platform::openForReading(withExtension(argument, kExpandedExtension));
     if (!file) {
         statusText = "Error : file " + argument + " not found...\n";
         return 1;

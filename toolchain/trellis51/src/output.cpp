@@ -1,7 +1,8 @@
 #include "output.h"
 
 #include "texts.h"
-#include "toolchain/omf51/omf51.h"
+
+#include "platform/textfile.h"
 
 #include "dorsel.h"
 #include "error_codes.h"
@@ -90,7 +91,7 @@ std::string mapText(const Modules &modules)
 
 bool writeMapFile(const Modules &modules, const std::string &mapPath, Errors &errors)
 {
-    if (!saveTextFile(mapPath, mapText(modules))) {
+    if (platform::saveTextFile(mapPath, mapText(modules), platform::SaveSync::No) != platform::FileError::None) {
         errors.push_back(text::cannotCreateFile(mapPath));
         return false;
     }
@@ -108,19 +109,8 @@ std::string errorFileText(const std::string &hexPath, const Errors &errors)
 
 bool writeErrorFile(const std::string &hexPath, const Errors &errors)
 {
-    return saveTextFile(errorPathFor(hexPath), errorFileText(hexPath, errors));
-}
-
-bool saveTextFile(const std::string &path, const std::string &text)
-{
-    std::string bytes;
-    bytes.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n')
-            bytes.push_back('\r');
-        bytes.push_back(c);
-    }
-    return omf51::saveFile(path, {reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size()});
+    return platform::saveTextFile(errorPathFor(hexPath), errorFileText(hexPath, errors), platform::SaveSync::No) ==
+        platform::FileError::None;
 }
 
 }  // namespace trellis

@@ -27,8 +27,4 @@ bool writeMapFile(const Modules &modules, const std::string &mapPath, Errors &er
 std::string errorFileText(const std::string &hexPath, const Errors &errors);
 bool writeErrorFile(const std::string &hexPath, const Errors &errors);
 
-// Writes text with CR LF line ends; the old file is replaced only once the
-// new one is complete.
-bool saveTextFile(const std::string &path, const std::string &text);
-
 }  // namespace trellis

@@ -2,10 +2,9 @@
 
 #include "texts.h"
 
+#include "platform/files.h"
 #include "platform/paths.h"
 
-#include <cstdio>
-#include <memory>
 #include <set>
 
 namespace trellis {
@@ -219,38 +218,6 @@ void takeFileBytes(ByteView bytes, std::size_t fileSize, const std::string &path
         errors.push_back(text::badModuleHeader(path));
 }
 
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
-
-// The first MaxFileBytes bytes and the file's size, or false.
-bool readHead(const std::string &path, std::vector<std::uint8_t> &bytes, std::size_t &fileSize)
-{
-    std::unique_ptr<std::FILE, FileCloser> file(
-        std::fopen(platform::resolveIgnoringCase(platform::toSlashes(path)).c_str(), "rb"));
-    if (!file)
-        return false;
-    bytes.resize(MaxFileBytes + 1);
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file.get());
-    if (std::ferror(file.get()))
-        return false;
-    fileSize = got;
-    if (got > MaxFileBytes) {
-        // Only the size is wanted from the rest.
-        if (std::fseek(file.get(), 0, SEEK_END) == 0) {
-            const long end = std::ftell(file.get());
-            if (end > 0)
-                fileSize = std::size_t(end);
-        }
-    }
-    bytes.resize(std::min(got, MaxFileBytes));
-    return true;
-}
-
-}  // namespace
-
 bool readInputs(const std::vector<std::string> &paths, const ReadLimits &limits, Modules &modules, Errors &errors)
 {
     std::set<std::string> seen;
@@ -259,13 +226,14 @@ bool readInputs(const std::vector<std::string> &paths, const ReadLimits &limits,
             break;
         if (!seen.insert(path).second)
             continue;
-        std::vector<std::uint8_t> bytes;
-        std::size_t fileSize = 0;
-        if (!readHead(path, bytes, fileSize) || bytes.size() < 4) {
+        // Only the head is looked at; the size tells whether there was more.
+        const platform::FileRead file =
+            platform::readFileHead(platform::resolveIgnoringCase(platform::toSlashes(path)), MaxFileBytes);
+        if (!file.ok() || file.bytes.size() < 4) {
             errors.push_back(text::cannotOpenFile(path));
             return false;
         }
-        takeFileBytes(bytes, fileSize, path, limits, modules, errors);
+        takeFileBytes(omf51::asBytes(file.bytes), static_cast<std::size_t>(file.size), path, limits, modules, errors);
     }
     return true;
 }

@@ -1,0 +1,89 @@
+#pragma once
+// Files read and written whole. A read takes only a regular file and only
+// up to a bound the caller sets, so a device, a FIFO or a folder is refused
+// at once instead of being read without end or waited on. A save replaces
+// the old file only once the new one is complete.
+
+#include "platform/export.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// An open stdio stream, closed with the object.
+class PLATFORM_API FileHandle {
+public:
+    FileHandle() = default;
+    explicit FileHandle(std::FILE *file) : file_(file) {}
+    // fopen's modes; see isOpen().
+    FileHandle(const std::string &path, const char *mode);
+    ~FileHandle();
+    FileHandle(FileHandle &&other) noexcept : file_(other.file_) { other.file_ = nullptr; }
+    FileHandle &operator=(FileHandle &&other) noexcept;
+    FileHandle(const FileHandle &) = delete;
+    FileHandle &operator=(const FileHandle &) = delete;
+
+    std::FILE *get() const { return file_; }
+    bool isOpen() const { return file_ != nullptr; }
+    explicit operator bool() const { return isOpen(); }
+    // Closes now; false when the last writes could not be flushed. A handle
+    // that is not open gives true.
+    bool close();
+
+private:
+    std::FILE *file_ = nullptr;
+};
+
+enum class FileError {
+    None,
+    CannotOpen,      // missing, or no permission
+    NotRegularFile,  // a folder, a device, a FIFO, a socket
+    TooLarge,        // more bytes than the caller's bound
+    ReadFailed,
+    OutOfMemory,
+    WriteFailed,  // the new file could not be made, written or put in place
+};
+
+// A short lower-case text for a report: "not a regular file", ...
+PLATFORM_API const char *fileErrorText(FileError error);
+
+// A regular file opened for reading; anything else is refused at once (a
+// FIFO is not waited on). The handle is empty on failure, with the reason
+// in error when given.
+PLATFORM_API FileHandle openForReading(const std::string &path, FileError *error = nullptr);
+
+struct FileRead {
+    std::string bytes;
+    // The file's size; above bytes.size() only for a head.
+    std::uint64_t size = 0;
+    FileError error = FileError::None;
+    bool ok() const { return error == FileError::None; }
+};
+
+// The whole regular file, refused (TooLarge) when it holds more than
+// maxBytes.
+PLATFORM_API FileRead readWholeFile(const std::string &path, std::size_t maxBytes);
+
+// The first maxBytes bytes of a regular file and its size; a larger file
+// is no error.
+PLATFORM_API FileRead readFileHead(const std::string &path, std::size_t maxBytes);
+
+// The largest source text the tools read whole (a source, an include, the
+// source lines of a listing): far past any 8051 program, and still a bound.
+inline constexpr std::size_t kMaxSourceBytes = std::size_t{256} << 20;
+
+// Whether a save waits until the new file is on the disk before it takes
+// the old one's place. Files a build makes again need not wait.
+enum class SaveSync { Yes, No };
+
+// Writes the bytes to a new file of a unique name in the same folder
+// (created exclusively), gives it the old file's permissions, and renames
+// it over path. A path that is a symbolic link saves to the file it names.
+// On failure the old file stays as it was and no new file is left.
+[[nodiscard]] PLATFORM_API FileError saveFile(const std::string &path, std::string_view bytes,
+                                              SaveSync sync = SaveSync::Yes);
+
+}  // namespace platform

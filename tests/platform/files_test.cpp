@@ -1,0 +1,149 @@
+#include "platform/files.h"
+#include "platform/textfile.h"
+
+#include "tests/support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+using namespace platform;
+using suite_test::fileBytes;
+using suite_test::ScratchDir;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::size_t entries(const fs::path &folder) { return std::distance(fs::directory_iterator(folder), {}); }
+
+}  // namespace
+
+TEST(ReadWholeFile, RefusesWhatIsNoRegularFileAtOnce)
+{
+    ScratchDir dir;
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        FileError error;
+    };
+    // A FIFO without a writer would block an ordinary open; /dev/zero never ends.
+    const Case cases[] = {
+        {"/dev/zero", FileError::NotRegularFile},
+        {fifo, FileError::NotRegularFile},
+        {dir.path().string(), FileError::NotRegularFile},
+        {dir.file("missing"), FileError::CannotOpen},
+    };
+    for (const Case &c : cases) {
+        const FileRead read = readWholeFile(c.path, 1000);
+        EXPECT_EQ(read.error, c.error) << c.path;
+        EXPECT_TRUE(read.bytes.empty()) << c.path;
+    }
+}
+
+TEST(ReadWholeFile, GivesEveryByteUpToTheBound)
+{
+    ScratchDir dir;
+    std::string content(200000, 'x');
+    content[0] = '\0';
+    content.back() = '\r';
+    const std::string path = dir.write("large.bin", content);
+
+    const FileRead whole = readWholeFile(path, content.size());
+    ASSERT_TRUE(whole.ok());
+    EXPECT_EQ(whole.bytes, content);
+    EXPECT_EQ(whole.size, content.size());
+
+    const FileRead over = readWholeFile(path, content.size() - 1);
+    EXPECT_EQ(over.error, FileError::TooLarge);
+    EXPECT_TRUE(over.bytes.empty());
+
+    const FileRead empty = readWholeFile(dir.write("empty", ""), 0);
+    EXPECT_TRUE(empty.ok());
+    EXPECT_TRUE(empty.bytes.empty());
+}
+
+TEST(ReadFileHead, GivesTheFirstBytesAndTheWholeSize)
+{
+    ScratchDir dir;
+    const std::string path = dir.write("f", "0123456789");
+    const FileRead head = readFileHead(path, 4);
+    ASSERT_TRUE(head.ok());
+    EXPECT_EQ(head.bytes, "0123");
+    EXPECT_EQ(head.size, 10u);
+    EXPECT_EQ(readFileHead(path, 20).bytes, "0123456789");
+    EXPECT_EQ(readFileHead("/dev/zero", 4).error, FileError::NotRegularFile);
+}
+
+TEST(SaveFile, ReplacesTheOldFileKeepingItsPermissions)
+{
+    ScratchDir dir;
+    const std::string path = dir.file("x.lib");
+    ASSERT_EQ(saveFile(path, "first"), FileError::None);
+    EXPECT_EQ(fileBytes(path), "first");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(saveFile(path, "second", SaveSync::No), FileError::None);
+    EXPECT_EQ(fileBytes(path), "second");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(entries(dir.path()), 1u);
+}
+
+TEST(SaveFile, FailureLeavesTheOldFileAndNoTemporary)
+{
+    ScratchDir dir;
+    fs::create_directory(dir.path() / "d.lib");
+    // The longest name a folder takes: no temporary name fits beside it.
+    const std::string longest = dir.write(std::string(255, 'n'), "old");
+    struct Case {
+        std::string path;
+    };
+    const Case cases[] = {{dir.file("d.lib")}, {dir.file("missing/y.lib")}, {longest}};
+    for (const Case &c : cases)
+        EXPECT_EQ(saveFile(c.path, "new"), FileError::WriteFailed) << c.path;
+    EXPECT_EQ(fileBytes(longest), "old");
+    EXPECT_EQ(entries(dir.path()), 2u);
+}
+
+TEST(SaveFile, SavesThroughASymbolicLink)
+{
+    ScratchDir dir;
+    const std::string target = dir.write("real.txt", "old");
+    fs::create_symlink("real.txt", dir.path() / "link.txt");
+    ASSERT_EQ(saveFile(dir.file("link.txt"), "new"), FileError::None);
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "link.txt"));
+    EXPECT_EQ(fileBytes(target), "new");
+}
+
+TEST(SaveFile, WritersOfOneFileDoNotCollide)
+{
+    ScratchDir dir;
+    const std::string path = dir.file("shared.obj");
+    const std::string texts[] = {std::string(100000, 'a'), std::string(100000, 'b')};
+    std::vector<std::thread> writers;
+    std::vector<int> failures(2, 0);
+    for (int w = 0; w < 2; ++w) {
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < 50; ++i)
+                failures[w] += saveFile(path, texts[w], SaveSync::No) != FileError::None;
+        });
+    }
+    for (auto &writer : writers)
+        writer.join();
+    EXPECT_EQ(failures, std::vector<int>(2, 0));
+    const auto saved = fileBytes(path);
+    EXPECT_TRUE(saved == texts[0] || saved == texts[1]);
+    EXPECT_EQ(entries(dir.path()), 1u);
+}
+
+TEST(SaveTextFile, WritesCrLfLineEnds)
+{
+    ScratchDir dir;
+    const std::string path = dir.file("t.map");
+    ASSERT_EQ(saveTextFile(path, "a\nb\n\nc"), FileError::None);
+    EXPECT_EQ(fileBytes(path), "a\r\nb\r\n\r\nc");
+}
