@@ -9,6 +9,12 @@
 //
 // Two senses of results: lunetWaitFor and lunetGetStrOfSize give 0 for
 // success; the send-and-wait exports, the downloads and the bootstrap give 1.
+//
+// Threads: the connection calls, the sends, the exchanges and the
+// downloads come from one thread at a time (the window's, whose messages
+// the waits keep flowing); the getters of received text and hex messages
+// may come from any thread. No exception leaves a call: a call that meets
+// one fails as it would for a closed link.
 
 #include "platform/messages.h"
 

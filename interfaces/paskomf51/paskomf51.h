@@ -2,6 +2,11 @@
 // paskOmf51: the librarian. It gathers the modules of object files (and of
 // other libraries) into one library file that the linker reads: a library
 // header record followed by the modules' records.
+//
+// Threads: one Pask51MakeLibrary at a time. Pask51SetNotifyOutputMsg and
+// Pask51GetMsg may come from any thread, also while a library is made: the
+// window's thread drains the queue during a build. No exception leaves a
+// call; a library that meets one is not written.
 
 #include "platform/messages.h"
 

@@ -16,6 +16,8 @@
 // One call talks to the board at a time. A call made while another thread's
 // call talks waits for it at most its own time-out; a call made from a
 // message handler run inside a wait of this library gives 0 at once.
+// Every call may come from any thread. No exception leaves a call: one that
+// meets one gives 0.
 
 #include "platform/messages.h"
 

@@ -8,8 +8,10 @@
 // registered window with the program counter in the low 16 bits of wParam.
 // A run or step given while another is still going takes its place (the
 // replaced one posts nothing); a new run or step, Reset and UnInit also
-// withdraw a report already posted that the window has not handled yet. The memory and breakpoint calls may be made
-// while a run goes on; they wait at most for a short slice of the run.
+// withdraw a report already posted that the window has not handled yet. The
+// memory and breakpoint calls may be made while a run goes on; they wait at
+// most for a short slice of the run. Every call may come from any thread. No
+// exception leaves a call: one that meets one does nothing (or gives 0).
 //
 // Serial output and port writes of the program are posted to the same
 // window as the I/O message: wParam 1 with the byte in lParam, or wParam

@@ -6,6 +6,7 @@ namespace toolchain {
 
 int OutputMsgQueue::setNotify(platform::WindowHandle window, unsigned message)
 {
+    std::lock_guard lock(mutex_);
     window_ = window;
     message_ = message;
     return 0;
@@ -13,16 +14,36 @@ int OutputMsgQueue::setNotify(platform::WindowHandle window, unsigned message)
 
 void OutputMsgQueue::queue(std::string text)
 {
-    if (window_ == platform::NoWindow || message_ == 0)
-        return;
-    lines_.push_back(std::move(text));
-    if (!posted_) {
-        platform::postMessage(window_, message_, 0, 0);
+    platform::WindowHandle window = platform::NoWindow;
+    unsigned message = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (window_ == platform::NoWindow || message_ == 0)
+            return;
+        lines_.push_back(std::move(text));
+        if (posted_)
+            return;
         posted_ = true;
+        window = window_;
+        message = message_;
     }
+    // Posted outside the lock: a router may hand the message on at once.
+    platform::postMessage(window, message, 0, 0);
 }
 
 int OutputMsgQueue::get(char *buffer, unsigned size, int &more)
+{
+    std::lock_guard lock(mutex_);
+    return getLocked(buffer, size, more);
+}
+
+bool OutputMsgQueue::empty() const
+{
+    std::lock_guard lock(mutex_);
+    return lines_.empty();
+}
+
+int OutputMsgQueue::getLocked(char *buffer, unsigned size, int &more)
 {
     if (lines_.empty()) {
         posted_ = false;
@@ -55,9 +76,10 @@ int OutputMsgQueue::get(char *buffer, unsigned size, int &more)
 
 void OutputMsgQueue::drain()
 {
+    std::lock_guard lock(mutex_);
     char scratch[1000];
     int more = 0;
-    while (get(scratch, sizeof scratch, more) != 0) {}
+    while (getLocked(scratch, sizeof scratch, more) != 0) {}
 }
 
 }  // namespace toolchain

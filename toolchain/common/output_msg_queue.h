@@ -2,11 +2,13 @@
 // The channel through which the assembler and the linker hand progress lines
 // to a caller's window while they run. Lines are queued only while a window
 // and a message are registered; the window is told once, and again only
-// after a getter has found the queue empty.
+// after a getter has found the queue empty. Every call may come from any
+// thread: the run queues lines while the window's thread takes them.
 
 #include "platform/messages.h"
 
 #include <deque>
+#include <mutex>
 #include <string>
 
 namespace toolchain {
@@ -37,9 +39,12 @@ public:
     // Discards every queued line through a 1000-character scratch buffer.
     void drain();
 
-    bool empty() const { return lines_.empty(); }
+    bool empty() const;
 
 private:
+    int getLocked(char *buffer, unsigned size, int &more);
+
+    mutable std::mutex mutex_;
     OutputMsgPolicy policy_;
     std::deque<std::string> lines_;
     platform::WindowHandle window_ = platform::NoWindow;

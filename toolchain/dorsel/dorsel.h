@@ -2,7 +2,8 @@
 // Dorsel: the Intel-hex list and the listing list of the toolchain.
 //
 // One hex list and one listing list exist at a time: create, insert, save,
-// delete. Results are 0 or the negative codes of toolchain/common
+// delete. They belong to whichever tool is running: the calls come from one
+// thread at a time. Results are 0 or the negative codes of toolchain/common
 // error_codes.h (-2001 memory, -2002 no file name, -2012 range table full,
 // -2013 overlap, -2014 bad address, -2015 bad data, -2016 file not created).
 

@@ -3,8 +3,9 @@
 #include "error_codes.h"
 #include "run.h"
 
+#include "platform/export_guard.h"
+
 #include <mutex>
-#include <new>
 
 namespace {
 // The files have fixed names in the one current directory: runs take turns.
@@ -13,12 +14,13 @@ std::mutex runLock;
 
 extern "C" MENDLE_API int mendle(char *source, char *language, char *includeDirectory, int keepComments)
 {
-    std::lock_guard<std::mutex> lock(runLock);
-    try {
-        return mendle_core::preprocess(source, language, includeDirectory, keepComments);
-    } catch (const std::bad_alloc &) {
-        return toolchain::ERR_MEMORY;
-    } catch (...) {
-        return toolchain::ERR_FATAL_PARSER;
-    }
+    return platform::guardExport(
+        toolchain::ERR_FATAL_PARSER,
+        [&] {
+            std::lock_guard<std::mutex> lock(runLock);
+            return mendle_core::preprocess(source, language, includeDirectory, keepComments);
+        },
+        [](const platform::ExportFailure &failure) {
+            return failure.outOfMemory ? toolchain::ERR_MEMORY : toolchain::ERR_FATAL_PARSER;
+        });
 }

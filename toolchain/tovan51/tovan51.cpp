@@ -2,16 +2,19 @@
 
 #include "src/assembler.h"
 
-#include <new>
+#include "platform/export_guard.h"
 
 extern "C" int Tovan51v1Assemble(int processorCode, const char *path, int (*callback)(const char *))
 {
-    try {
-        tovan51::Assembler assembler(processorCode, callback);
-        return assembler.run(path != nullptr ? path : "");
-    } catch (...) {
-        // Nothing may escape into the host; the run failed, so it has an error.
-        tovan51::Messenger(callback).sendLiteral("\r\n******* Critical Error *******\r\nprogram terminates...\r\n");
-        return 1;
-    }
+    return platform::guardExport(
+        1,
+        [&] {
+            tovan51::Assembler assembler(processorCode, callback);
+            return assembler.run(path != nullptr ? path : "");
+        },
+        [&](const platform::ExportFailure &) {
+            // The run failed, so it has an error.
+            tovan51::Messenger(callback).sendLiteral("\r\n******* Critical Error *******\r\nprogram terminates...\r\n");
+            return 1;
+        });
 }

@@ -2,6 +2,10 @@
 // The absolute assembler of the older tool chain: one call assembles one
 // 8051 source (with the files it includes) into <base>.hex, <base>.err and
 // <base>.map beside the source.
+//
+// Threads: a call keeps all its state to itself, so calls may run on any
+// thread, several at once; the callback runs on the calling thread. No
+// exception leaves a call.
 
 #ifdef TOVAN51_BUILDING
 #define TOVAN51_API __attribute__((visibility("default")))

@@ -4,8 +4,8 @@
 
 #include "run.h"
 
-#include <exception>
-#include <new>
+#include "platform/export_guard.h"
+
 #include <string>
 
 namespace {
@@ -17,24 +17,20 @@ tovan51v2::Assembler &assembler()
 }
 
 // A run that ran out of memory (or met any other exception) ends as a
-// failure; the library never ends the process.
+// failure with its reason in the status text.
 template <typename Call> int guarded(Call call)
 {
-    try {
-        return call();
-    } catch (const std::bad_alloc &) {
-        assembler().statusText = "Error : out of memory...\n";
-    } catch (const std::exception &e) {
-        assembler().statusText = std::string("Error : ") + e.what() + "...\n";
-    }
-    return 1;
+    return platform::guardExport(1, call, [](const platform::ExportFailure &failure) {
+        assembler().statusText.set("Error : " + std::string(failure.what) + "...\n");
+        return 1;
+    });
 }
 
 }  // namespace
 
 int Tovan51SetNotifyOutputMsg(platform::WindowHandle window, unsigned message)
 {
-    return assembler().queue.setNotify(window, message);
+    return platform::guardExport(0, [&] { return assembler().queue.setNotify(window, message); });
 }
 
 void Tovan51GenerateDebugInfo(int generate) { assembler().debugFlag = generate; }
@@ -56,13 +52,20 @@ int Tovan51Assemble(std::string source)
     return guarded([&] { return assembler().Assemble(source); });
 }
 
-int Tovan51GetOutputMsg(char *buffer, unsigned size, int &more) { return assembler().queue.get(buffer, size, more); }
+int Tovan51GetOutputMsg(char *buffer, unsigned size, int &more)
+{
+    return platform::guardExport(0, [&] { return assembler().queue.get(buffer, size, more); });
+}
 
 int Tovan51GetMsg(std::string &text)
 {
-    text = assembler().statusText;
-    assembler().statusText.clear();
-    return 0;
+    return platform::guardExport(0, [&] {
+        text = assembler().statusText.take();
+        return 0;
+    });
 }
 
-void Tovan51FlushGlobalData(void) { assembler().FlushGlobalData(); }
+void Tovan51FlushGlobalData(void)
+{
+    platform::guardVoidExport([] { assembler().FlushGlobalData(); });
+}

@@ -17,6 +17,14 @@
 // Settings persist between calls until set again. One run at a time, on
 // the caller's thread; the preprocessor's files are written in the current
 // directory.
+//
+// Threads: the settings and the runs come from one thread at a time (the
+// build's), and not while a link runs (both use the hex writer's lists).
+// Tovan51SetNotifyOutputMsg, Tovan51GetOutputMsg, Tovan51GetMsg and
+// Tovan51FlushGlobalData may come from any thread, also while a run goes
+// on: the window's thread drains the queue and the status text during a
+// build. No exception leaves a call; a run that meets one fails with its
+// reason in the status text.
 
 #include "platform/messages.h"
 

@@ -6,6 +6,13 @@
 //
 // Settings persist between links until set again. One link at a time, on
 // the caller's thread.
+//
+// Threads: the settings and the links come from one thread at a time (the
+// build's), and not while an assembly runs (both use the hex writer's
+// lists). Melk51SetNotifyOutputMsg and Melk51GetOutputMsg may come from any
+// thread, also while a link goes on: the window's thread drains the queue
+// during a build. No exception leaves a call; a link that meets one counts
+// it as an error.
 
 #include "platform/messages.h"
 

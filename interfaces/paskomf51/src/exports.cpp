@@ -3,6 +3,7 @@
 #include "librarian.h"
 #include "output_msg_queue.h"
 
+#include "platform/export_guard.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -29,10 +30,12 @@ platform::FileRead readInput(const std::string &path)
 
 int Pask51SetNotifyOutputMsg(platform::WindowHandle window, unsigned int message)
 {
-    return queue().setNotify(window, message);
+    return platform::guardExport(0, [&] { return queue().setNotify(window, message); });
 }
 
-int Pask51MakeLibrary(std::string target, const std::vector<std::string> &objects)
+namespace {
+
+int makeLibrary(const std::string &target, const std::vector<std::string> &objects)
 {
     if (target.empty()) {
         queue().queue("Bad library file name");
@@ -87,4 +90,21 @@ int Pask51MakeLibrary(std::string target, const std::vector<std::string> &object
     return 1;
 }
 
-int Pask51GetMsg(char *buffer, unsigned int size, int &more) { return queue().get(buffer, size, more); }
+}  // namespace
+
+int Pask51MakeLibrary(std::string target, const std::vector<std::string> &objects)
+{
+    // A library that meets an exception is not written (a save only ever
+    // replaces the old file once the new one is complete).
+    return platform::guardExport(
+        0, [&] { return makeLibrary(target, objects); },
+        [](const platform::ExportFailure &failure) {
+            queue().queue("Library not written: " + std::string(failure.what));
+            return 0;
+        });
+}
+
+int Pask51GetMsg(char *buffer, unsigned int size, int &more)
+{
+    return platform::guardExport(0, [&] { return queue().get(buffer, size, more); });
+}

@@ -7,6 +7,7 @@
 #include "session.h"
 
 #include "lunet/lunet.h"
+#include "platform/export_guard.h"
 
 #include <cstring>
 #include <limits>
@@ -87,95 +88,150 @@ int VantorShow(int show)
 
 int VantorRegisterLunetNotify(platform::WindowHandle window, unsigned int charsMsg, unsigned int stopMsg)
 {
-    // The link keeps window handles in 32 bits; a wider one would reach a
-    // different window.
-    if (window > std::numeric_limits<unsigned int>::max())
-        return 0;
-    Session &s = session();
-    s.terminal = window;
-    s.charsMsg = charsMsg;
-    s.stopMsg = stopMsg;
-    // Frames are announced with the characters message too: the terminal
-    // then calls VantorGetChars, which passes a stop report on.
-    const auto handle = static_cast<unsigned int>(window);
-    lunetSetCharNotifyMsg(charsMsg);
-    lunetSetHexMsgNotifyMsg(charsMsg);
-    lunetRegisterCharNotifyWindow(handle);
-    lunetRegisterHexMsgNotifyWindow(handle);
-    return 1;
+    return platform::guardExport(0, [&] {
+        // The link keeps window handles in 32 bits; a wider one would reach a
+        // different window.
+        if (window > std::numeric_limits<unsigned int>::max())
+            return 0;
+        Session &s = session();
+        s.terminal = window;
+        s.charsMsg = charsMsg;
+        s.stopMsg = stopMsg;
+        // Frames are announced with the characters message too: the terminal
+        // then calls VantorGetChars, which passes a stop report on.
+        const auto handle = static_cast<unsigned int>(window);
+        lunetSetCharNotifyMsg(charsMsg);
+        lunetSetHexMsgNotifyMsg(charsMsg);
+        lunetRegisterCharNotifyWindow(handle);
+        lunetRegisterHexMsgNotifyWindow(handle);
+        return 1;
+    });
 }
 
-int VantorGetChars(char *buf, int size, int *more) { return takeChars(buf, size, more); }
+int VantorGetChars(char *buf, int size, int *more)
+{
+    return platform::guardExport(0, [&] { return takeChars(buf, size, more); });
+}
 
 int VantorRegisterDownloadNotify(platform::WindowHandle window, unsigned int msg)
 {
-    Session &s = session();
-    s.progressWindow = window;
-    s.progressMsg = msg;
-    return 1;
+    return platform::guardExport(0, [&] {
+        Session &s = session();
+        s.progressWindow = window;
+        s.progressMsg = msg;
+        return 1;
+    });
 }
 
 // --- Downloads ---------------------------------------------------------------
 
-int VantorDownload(const char *path) { return downloadHex(path, DownloadTarget::CodeMemory); }
+int VantorDownload(const char *path)
+{
+    return platform::guardExport(0, [&] { return downloadHex(path, DownloadTarget::CodeMemory); });
+}
 
-int VantorBurnMallowEEPROM(const char *path) { return downloadHex(path, DownloadTarget::Eeprom); }
+int VantorBurnMallowEEPROM(const char *path)
+{
+    return platform::guardExport(0, [&] { return downloadHex(path, DownloadTarget::Eeprom); });
+}
 
 int VantorDownloadAscii(const char *path, int lineDelay, int charDelay, int lineAck)
 {
-    return downloadText(path, lineDelay, charDelay, lineAck);
+    return platform::guardExport(0, [&] { return downloadText(path, lineDelay, charDelay, lineAck); });
 }
 
-void VantorTerminateDownload(void) { terminateDownload(); }
+void VantorTerminateDownload(void)
+{
+    platform::guardVoidExport([&] { terminateDownload(); });
+}
 
 // --- Running, stepping and the breakpoint ------------------------------------
 
-int VantorHostMode(void) { return simple(Command::HostMode); }
-int VantorRun(unsigned int entry) { return atAddress(Command::Run, entry); }
-int VantorBpContinue(void) { return simple(Command::Continue); }
-int VantorBpSingleStep(void) { return simple(Command::SingleStep); }
-int VantorBpNewBP(unsigned int address) { return atAddress(Command::NewBreakpoint, address); }
-int VantorSetBP(unsigned int address) { return atAddress(Command::SetBreakpoint, address); }
-int VantorClearBP(void) { return simple(Command::ClearBreakpoint); }
-int VantorBpProgramReset(void) { return simple(Command::BreakpointReset); }
-int VantorProgramReset(void) { return simple(Command::ProgramReset); }
+int VantorHostMode(void)
+{
+    return platform::guardExport(0, [&] { return simple(Command::HostMode); });
+}
+int VantorRun(unsigned int entry)
+{
+    return platform::guardExport(0, [&] { return atAddress(Command::Run, entry); });
+}
+int VantorBpContinue(void)
+{
+    return platform::guardExport(0, [&] { return simple(Command::Continue); });
+}
+int VantorBpSingleStep(void)
+{
+    return platform::guardExport(0, [&] { return simple(Command::SingleStep); });
+}
+int VantorBpNewBP(unsigned int address)
+{
+    return platform::guardExport(0, [&] { return atAddress(Command::NewBreakpoint, address); });
+}
+int VantorSetBP(unsigned int address)
+{
+    return platform::guardExport(0, [&] { return atAddress(Command::SetBreakpoint, address); });
+}
+int VantorClearBP(void)
+{
+    return platform::guardExport(0, [&] { return simple(Command::ClearBreakpoint); });
+}
+int VantorBpProgramReset(void)
+{
+    return platform::guardExport(0, [&] { return simple(Command::BreakpointReset); });
+}
+int VantorProgramReset(void)
+{
+    return platform::guardExport(0, [&] { return simple(Command::ProgramReset); });
+}
 
 // --- Memory ------------------------------------------------------------------
 
 int VantorMonReadCodeMemPage(int page, unsigned char *buf)
 {
-    return readPage(Command::ReadCodePage, Context::Monitor, page, buf);
+    return platform::guardExport(0, [&] { return readPage(Command::ReadCodePage, Context::Monitor, page, buf); });
 }
 
 int VantorMonReadXDataMemPage(int page, unsigned char *buf)
 {
-    return readPage(Command::ReadXDataPage, Context::Monitor, page, buf);
+    return platform::guardExport(0, [&] { return readPage(Command::ReadXDataPage, Context::Monitor, page, buf); });
 }
 
 int VantorMonWriteXDataMemPage(int page, const unsigned char *buf)
 {
-    return writeXDataPage(Context::Monitor, page, buf);
+    return platform::guardExport(0, [&] { return writeXDataPage(Context::Monitor, page, buf); });
 }
 
-int VantorMonReadCore(unsigned char *image) { return readCore(Context::Monitor, image); }
-int VantorMonWriteCore(const unsigned char *image) { return writeCore(Context::Monitor, image); }
+int VantorMonReadCore(unsigned char *image)
+{
+    return platform::guardExport(0, [&] { return readCore(Context::Monitor, image); });
+}
+int VantorMonWriteCore(const unsigned char *image)
+{
+    return platform::guardExport(0, [&] { return writeCore(Context::Monitor, image); });
+}
 
 int VantorBpReadCodeMemPage(int page, unsigned char *buf)
 {
-    return readPage(Command::ReadCodePage, Context::Program, page, buf);
+    return platform::guardExport(0, [&] { return readPage(Command::ReadCodePage, Context::Program, page, buf); });
 }
 
 int VantorBpReadXDataMemPage(int page, unsigned char *buf)
 {
-    return readPage(Command::ReadXDataPage, Context::Program, page, buf);
+    return platform::guardExport(0, [&] { return readPage(Command::ReadXDataPage, Context::Program, page, buf); });
 }
 
 int VantorBpWriteXDataMemPage(int page, const unsigned char *buf)
 {
-    return writeXDataPage(Context::Program, page, buf);
+    return platform::guardExport(0, [&] { return writeXDataPage(Context::Program, page, buf); });
 }
 
-int VantorBpReadCore(unsigned char *image) { return readCore(Context::Program, image); }
-int VantorBpWriteCore(const unsigned char *image) { return writeCore(Context::Program, image); }
+int VantorBpReadCore(unsigned char *image)
+{
+    return platform::guardExport(0, [&] { return readCore(Context::Program, image); });
+}
+int VantorBpWriteCore(const unsigned char *image)
+{
+    return platform::guardExport(0, [&] { return writeCore(Context::Program, image); });
+}
 
 }  // extern "C"

@@ -3,6 +3,7 @@
 
 #include "isa51/disassembler.h"
 #include "isa51/isa51.h"
+#include "platform/export_guard.h"
 #include "simulator.h"
 
 #include <cstring>
@@ -13,20 +14,26 @@
 namespace {
 
 // Create and Destroy replace the chip; every other call only uses it.
+// Every call goes through one of the two helpers below or through the
+// export guard itself, so no exception leaves the library.
 std::shared_mutex chipMutex;
 std::unique_ptr<vireo::Simulator> chip;
 
 template <class F, class R = std::invoke_result_t<F, vireo::Simulator &>> R withChip(F &&f, R fallback = {})
 {
-    std::shared_lock lock(chipMutex);
-    return chip ? f(*chip) : fallback;
+    return platform::guardExport(fallback, [&] {
+        std::shared_lock lock(chipMutex);
+        return chip ? f(*chip) : fallback;
+    });
 }
 
 template <class F> void onChip(F &&f)
 {
-    std::shared_lock lock(chipMutex);
-    if (chip)
-        f(*chip);
+    platform::guardVoidExport([&] {
+        std::shared_lock lock(chipMutex);
+        if (chip)
+            f(*chip);
+    });
 }
 
 bool isCodeAddress(unsigned address) { return address <= 0xFFFF; }
@@ -42,16 +49,20 @@ extern "C" {
 
 int VIREO8031_Create(void)
 {
-    std::unique_lock lock(chipMutex);
-    if (!chip)
-        chip = std::make_unique<vireo::Simulator>();
-    return 1;
+    return platform::guardExport(0, [] {
+        std::unique_lock lock(chipMutex);
+        if (!chip)
+            chip = std::make_unique<vireo::Simulator>();
+        return 1;
+    });
 }
 
 void VIREO8031_Destroy(void)
 {
-    std::unique_lock lock(chipMutex);
-    chip.reset();
+    platform::guardVoidExport([] {
+        std::unique_lock lock(chipMutex);
+        chip.reset();
+    });
 }
 
 void VIREO8031_RegisterNotify(platform::WindowHandle window, unsigned int stoppedMessage, unsigned int ioMessage)
@@ -192,11 +203,14 @@ void VIREO8031_DisassembleInst(unsigned int address, unsigned char opcode, unsig
 {
     if (!text || size == 0)
         return;
-    const std::uint8_t bytes[3] = {opcode, byte1, byte2};
-    const std::string line = isa51::disassemble(static_cast<std::uint16_t>(address), bytes);
-    const std::size_t n = std::min<std::size_t>(line.size(), size - 1);
-    std::memcpy(text, line.data(), n);
-    text[n] = '\0';
+    text[0] = '\0';
+    platform::guardVoidExport([&] {
+        const std::uint8_t bytes[3] = {opcode, byte1, byte2};
+        const std::string line = isa51::disassemble(static_cast<std::uint16_t>(address), bytes);
+        const std::size_t n = std::min<std::size_t>(line.size(), size - 1);
+        std::memcpy(text, line.data(), n);
+        text[n] = '\0';
+    });
 }
 
 void VIREO8031_TtyChar(int character)

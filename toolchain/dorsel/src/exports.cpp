@@ -7,6 +7,8 @@
 #include "hex_list.h"
 #include "listing_list.h"
 
+#include "platform/export_guard.h"
+
 #include <memory>
 #include <new>
 
@@ -33,13 +35,11 @@ template <typename List> List *current(std::unique_ptr<List> &list)
     return list.get();
 }
 
+// Memory is all a list call can run out of.
 template <typename Call> int guarded(Call call)
 {
-    try {
-        return call();
-    } catch (const std::bad_alloc &) {
-        return lastError() = ERR_MEMORY;
-    }
+    return platform::guardExport(ERR_MEMORY, call,
+                                 [](const platform::ExportFailure &) { return lastError() = ERR_MEMORY; });
 }
 
 const char *text(const String *s) { return s ? s->CStr() : nullptr; }

@@ -56,7 +56,7 @@ int Assembler::PreprocessAndAssembleAll(const std::vector<std::string> &sources,
 int Assembler::PreprocessAndAssemble(const std::string &source, const std::string &includeDirectory, int keep)
 {
     if (const auto refused = refusal(source)) {
-        statusText = *refused;
+        statusText.set(*refused);
         return 1;
     }
     currentSource = source;
@@ -83,15 +83,15 @@ int Assembler::PreprocessAndAssemble(const std::string &source, const std::strin
     if (preprocessed != 0)
         return preprocessed;
     if (!copied) {
-        statusText = std::string("Error : cannot copy the preprocessed files to \"") + expanded + "\"...\n";
-        queue.queue(progress + statusText);
+        const std::string failure = "Error : cannot copy the preprocessed files to \"" + expanded + "\"...\n";
+        statusText.set(failure);
+        queue.queue(progress + failure);
         return 1;
     }
 
     const int errors = Assemble(expanded);
     progress += errors > 0 ? std::to_string(errors) + " error(s) found." : std::string("\n");
-    progress += statusText;
-    statusText.clear();
+    progress += statusText.take();
     queue.queue(progress);
     if (keep == 0) {
         DeleteFileByName(expanded);
@@ -102,26 +102,26 @@ int Assembler::PreprocessAndAssemble(const std::string &source, const std::strin
 
 int Assembler::fail(const std::string &message)
 {
-    statusText = "Error : " + message + "...\n";
+    statusText.set("Error : " + message + "...\n");
     return 1;
 }
 
 int Assembler::Assemble(const std::string &argument)
 {
     if (const auto refused = refusal(argument)) {
-        statusText = *refused;
+        statusText.set(*refused);
         return 1;
     }
     const platform::FileHandle file = platform::openForReading(withExtension(argument, kExpandedExtension));
     if (!file) {
-        statusText = "Error : file " + argument + " not found...\n";
+        statusText.set("Error : file " + argument + " not found...\n");
         return 1;
     }
     auto assembly = std::make_unique<Assembly>();
     FileInput input(file.get());
-    assembly->statusText = statusText;
+    assembly->statusText = statusText.get();
     const PassOutcome outcome = RunPasses(*assembly, input, [this](const std::string &line) { queue.queue(line); });
-    statusText = assembly->statusText;
+    statusText.set(assembly->statusText);
     LineList &lines = assembly->lines;
     const std::string errorFile = withExtension(argument, kErrorExtension);
 
@@ -138,7 +138,7 @@ int Assembler::Assemble(const std::string &argument)
     if (errors != 0) {
         WriteAsmErrorFile(lines, argument, errors);
         WriteListing(*assembly, argument, fileFlags, currentSource);
-        statusText = "Generating error file...";
+        statusText.set("Generating error file...");
         return errors;
     }
 
@@ -162,8 +162,8 @@ int Assembler::Assemble(const std::string &argument)
         WriteAsmErrorFile(lines, argument, 1, failure);
         return fail(failure);
     }
-    statusText = relocatable ? "Assembly successful. Generating OBJ file..."
-                             : "Successful absolute assembly. Generating HEX file...";
+    statusText.set(relocatable ? "Assembly successful. Generating OBJ file..."
+                               : "Successful absolute assembly. Generating HEX file...");
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // copy, assemble, clean up) and the assembly run (passes and outputs).
 
 #include "output_msg_queue.h"
+#include "status_text.h"
 
 #include <string>
 #include <vector>
@@ -16,8 +17,9 @@ public:
     int debugFlag = 0;
     unsigned fileFlags = 0;  // bit 0 listing, bit 1 symbol report
 
-    // Run state that outlives a run until fetched or flushed.
-    std::string statusText;
+    // Run state that outlives a run until fetched or flushed; the status
+    // text and the queue are fetched from the window's thread.
+    toolchain::StatusText statusText;
     std::string currentSource;
     toolchain::OutputMsgQueue queue{toolchain::OutputMsgPolicy::Assembler};
 

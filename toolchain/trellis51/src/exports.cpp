@@ -3,6 +3,8 @@
 #include "link.h"
 #include "output_msg_queue.h"
 
+#include "platform/export_guard.h"
+
 namespace {
 
 // The library's state between calls.
@@ -21,7 +23,7 @@ State &state()
 
 int Melk51SetNotifyOutputMsg(platform::WindowHandle window, unsigned int message)
 {
-    return state().queue.setNotify(window, message);
+    return platform::guardExport(0, [&] { return state().queue.setNotify(window, message); });
 }
 
 int Melk51SetStartAddresses(const std::vector<std::uint32_t> &addresses)
@@ -39,12 +41,18 @@ void Melk51OutputMsgLevel(int level) { state().settings.messageLevel = level; }
 
 int Melk51Link(std::string hexFile, const std::vector<std::string> &inputs)
 {
-    State &s = state();
-    const trellis::LinkOutcome outcome =
-        trellis::link(hexFile, inputs, s.settings, [&s](std::string text) { s.queue.queue(std::move(text)); });
-    if (outcome.reachedOutputs)
-        s.settings.messageLevel = 1;
-    return int(outcome.errors.size());
+    // A link that meets an exception (memory running out) has failed: one error.
+    return platform::guardExport(1, [&] {
+        State &s = state();
+        const trellis::LinkOutcome outcome =
+            trellis::link(hexFile, inputs, s.settings, [&s](std::string text) { s.queue.queue(std::move(text)); });
+        if (outcome.reachedOutputs)
+            s.settings.messageLevel = 1;
+        return int(outcome.errors.size());
+    });
 }
 
-int Melk51GetOutputMsg(char *buffer, unsigned int size, int &more) { return state().queue.get(buffer, size, more); }
+int Melk51GetOutputMsg(char *buffer, unsigned int size, int &more)
+{
+    return platform::guardExport(0, [&] { return state().queue.get(buffer, size, more); });
+}
