@@ -1,6 +1,7 @@
 #include "mendle.h"
 
 #include "error_codes.h"
+#include "output_files.h"
 #include "run.h"
 
 #include "platform/export_guard.h"
@@ -23,4 +24,9 @@ extern "C" MENDLE_API int mendle(char *source, char *language, char *includeDire
         [](const platform::ExportFailure &failure) {
             return failure.outOfMemory ? toolchain::ERR_MEMORY : toolchain::ERR_FATAL_PARSER;
         });
+}
+
+std::optional<toolchain::ErrorList> mendleParseErrorFile(std::string_view text)
+{
+    return platform::guardExport(std::nullopt, [&] { return mendle_core::parseErrorFile(text); });
 }

@@ -4,10 +4,16 @@
 // mendle() preprocesses one C or assembly source: it follows its #include
 // files, resolves the #ifdef-style conditionals, expands macros and writes
 // three files in the current directory: the expanded source, the
-// line-information file and the error file (names below). Lines end in
+// line-information file and the error file (their fixed names are in
+// toolchain/common/file_kinds.h). Lines end in
 // CR LF. The result is 0, a positive count of error lines, or a negative
 // code of toolchain/common error_codes.h. Runs never overlap: a second
 // caller waits until the first run has ended.
+
+#include "toolchain/common/error_list.h"
+
+#include <optional>
+#include <string_view>
 
 #ifdef MENDLE_BUILDING
 #define MENDLE_API __attribute__((visibility("default")))
@@ -20,9 +26,8 @@
 // an #include <name>. keepComments: nonzero keeps comments in the output.
 extern "C" MENDLE_API int mendle(char *source, char *language, char *includeDirectory, int keepComments);
 
-namespace mendle_files {
-// The fixed names of a run's files; readers use the same constants.
-inline constexpr char kExpandedSource[] = "mendle.xsf";
-inline constexpr char kLineInfo[] = "mendle.lif";
-inline constexpr char kErrors[] = "mendle.ef";
-}  // namespace mendle_files
+// Reads back the text of the error file: each error with the file and line
+// it points at (its message holds the token, " ," and the text, as
+// written), or the one error of a source that could not be read. Nothing
+// when the text is neither. Pure; any thread.
+MENDLE_API std::optional<toolchain::ErrorList> mendleParseErrorFile(std::string_view text);

@@ -1,6 +1,7 @@
 #include "tovan51.h"
 
 #include "src/assembler.h"
+#include "src/output_files.h"
 
 #include "platform/export_guard.h"
 
@@ -17,4 +18,9 @@ extern "C" int Tovan51v1Assemble(int processorCode, const char *path, int (*call
             tovan51::Messenger(callback).sendLiteral("\r\n******* Critical Error *******\r\nprogram terminates...\r\n");
             return 1;
         });
+}
+
+std::optional<toolchain::ErrorList> Tovan51v1ParseErrorFile(std::string_view text)
+{
+    return platform::guardExport(std::nullopt, [&] { return tovan51::parseErrorFile(text); });
 }

@@ -7,6 +7,11 @@
 // thread, several at once; the callback runs on the calling thread. No
 // exception leaves a call.
 
+#include "toolchain/common/error_list.h"
+
+#include <optional>
+#include <string_view>
+
 #ifdef TOVAN51_BUILDING
 #define TOVAN51_API __attribute__((visibility("default")))
 #else
@@ -49,3 +54,9 @@ extern "C" {
 // source or an output file cannot be opened or written.
 TOVAN51_API int Tovan51v1Assemble(int processorCode, const char *path, int (*callback)(const char *));
 }
+
+// Reads back the text of a <base>.err: the count of its first line and
+// each error with the source file and line it points at (a line with two
+// errors gives two). Nothing when the text is not such an error file. The
+// map file is read by toolchain/common/line_map.h. Pure; any thread.
+TOVAN51_API std::optional<toolchain::ErrorList> Tovan51v1ParseErrorFile(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include "tovan51v2.h"
 
+#include "error_file.h"
 #include "run.h"
 
 #include "platform/export_guard.h"
@@ -68,4 +69,9 @@ int Tovan51GetMsg(std::string &text)
 void Tovan51FlushGlobalData(void)
 {
     platform::guardVoidExport([] { assembler().FlushGlobalData(); });
+}
+
+std::optional<toolchain::ErrorList> Tovan51ParseErrorFile(std::string_view text)
+{
+    return platform::guardExport(std::nullopt, [&] { return tovan51v2::ParseAsmErrorFile(text); });
 }

@@ -27,8 +27,11 @@
 // reason in the status text.
 
 #include "platform/messages.h"
+#include "toolchain/common/error_list.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifdef TOVAN51V2_BUILDING
@@ -74,3 +77,8 @@ TOVAN51V2_API int Tovan51GetMsg(std::string &text);
 
 // Discards the queued lines and the status text.
 TOVAN51V2_API void Tovan51FlushGlobalData(void);
+
+// Reads back the text of a <source>.err: the count of its first line and
+// each error with the source file and line it points at. Nothing when the
+// text is not such an error file. Pure; any thread.
+TOVAN51V2_API std::optional<toolchain::ErrorList> Tovan51ParseErrorFile(std::string_view text);

@@ -15,9 +15,12 @@
 // it as an error.
 
 #include "platform/messages.h"
+#include "toolchain/common/error_list.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifdef TRELLIS51_BUILDING
@@ -50,3 +53,9 @@ TRELLIS51_API int Melk51Link(std::string hexFile, const std::vector<std::string>
 // something was copied, 0 when the queue is empty. A line longer than
 // size - 2 characters is cut there and more is set to 1.
 TRELLIS51_API int Melk51GetOutputMsg(char *buffer, unsigned int size, int &more);
+
+// Reads back the text of a link's error file: the count of its first line
+// and each error (at line 0 of the hex file's base name). Nothing when the
+// text is not such an error file. The map file is read by
+// toolchain/common/line_map.h. Pure; any thread.
+TRELLIS51_API std::optional<toolchain::ErrorList> Melk51ParseErrorFile(std::string_view text);

@@ -182,7 +182,7 @@ TEST(MendleLimits, UnquotableNamesAreRefused)
         Outcome out = runMendle(dir, "a\"b.asm");
         EXPECT_EQ(out.result, -2002);
         EXPECT_EQ(out.errors, "a\"b.asm 0 Invalid File Name (double quote or line break).\n");
-        EXPECT_FALSE(std::filesystem::exists(dir.path() / mendle_files::kExpandedSource));
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / file_kinds::kPreprocessorExpandedSource));
     }
     {
         ScratchDir dir;
@@ -203,7 +203,7 @@ TEST(MendleLimits, MissingArgumentsAndUnwritableFiles)
 {
     ScratchDir dir;
     EXPECT_EQ(mendle(nullptr, nullptr, nullptr, 1), -2002);
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / mendle_files::kErrors));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / file_kinds::kPreprocessorErrorFile));
 
     // No language: no comments. No include folder: <name> as it stands.
     dir.put("a.x", "; a\n#include <b.x>\n");
@@ -212,8 +212,8 @@ TEST(MendleLimits, MissingArgumentsAndUnwritableFiles)
     EXPECT_EQ(out.result, 0);
     EXPECT_EQ(out.expanded, "; a\n;\"#b.x\"\n// b\n");
 
-    std::filesystem::remove(dir.path() / mendle_files::kExpandedSource);
-    std::filesystem::create_directory(dir.path() / mendle_files::kExpandedSource);
+    std::filesystem::remove(dir.path() / file_kinds::kPreprocessorExpandedSource);
+    std::filesystem::create_directory(dir.path() / file_kinds::kPreprocessorExpandedSource);
     EXPECT_EQ(runMendle(dir, "a.x").result, -2016);
 }
 

@@ -44,9 +44,9 @@ TEST(MendleLock, RunsNeverOverlap)
         two.join();
 
         Outcome last;
-        last.expanded = lf(bytesOf(dir.path() / mendle_files::kExpandedSource).value_or(""));
-        last.lineInfo = lf(bytesOf(dir.path() / mendle_files::kLineInfo).value_or(""));
-        last.errors = lf(bytesOf(dir.path() / mendle_files::kErrors).value_or(""));
+        last.expanded = lf(bytesOf(dir.path() / file_kinds::kPreprocessorExpandedSource).value_or(""));
+        last.lineInfo = lf(bytesOf(dir.path() / file_kinds::kPreprocessorLineInfo).value_or(""));
+        last.errors = lf(bytesOf(dir.path() / file_kinds::kPreprocessorErrorFile).value_or(""));
         bool whole = false;
         for (const Outcome &one : alone)
             whole =

@@ -2,6 +2,8 @@
 
 #include "assemble_fixture.h"
 #include "child_process.h"
+#include "toolchain/common/line_map.h"
+#include "tovan51.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,29 @@ TEST_F(Tovan51GoldenFiles, EveryErrorBit)
     EXPECT_EQ(run.result, 11);
     EXPECT_EQ(run.err, expected("errors.err"));
     EXPECT_EQ(run.map, expected("errors.map"));
+}
+
+TEST_F(Tovan51GoldenFiles, ErrorAndMapFilesReadBack)
+{
+    const auto errors = Tovan51v1ParseErrorFile(assemblePath("errors").err);
+    ASSERT_TRUE(errors);
+    EXPECT_EQ(errors->count, 11);
+    ASSERT_EQ(errors->errors.size(), 11u);
+    // The second error of line 5 stands on a line of its own.
+    const std::vector<toolchain::ErrorEntry> first{{"errors.asm", 3, "Duplicate Label"},
+                                                   {"errors.asm", 4, "Illegal Label"},
+                                                   {"errors.asm", 5, "Duplicate Label"},
+                                                   {"errors.asm", 5, "Illegal Label"},
+                                                   {"errors.asm", 6, "Unexpected Operand(s)"}};
+    EXPECT_EQ(std::vector(errors->errors.begin(), errors->errors.begin() + 5), first);
+    EXPECT_EQ(errors->errors.back(), (toolchain::ErrorEntry{"errors.asm", 12, "Unresolved Operand(s)"}));
+    EXPECT_EQ(Tovan51v1ParseErrorFile(assemblePath("golden").err), (toolchain::ErrorList{0, {}}));
+
+    const std::vector<toolchain::LineMapEntry> map = toolchain::parseLineMap(assemblePath("golden").map);
+    ASSERT_EQ(map.size(), 15u);
+    EXPECT_EQ(map.front(), (toolchain::LineMapEntry{"golden.asm", 0x0000, 5}));
+    EXPECT_EQ(map[1], (toolchain::LineMapEntry{"golden.asm", 0x000B, 8}));
+    EXPECT_EQ(map.back(), (toolchain::LineMapEntry{"golden.asm", 0x0048, 24}));
 }
 
 }  // namespace

@@ -50,11 +50,11 @@ TEST(RasmFileNames, SwapExtension)
     };
     for (const auto &[path, expected] : cases) {
         std::string result = "unchanged";
-        EXPECT_TRUE(SwapExtension(path, kExpandedExtension, result));
+        EXPECT_TRUE(SwapExtension(path, file_kinds::kExpandedSource, result));
         EXPECT_EQ(result, expected);
     }
     std::string result = "unchanged";
-    EXPECT_FALSE(SwapExtension("", kExpandedExtension, result));
+    EXPECT_FALSE(SwapExtension("", file_kinds::kExpandedSource, result));
     EXPECT_EQ(result, "unchanged");
 }
 

@@ -1,5 +1,6 @@
 // The exported calls. Settings persist between links, so each test sets
 // what it relies on.
+#include "toolchain/common/line_map.h"
 #include "trellis51.h"
 
 #include "omf_builder.h"
@@ -149,4 +150,39 @@ TEST(Exports, DebugFlagWritesTheMap)
     EXPECT_EQ(Melk51Link(dir.path("p.hex"), {obj}), 0);
     EXPECT_EQ(readText(dir.path("p.map")), "#\"m.asm\"\r\n0100            1\r\n");
     Melk51GenerateDebugInfo(0);
+}
+
+TEST(Exports, ItsErrorAndMapFilesReadBack)
+{
+    TempDir dir;
+    const Bytes twoErrors = OmfBuilder("x").segments({}).externals({ext(0, "a"), ext(1, "b")}).bytes();
+    const std::string failing = dir.write("x.obj", twoErrors);
+    ASSERT_EQ(Melk51Link(dir.path("p.hex"), {failing}), 2);
+    const auto errors = Melk51ParseErrorFile(readText(dir.path("p.err")));
+    ASSERT_TRUE(errors);
+    const std::string base = dir.path("p");
+    EXPECT_EQ(errors->count, 2);
+    EXPECT_EQ(errors->errors,
+              (std::vector<toolchain::ErrorEntry>{
+                  {base, 0, "External \"a\" defined in module \"" + failing + "\" is not exported by any module"},
+                  {base, 0, "External \"b\" defined in module \"" + failing + "\" is not exported by any module"}}));
+
+    // Two modules from two sources, placed one after the other from 0100H.
+    const Bytes second = OmfBuilder("n.xsf")
+                             .segments({seg(1, omf51::Code, omf51::Unit, 3, "CODE2")})
+                             .content(1, 0, {0, 0, 0x22})
+                             .scope("n.asm")
+                             .lines({{1, 0, 4}, {1, 2, 6}})
+                             .bytes();
+    Melk51SetStartAddresses({0x100, 0, 0x20, 0x80, 0});
+    Melk51GenerateDebugInfo(1);
+    ASSERT_EQ(Melk51Link(dir.path("q.hex"), {dir.write("m.obj", codeModule(1)), dir.write("n.obj", second)}), 0);
+    Melk51GenerateDebugInfo(0);
+    const std::vector<toolchain::LineMapEntry> map = toolchain::parseLineMap(readText(dir.path("q.map")));
+    EXPECT_EQ(map,
+              (std::vector<toolchain::LineMapEntry>{{"m.asm", 0x100, 1}, {"n.asm", 0x102, 4}, {"n.asm", 0x104, 6}}));
+    ASSERT_TRUE(toolchain::findLineByAddress(map, 0x104));
+    EXPECT_EQ(toolchain::findLineByAddress(map, 0x104)->line, 6);
+    ASSERT_TRUE(toolchain::findAddressByLine(map, "N.ASM", 4));
+    EXPECT_EQ(toolchain::findAddressByLine(map, "N.ASM", 4)->address, 0x102u);
 }

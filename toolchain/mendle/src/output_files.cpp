@@ -1,12 +1,15 @@
 #include "output_files.h"
 
-#include "mendle.h"
+#include "toolchain/common/file_kinds.h"
 
 #include <charconv>
 
 namespace mendle_core {
 
 namespace {
+
+constexpr std::string_view kBanner = "\"MENDLE V1.02 Macro Preprocessor\"     file: \"";
+
 void appendNumber(std::string &out, int value)
 {
     char digits[16];
@@ -17,10 +20,10 @@ void appendNumber(std::string &out, int value)
 
 bool OutputFiles::open(std::string_view source)
 {
-    if (!errors_.open(mendle_files::kErrors) || !expanded_.open(mendle_files::kExpandedSource) ||
-        !lineInfo_.open(mendle_files::kLineInfo))
+    if (!errors_.open(file_kinds::kPreprocessorErrorFile) || !expanded_.open(file_kinds::kPreprocessorExpandedSource) ||
+        !lineInfo_.open(file_kinds::kPreprocessorLineInfo))
         return false;
-    std::string banner = "\"MENDLE V1.02 Macro Preprocessor\"     file: \"";
+    std::string banner(kBanner);
     banner.append(source);
     banner.append("\"\n\n");
     errors_.write(banner);
@@ -100,7 +103,7 @@ bool OutputFiles::close()
 void writeSourceNotFound(std::string_view source, std::string_view message)
 {
     platform::TextModeWriter errors;
-    if (!errors.open(mendle_files::kErrors))
+    if (!errors.open(file_kinds::kPreprocessorErrorFile))
         return;
     std::string line(source);
     line.append(" 0 ");
@@ -108,6 +111,21 @@ void writeSourceNotFound(std::string_view source, std::string_view message)
     line.push_back('\n');
     errors.write(line);
     errors.close();
+}
+
+std::optional<toolchain::ErrorList> parseErrorFile(std::string_view text)
+{
+    const std::string_view first = toolchain::firstLine(text);
+    const std::string_view rest = text.substr(first.size());
+    if (first.starts_with(kBanner))
+        return toolchain::ErrorList{std::nullopt, toolchain::parseQuotedErrorLines(rest)};
+    // "<source> 0 <message>" alone: the source is written as it was given,
+    // so the last " 0 " ends it (no message holds one).
+    const std::size_t zero = first.rfind(" 0 ");
+    if (zero == std::string_view::npos || rest.find_first_not_of("\r\n") != std::string_view::npos)
+        return std::nullopt;
+    return toolchain::ErrorList{std::nullopt,
+                                {{std::string(first.substr(0, zero)), 0, std::string(first.substr(zero + 3))}}};
 }
 
 }  // namespace mendle_core

@@ -3,6 +3,7 @@
 // that maps its lines back to the source files, and the error file.
 
 #include "platform/textfile.h"
+#include "toolchain/common/error_list.h"
 
 #include <optional>
 #include <string>
@@ -44,5 +45,11 @@ private:
 
 // The error file of a source that cannot be read: one line naming it.
 void writeSourceNotFound(std::string_view source, std::string_view message);
+
+// The error file read back. After the banner, each quoted line is an error
+// (its message holds the token, " ," and the text, as written); the one
+// line of a source that could not be read is an error at its line 0.
+// Nothing for a text of neither form.
+std::optional<toolchain::ErrorList> parseErrorFile(std::string_view text);
 
 }  // namespace mendle_core

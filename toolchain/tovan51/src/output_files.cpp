@@ -3,7 +3,9 @@
 #include "error_bits.h"
 
 #include "isa51/hex_record.h"
+#include "platform/textfile.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace tovan51 {
@@ -74,6 +76,31 @@ std::string formatErrorFile(const AssembledProgram &program, int errorCount, con
     if (stop != nullptr)
         out += program.filePaths[stop->file] + '\t' + std::to_string(stop->line) + '\t' + stop->text + '\n';
     return out;
+}
+
+std::optional<toolchain::ErrorList> parseErrorFile(std::string_view text)
+{
+    const std::string_view header = toolchain::firstLine(text);
+    toolchain::ErrorList list;
+    list.count = toolchain::parseCountLine(header, "", " error(s) encountered");
+    if (!list.count)
+        return std::nullopt;
+    platform::LineReader reader(text.substr(header.size()));
+    while (const auto line = reader.next()) {
+        if (line->empty())
+            continue;
+        // <path> TAB <line> TAB <text>, or a further text of the same line.
+        const std::size_t first = line->find('\t');
+        const std::size_t second = first == std::string_view::npos ? first : line->find('\t', first + 1);
+        int number = 0;
+        if (second != std::string_view::npos &&
+            std::from_chars(line->data() + first + 1, line->data() + second, number).ptr == line->data() + second) {
+            list.errors.push_back({std::string(line->substr(0, first)), number, std::string(line->substr(second + 1))});
+        } else if (!list.errors.empty()) {
+            list.errors.push_back({list.errors.back().file, list.errors.back().line, std::string(*line)});
+        }
+    }
+    return list;
 }
 
 std::string formatMapFile(const AssembledProgram &program)

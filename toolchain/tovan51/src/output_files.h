@@ -4,7 +4,10 @@
 
 #include "line_record.h"
 
+#include "toolchain/common/error_list.h"
+
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,6 +30,11 @@ struct AssembledProgram {
 // "<n> error(s) encountered", an empty line, then for each line with errors
 // <path> TAB <line> TAB and the text of every set bit, one per line.
 std::string formatErrorFile(const AssembledProgram &program, int errorCount, const RunStop *stop);
+
+// The error file read back: one error per text, a text on a line of its own
+// belonging to the file and line before it. Nothing when the text does not
+// begin with the count line.
+std::optional<toolchain::ErrorList> parseErrorFile(std::string_view text);
 
 // For each instruction: a line #<path> whenever the file changes, then the
 // address (4 hex digits), two blanks and the line number (6 digits).

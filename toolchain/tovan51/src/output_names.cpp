@@ -1,5 +1,7 @@
 #include "output_names.h"
 
+#include "toolchain/common/file_kinds.h"
+
 namespace tovan51 {
 
 OutputNames outputNamesFor(const std::string &path)
@@ -13,12 +15,12 @@ OutputNames outputNamesFor(const std::string &path)
         names.source = path;
         base = path.substr(0, dot);
     } else {
-        names.source = path + ".asm";
+        names.source = path + file_kinds::kAssemblySource;
         base = path;
     }
-    names.hex = base + ".hex";
-    names.err = base + ".err";
-    names.map = base + ".map";
+    names.hex = base + file_kinds::kHex;
+    names.err = base + file_kinds::kError;
+    names.map = base + file_kinds::kMap;
     return names;
 }
 

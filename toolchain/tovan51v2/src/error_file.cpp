@@ -104,7 +104,7 @@ bool WriteAsmErrorFile(const LineList &lines, const std::string &argument, int e
 {
     if (lines.empty() && runError.empty())
         return true;
-    std::optional<LineInfo> lineInfo = LineInfo::load(withExtension(argument, kLineInfoExtension));
+    std::optional<LineInfo> lineInfo = LineInfo::load(withExtension(argument, file_kinds::kLineInfo));
     LineInfo *info = lineInfo ? &*lineInfo : nullptr;
     std::string text = RemapAsmErrorText(AsmErrorText(lines, argument, errorCount), info);
     if (!runError.empty()) {
@@ -114,7 +114,18 @@ bool WriteAsmErrorFile(const LineList &lines, const std::string &argument, int e
                 file = first->file;
         text += FinalErrorLine(file, 0, "   " + runError) + "\n";
     }
-    return writeText(withExtension(argument, kErrorExtension), text);
+    return writeText(withExtension(argument, file_kinds::kError), text);
+}
+
+std::optional<toolchain::ErrorList> ParseAsmErrorFile(std::string_view text)
+{
+    const std::string_view header = toolchain::firstLine(text);
+    std::optional<int> count = toolchain::parseCountLine(header, "", " error found");
+    if (!count)
+        count = toolchain::parseCountLine(header, "", " errors found");
+    if (!count)
+        return std::nullopt;
+    return toolchain::ErrorList{count, toolchain::parseQuotedErrorLines(text.substr(header.size()))};
 }
 
 }  // namespace tovan51v2

@@ -10,6 +10,8 @@
 #include "line_info.h"
 #include "line_record.h"
 
+#include "toolchain/common/error_list.h"
+
 #include <optional>
 #include <string>
 
@@ -37,5 +39,9 @@ std::string RemapAsmErrorText(const std::string &firstForm, LineInfo *lineInfo);
 // be written.
 bool WriteAsmErrorFile(const LineList &lines, const std::string &argument, int errorCount,
                        const std::string &runError = {});
+
+// The final form read back; nothing when the text does not begin with the
+// count line.
+std::optional<toolchain::ErrorList> ParseAsmErrorFile(std::string_view text);
 
 }  // namespace tovan51v2

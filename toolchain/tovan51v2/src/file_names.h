@@ -1,19 +1,12 @@
 #pragma once
-// The files of one assembly, named after its source, and the small file
-// operations of the per-source run.
+// The files of one assembly, named after its source (the extensions of
+// file_kinds.h), and the small file operations of the per-source run.
+
+#include "toolchain/common/file_kinds.h"
 
 #include <string>
 
 namespace tovan51v2 {
-
-// Every name the assembler derives comes from one of these, so the writers
-// and the readers of a file agree on it.
-inline constexpr char kExpandedExtension[] = ".xsf";
-inline constexpr char kLineInfoExtension[] = ".lif";
-inline constexpr char kErrorExtension[] = ".err";
-inline constexpr char kObjectExtension[] = ".obj";
-inline constexpr char kHexExtension[] = ".hex";
-inline constexpr char kListingExtension[] = ".lst";
 
 // The path with its extension (from the last dot of its last component)
 // replaced by extension, which includes its dot. False, and result left

@@ -24,7 +24,7 @@ bool WriteHexFile(const LineList &lines, const std::string &argument)
         std::string data = HexText(run.bytes.data(), run.bytes.size());
         HEXLIST_Insert(address, data.data());
     }
-    std::string path = withExtension(argument, kHexExtension);
+    std::string path = withExtension(argument, file_kinds::kHex);
     const int saved = HEXLIST_Save(path.data(), 32);
     HEXLIST_Delete();
     return saved == 0;

@@ -160,9 +160,9 @@ void WriteListing(const Assembly &assembly, const std::string &argument, unsigne
     if (!(fileFlags & 1) || assembly.lines.empty())
         return;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(withExtension(argument, kExpandedExtension), error))
+    if (!std::filesystem::is_regular_file(withExtension(argument, file_kinds::kExpandedSource), error))
         return;
-    std::optional<LineInfo> lineInfo = LineInfo::load(withExtension(argument, kLineInfoExtension));
+    std::optional<LineInfo> lineInfo = LineInfo::load(withExtension(argument, file_kinds::kLineInfo));
     if (!lineInfo)
         return;
     SourceLines sources;
@@ -174,7 +174,7 @@ void WriteListing(const Assembly &assembly, const std::string &argument, unsigne
         LSTLIST_Insert(e.expandedLine ? &first : nullptr, e.sourceLine ? &second : nullptr,
                        e.address ? &address : nullptr, field(e.object), field(e.text), field(e.heading));
     }
-    std::string path = withExtension(argument, kListingExtension);
+    std::string path = withExtension(argument, file_kinds::kListing);
     LSTLIST_Save(path.data(), ObjectWidth);
     LSTLIST_Delete();
     if ((fileFlags & 2) && !source.empty())

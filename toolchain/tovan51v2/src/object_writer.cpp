@@ -212,11 +212,12 @@ template <typename Build> ObjectWrite writeModule(const std::string &path, bool 
         return ObjectWrite::NameTooLong;
     std::optional<LineInfo> lineInfo;
     if (debug)
-        lineInfo = LineInfo::load(withExtension(path, kLineInfoExtension));
+        lineInfo = LineInfo::load(withExtension(path, file_kinds::kLineInfo));
     const std::optional<Bytes> bytes = build(lineInfo ? &*lineInfo : nullptr);
     if (!bytes)
         return ObjectWrite::SourceNameTooLong;
-    return writeBytes(withExtension(path, kObjectExtension), *bytes) ? ObjectWrite::Written : ObjectWrite::NotCreated;
+    return writeBytes(withExtension(path, file_kinds::kObject), *bytes) ? ObjectWrite::Written
+                                                                        : ObjectWrite::NotCreated;
 }
 
 }  // namespace

@@ -60,21 +60,21 @@ int Assembler::PreprocessAndAssemble(const std::string &source, const std::strin
         return 1;
     }
     currentSource = source;
-    const std::string expanded = withExtension(source, kExpandedExtension);
-    const std::string lineInfo = withExtension(source, kLineInfoExtension);
+    const std::string expanded = withExtension(source, file_kinds::kExpandedSource);
+    const std::string lineInfo = withExtension(source, file_kinds::kLineInfo);
     std::string progress = "Assembling \"" + source + "\"...";
 
     const int preprocessed = RunMendle(source, "ASM", includeDirectory, 1);
     if (preprocessed != 0) {
-        MoveFileOver(withExtension(source, kErrorExtension), mendle_files::kErrors);
+        MoveFileOver(withExtension(source, file_kinds::kError), file_kinds::kPreprocessorErrorFile);
         progress += std::to_string(preprocessed) + " preprocessor error(s) found" + "Generating error file...";
         queue.queue(progress);
     }
-    DeleteFileByName(mendle_files::kErrors);
+    DeleteFileByName(file_kinds::kPreprocessorErrorFile);
     // A file that cannot be moved goes too: the next run starts clean.
     bool copied = true;
-    for (const auto &[to, from] :
-         {std::pair(expanded, mendle_files::kExpandedSource), std::pair(lineInfo, mendle_files::kLineInfo)}) {
+    for (const auto &[to, from] : {std::pair(expanded, file_kinds::kPreprocessorExpandedSource),
+                                   std::pair(lineInfo, file_kinds::kPreprocessorLineInfo)}) {
         if (!MoveFileOver(to, from)) {
             DeleteFileByName(from);
             copied = false;
@@ -112,7 +112,7 @@ int Assembler::Assemble(const std::string &argument)
         statusText.set(*refused);
         return 1;
     }
-    const platform::FileHandle file = platform::openForReading(withExtension(argument, kExpandedExtension));
+    const platform::FileHandle file = platform::openForReading(withExtension(argument, file_kinds::kExpandedSource));
     if (!file) {
         statusText.set("Error : file " + argument + " not found...\n");
         return 1;
@@ -123,7 +123,7 @@ int Assembler::Assemble(const std::string &argument)
     const PassOutcome outcome = RunPasses(*assembly, input, [this](const std::string &line) { queue.queue(line); });
     statusText.set(assembly->statusText);
     LineList &lines = assembly->lines;
-    const std::string errorFile = withExtension(argument, kErrorExtension);
+    const std::string errorFile = withExtension(argument, file_kinds::kError);
 
     // A source the scanner gave up on gets its errors and the reason, and
     // nothing else.
@@ -153,10 +153,10 @@ int Assembler::Assemble(const std::string &argument)
     else if (written == ObjectWrite::SourceNameTooLong)
         failure = "a source file name of \"" + argument + "\" is longer than 255 characters";
     else if (written == ObjectWrite::NotCreated)
-        failure = "cannot create " + withExtension(argument, kObjectExtension);
+        failure = "cannot create " + withExtension(argument, file_kinds::kObject);
     else if (!relocatable && !WriteHexFile(lines, argument)) {
-        failure = "cannot create " + withExtension(argument, kHexExtension);
-        DeleteFileByName(withExtension(argument, kObjectExtension));
+        failure = "cannot create " + withExtension(argument, file_kinds::kHex);
+        DeleteFileByName(withExtension(argument, file_kinds::kObject));
     }
     if (!failure.empty()) {
         WriteAsmErrorFile(lines, argument, 1, failure);

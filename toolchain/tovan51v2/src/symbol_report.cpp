@@ -63,7 +63,7 @@ std::string SymbolReportText(const Assembly &assembly)
 
 bool AppendSymbolReport(const Assembly &assembly, const std::string &source)
 {
-    std::FILE *file = std::fopen(withExtension(source, kListingExtension).c_str(), "ab");
+    std::FILE *file = std::fopen(withExtension(source, file_kinds::kListing).c_str(), "ab");
     if (!file)
         return false;
     std::string text;

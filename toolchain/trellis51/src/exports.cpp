@@ -1,6 +1,7 @@
 #include "trellis51.h"
 
 #include "link.h"
+#include "output.h"
 #include "output_msg_queue.h"
 
 #include "platform/export_guard.h"
@@ -55,4 +56,9 @@ int Melk51Link(std::string hexFile, const std::vector<std::string> &inputs)
 int Melk51GetOutputMsg(char *buffer, unsigned int size, int &more)
 {
     return platform::guardExport(0, [&] { return state().queue.get(buffer, size, more); });
+}
+
+std::optional<toolchain::ErrorList> Melk51ParseErrorFile(std::string_view text)
+{
+    return platform::guardExport(std::nullopt, [&] { return trellis::parseErrorFile(text); });
 }

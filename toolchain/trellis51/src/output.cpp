@@ -3,6 +3,7 @@
 #include "texts.h"
 
 #include "platform/textfile.h"
+#include "toolchain/common/file_kinds.h"
 
 #include "dorsel.h"
 #include "error_codes.h"
@@ -21,8 +22,8 @@ std::string withoutExtension(const std::string &path)
     return path.substr(0, dot);
 }
 
-std::string mapPathFor(const std::string &hexPath) { return withoutExtension(hexPath) + ".map"; }
-std::string errorPathFor(const std::string &hexPath) { return withoutExtension(hexPath) + ".err"; }
+std::string mapPathFor(const std::string &hexPath) { return withoutExtension(hexPath) + file_kinds::kMap; }
+std::string errorPathFor(const std::string &hexPath) { return withoutExtension(hexPath) + file_kinds::kError; }
 
 bool writeHexFile(const Modules &modules, const std::string &hexPath, Errors &errors)
 {
@@ -111,6 +112,16 @@ bool writeErrorFile(const std::string &hexPath, const Errors &errors)
 {
     return platform::saveTextFile(errorPathFor(hexPath), errorFileText(hexPath, errors), platform::SaveSync::No) ==
         platform::FileError::None;
+}
+
+std::optional<toolchain::ErrorList> parseErrorFile(std::string_view text)
+{
+    // Each line after the count: the quoted hex base, then "0," and the text.
+    const std::string_view header = toolchain::firstLine(text);
+    const std::optional<int> count = toolchain::parseCountLine(header, "Error Count = ", "");
+    if (!count)
+        return std::nullopt;
+    return toolchain::ErrorList{count, toolchain::parseQuotedErrorLines(text.substr(header.size()))};
 }
 
 }  // namespace trellis

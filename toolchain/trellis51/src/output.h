@@ -4,7 +4,11 @@
 
 #include "module.h"
 
+#include "toolchain/common/error_list.h"
+
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace trellis {
 
@@ -26,5 +30,9 @@ bool writeMapFile(const Modules &modules, const std::string &mapPath, Errors &er
 // The error file: the count, then one quoted line per error.
 std::string errorFileText(const std::string &hexPath, const Errors &errors);
 bool writeErrorFile(const std::string &hexPath, const Errors &errors);
+
+// The error file read back (every error at line 0 of the hex base); nothing
+// when the text does not begin with the count line.
+std::optional<toolchain::ErrorList> parseErrorFile(std::string_view text);
 
 }  // namespace trellis

@@ -39,3 +39,21 @@ TEST_F(ExportTest, GoldenErrorFile)
     EXPECT_EQ(WorkDir::read("errors.err"), golden("errors.err.expected"));
     EXPECT_EQ(WorkDir::read("errors.lst"), golden("errors.lst.expected"));
 }
+
+TEST_F(ExportTest, TheErrorFileReadsBack)
+{
+    copyGolden("errors.asm");
+    copyGolden("errors.inc");
+    EXPECT_EQ(Tovan51PreprocessAndAssemble("errors.asm", "", 1), 4);
+    const auto errors = Tovan51ParseErrorFile(WorkDir::read("errors.err"));
+    ASSERT_TRUE(errors);
+    EXPECT_EQ(errors->count, 4);
+    EXPECT_EQ(errors->errors,
+              (std::vector<toolchain::ErrorEntry>{
+                  {"errors.asm", 3, "Incorrect register use"},
+                  {"errors.asm", 4, "Incorrect operand types"},
+                  {"errors.inc", 2, "Unresolved operand(s)"},
+                  {"errors.asm", 6, "Attempt to branch out of bounds, Incorrect register use"}}));
+    for (const char *text : {"", "garbage\r\n", "Error Count = 1\r\n"})
+        EXPECT_FALSE(Tovan51ParseErrorFile(text)) << text;
+}
