@@ -45,6 +45,25 @@ function(suite_find_reference_tools)
   endforeach()
 endfunction()
 
+# suite_add_library(<name> SOURCES ... EXPORTS ... [LIBS ...] [PUBLIC_LIBS ...])
+# A library in the suite's form: its parts are a static <name>_impl (LIBS
+# are theirs), which the tests link and whose private headers in src/ they
+# include by name; the exports make the shared <name>, built with
+# <NAME>_BUILDING so that its header marks them visible (PUBLIC_LIBS are
+# what that header needs). Public headers are included from the tree's root.
+function(suite_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;EXPORTS;LIBS;PUBLIC_LIBS" ${ARGN})
+  add_library(${name}_impl STATIC ${ARG_SOURCES})
+  target_include_directories(${name}_impl PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_link_libraries(${name}_impl PUBLIC ${ARG_LIBS})
+
+  add_library(${name} SHARED ${ARG_EXPORTS})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  string(TOUPPER ${name} building)
+  target_compile_definitions(${name} PRIVATE ${building}_BUILDING)
+  target_link_libraries(${name} PRIVATE ${name}_impl PUBLIC ${ARG_PUBLIC_LIBS})
+endfunction()
+
 # Where the tree, the build and the reference tools are, for tests and
 # benchmarks.
 function(suite_tree_definitions target)

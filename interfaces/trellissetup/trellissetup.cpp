@@ -1,4 +1,4 @@
-#include "trellissetup.h"
+#include "interfaces/trellissetup/trellissetup.h"
 
 #include "optbox51/options/options.h"
 

@@ -1,4 +1,4 @@
-#include "error_codes.h"
+#include "toolchain/common/error_codes.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "output_msg_queue.h"
+#include "toolchain/common/output_msg_queue.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "suite_string.h"
+#include "toolchain/common/suite_string.h"
 
-#include "error_codes.h"
+#include "toolchain/common/error_codes.h"
 
 #include <cstring>
 #include <new>

@@ -7,7 +7,7 @@
 // error_codes.h (-2001 memory, -2002 no file name, -2012 range table full,
 // -2013 overlap, -2014 bad address, -2015 bad data, -2016 file not created).
 
-#include "suite_string.h"
+#include "toolchain/common/suite_string.h"
 
 #ifdef DORSEL_BUILDING
 #define DORSEL_API __attribute__((visibility("default")))

@@ -1,8 +1,8 @@
-#include "mendle.h"
+#include "toolchain/mendle/mendle.h"
 
-#include "error_codes.h"
 #include "output_files.h"
 #include "run.h"
+#include "toolchain/common/error_codes.h"
 
 #include "platform/export_guard.h"
 

@@ -1,4 +1,4 @@
-#include "tovan51.h"
+#include "toolchain/tovan51/tovan51.h"
 
 #include "src/assembler.h"
 #include "src/output_files.h"

@@ -1,6 +1,6 @@
 // The exported calls over the one assembler of the library.
 
-#include "tovan51v2.h"
+#include "toolchain/tovan51v2/tovan51v2.h"
 
 #include "error_file.h"
 #include "run.h"

@@ -3,7 +3,7 @@
 // 10 000, 100 000 and 1 000 000 lines: the time per line should not grow
 // with the size.
 
-#include "mendle.h"
+#include "toolchain/mendle/mendle.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // side by side with as31 on the same program in its own dialect. The
 // counter "vs_as31" is Tovan51's time divided by as31's (below 1: faster).
 
-#include "tovan51.h"
+#include "toolchain/tovan51/tovan51.h"
 
 #include "child_process.h"
 #include "program_generator.h"

@@ -3,7 +3,7 @@
 // with as31 on the same program; and the assembly of the preprocessed copy
 // alone. The counter "vs_as31" is Tovan51v2's time divided by as31's
 // (below 1: faster).
-#include "tovan51v2.h"
+#include "toolchain/tovan51v2/tovan51v2.h"
 
 #include "omf_builder.h"
 #include "program_generator.h"

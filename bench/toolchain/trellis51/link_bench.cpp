@@ -3,7 +3,7 @@
 // through its driver, so that the counter "vs_sdld", Trellis51's time
 // divided by sdld's (below 1: faster), compares like with like. The link
 // through the exports in this process shows the linker's own share.
-#include "trellis51.h"
+#include "toolchain/trellis51/trellis51.h"
 
 #include "omf_builder.h"
 #include "run_program.h"

@@ -1,7 +1,7 @@
-#include "paskomf51.h"
+#include "interfaces/paskomf51/paskomf51.h"
 
 #include "librarian.h"
-#include "output_msg_queue.h"
+#include "toolchain/common/output_msg_queue.h"
 
 #include "platform/export_guard.h"
 #include "platform/files.h"

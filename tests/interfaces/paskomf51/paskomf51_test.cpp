@@ -1,9 +1,9 @@
+#include "interfaces/paskomf51/paskomf51.h"
 #include "librarian.h"
-#include "paskomf51.h"
 
 #include "omf_builder.h"
 #include "run_program.h"
-#include "trellis51.h"
+#include "toolchain/trellis51/trellis51.h"
 
 #include "platform/recording_router.h"
 

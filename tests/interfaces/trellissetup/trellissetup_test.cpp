@@ -1,4 +1,4 @@
-#include "trellissetup.h"
+#include "interfaces/trellissetup/trellissetup.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "lunet/lunet.h"
 #include "platform/recording_router.h"
 #include "test_board.h"
-#include "tovan51.h"
+#include "toolchain/tovan51/tovan51.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "error_codes.h"
-#include "suite_string.h"
+#include "toolchain/common/error_codes.h"
+#include "toolchain/common/suite_string.h"
 
 #include <gtest/gtest.h>
 

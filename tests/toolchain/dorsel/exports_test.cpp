@@ -1,9 +1,9 @@
 // The exported functions over the current lists.
 
-#include "dorsel.h"
+#include "toolchain/dorsel/dorsel.h"
 
-#include "error_codes.h"
 #include "test_files.h"
+#include "toolchain/common/error_codes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "hex_list.h"
 
-#include "error_codes.h"
 #include "hex_digits.h"
 #include "test_files.h"
+#include "toolchain/common/error_codes.h"
 
 #include <cstdlib>
 #include <fstream>

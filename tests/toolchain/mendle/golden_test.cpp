@@ -8,8 +8,8 @@
 //   === out <name> [noeol]         a file the run writes (LF stands for CR LF)
 //   === none <name>                a file the run must not write
 
-#include "mendle.h"
 #include "scratch_dir.h"
+#include "toolchain/mendle/mendle.h"
 
 #include <gtest/gtest.h>
 

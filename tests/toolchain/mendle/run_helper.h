@@ -1,9 +1,9 @@
 #pragma once
 // Runs the preprocessor in a scratch folder and reads back its files.
 
-#include "mendle.h"
 #include "scratch_dir.h"
 #include "toolchain/common/file_kinds.h"
+#include "toolchain/mendle/mendle.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "assemble_fixture.h"
 
-#include "tovan51.h"
+#include "toolchain/tovan51/tovan51.h"
 
 #include <atomic>
 #include <fstream>

@@ -1,7 +1,7 @@
 // Running out of memory anywhere in a run is an error, never a success.
 // This program replaces the global allocator, so it is built on its own.
 
-#include "tovan51.h"
+#include "toolchain/tovan51/tovan51.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "assemble_fixture.h"
 #include "child_process.h"
 #include "toolchain/common/line_map.h"
-#include "tovan51.h"
+#include "toolchain/tovan51/tovan51.h"
 
 #include <gtest/gtest.h>
 

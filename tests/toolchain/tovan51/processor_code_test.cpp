@@ -1,6 +1,6 @@
 // The processor code the IDE derives from the "Processor" option.
 
-#include "tovan51.h"
+#include "toolchain/tovan51/tovan51.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The exported calls. Settings persist between links, so each test sets
 // what it relies on.
 #include "toolchain/common/line_map.h"
-#include "trellis51.h"
+#include "toolchain/trellis51/trellis51.h"
 
 #include "omf_builder.h"
 #include "run_program.h"

@@ -3,7 +3,7 @@
 //   drive-pask51 LIBFILE OBJECT...
 //
 // Exit 0 when the library was written.
-#include "paskomf51.h"
+#include "interfaces/paskomf51/paskomf51.h"
 
 #include "platform/recording_router.h"
 

@@ -3,7 +3,7 @@
 // Exit status: 0 no errors, 1 errors, 2 a file could not be opened (or the
 // command line is wrong).
 
-#include "tovan51.h"
+#include "toolchain/tovan51/tovan51.h"
 
 #include <cstdio>
 #include <cstring>

@@ -7,7 +7,7 @@
 // expanded copies stay (default 1), -I the include folder. The sources are
 // assembled in the current directory; the outputs land beside each source.
 // Exit 0 when the result is 0.
-#include "tovan51v2.h"
+#include "toolchain/tovan51v2/tovan51v2.h"
 
 #include "platform/recording_router.h"
 

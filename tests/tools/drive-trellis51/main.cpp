@@ -5,8 +5,8 @@
 //
 // -g writes the map file; -m gives the start addresses in hexadecimal
 // (default: the default memory map). Exit 0 when the link has no errors.
-#include "trellis51.h"
-#include "trellissetup.h"
+#include "interfaces/trellissetup/trellissetup.h"
+#include "toolchain/trellis51/trellis51.h"
 
 #include "platform/recording_router.h"
 

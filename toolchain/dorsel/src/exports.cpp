@@ -1,11 +1,11 @@
 // The exported HEXLIST_ and LSTLIST_ functions over the one current list of
 // each kind.
 
-#include "dorsel.h"
+#include "toolchain/dorsel/dorsel.h"
 
-#include "error_codes.h"
 #include "hex_list.h"
 #include "listing_list.h"
+#include "toolchain/common/error_codes.h"
 
 #include "platform/export_guard.h"
 

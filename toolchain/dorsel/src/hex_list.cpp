@@ -1,7 +1,7 @@
 #include "hex_list.h"
 
-#include "error_codes.h"
 #include "hex_digits.h"
+#include "toolchain/common/error_codes.h"
 
 #include "isa51/hex_record.h"
 #include "platform/textfile.h"

@@ -1,7 +1,7 @@
 #include "listing_list.h"
 
-#include "error_codes.h"
 #include "hex_digits.h"
+#include "toolchain/common/error_codes.h"
 
 #include "platform/textfile.h"
 

@@ -1,6 +1,6 @@
 #include "expander.h"
 
-#include "error_codes.h"
+#include "toolchain/common/error_codes.h"
 
 #include <iterator>
 

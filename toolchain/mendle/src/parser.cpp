@@ -1,10 +1,10 @@
 #include "parser.h"
 
-#include "error_codes.h"
 #include "expander.h"
 #include "messages.h"
 #include "run.h"
 #include "source_text.h"
+#include "toolchain/common/error_codes.h"
 
 namespace mendle_core {
 

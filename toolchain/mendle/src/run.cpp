@@ -1,9 +1,9 @@
 #include "run.h"
 
-#include "error_codes.h"
 #include "messages.h"
 #include "parser.h"
 #include "source_text.h"
+#include "toolchain/common/error_codes.h"
 
 #include <new>
 

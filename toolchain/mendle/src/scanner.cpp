@@ -1,7 +1,7 @@
 #include "scanner.h"
 
-#include "error_codes.h"
 #include "messages.h"
+#include "toolchain/common/error_codes.h"
 
 namespace mendle_core {
 

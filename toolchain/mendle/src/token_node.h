@@ -2,7 +2,7 @@
 // Token nodes: the elements of macro bodies, of call arguments and of text
 // being expanded, and how a list of them renders as text.
 
-#include "suite_string.h"
+#include "toolchain/common/suite_string.h"
 
 #include <list>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "file_names.h"
 #include "hex_text.h"
 
-#include "dorsel.h"
+#include "toolchain/dorsel/dorsel.h"
 
 #include <cstdio>
 #include <limits>

@@ -4,7 +4,7 @@
 #include "hex_text.h"
 #include "symbol_report.h"
 
-#include "dorsel.h"
+#include "toolchain/dorsel/dorsel.h"
 #include "toolchain/omf51/omf51.h"
 
 #include "platform/paths.h"

@@ -9,8 +9,8 @@
 #include "object_writer.h"
 #include "passes.h"
 
-#include "mendle.h"
 #include "platform/files.h"
+#include "toolchain/mendle/mendle.h"
 
 #include <memory>
 #include <new>

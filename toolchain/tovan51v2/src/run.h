@@ -3,8 +3,8 @@
 // the status text, the progress-line queue, the per-source run (preprocess,
 // copy, assemble, clean up) and the assembly run (passes and outputs).
 
-#include "output_msg_queue.h"
-#include "status_text.h"
+#include "toolchain/common/output_msg_queue.h"
+#include "toolchain/common/status_text.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "trellis51.h"
+#include "toolchain/trellis51/trellis51.h"
 
 #include "link.h"
 #include "output.h"
-#include "output_msg_queue.h"
+#include "toolchain/common/output_msg_queue.h"
 
 #include "platform/export_guard.h"
 

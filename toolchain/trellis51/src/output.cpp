@@ -5,8 +5,8 @@
 #include "platform/textfile.h"
 #include "toolchain/common/file_kinds.h"
 
-#include "dorsel.h"
-#include "error_codes.h"
+#include "toolchain/common/error_codes.h"
+#include "toolchain/dorsel/dorsel.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // Tests of the exported calls: a fresh current directory, a registered
 // window with a recording router, and the settings back at their defaults.
 
-#include "tovan51v2.h"
+#include "toolchain/tovan51v2/tovan51v2.h"
 #include "work_dir.h"
 
 #include "platform/recording_router.h"

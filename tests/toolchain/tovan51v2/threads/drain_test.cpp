@@ -1,7 +1,7 @@
 // The build's thread assembles while the window's thread drains the queued
 // lines, as the IDE does during a build, and fetches the status text.
 
-#include "tovan51v2.h"
+#include "toolchain/tovan51v2/tovan51v2.h"
 
 #include "platform/recording_router.h"
 #include "tests/support/scratch_dir.h"
