@@ -61,9 +61,13 @@ private:
     std::filesystem::path previous_;
 };
 
-// The bytes of a file, or nothing when it cannot be opened.
+// The bytes of a file, or nothing when it is no regular file or cannot be
+// opened.
 inline std::optional<std::string> fileBytes(const std::filesystem::path &file)
 {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return std::nullopt;

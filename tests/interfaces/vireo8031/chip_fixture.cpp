@@ -1,5 +1,7 @@
 #include "chip_fixture.h"
 
+#include "tests/support/scratch_dir.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,27 +12,10 @@ namespace vireo::testing {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-struct Scratch {
-    Scratch() : path(fs::temp_directory_path() / ("vireo8031-" + std::to_string(::getpid())))
-    {
-        fs::create_directories(path);
-    }
-    ~Scratch()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
-
-}  // namespace
-
 const std::string &scratchFolder()
 {
-    static Scratch scratch;
-    static const std::string path = scratch.path.string();
+    static const suite_test::ScratchDir scratch;
+    static const std::string path = scratch.path().string();
     return path;
 }
 

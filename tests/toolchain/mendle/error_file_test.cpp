@@ -11,14 +11,14 @@ using toolchain::ErrorEntry;
 
 std::optional<toolchain::ErrorList> errorFileOf(const ScratchDir &dir)
 {
-    return mendleParseErrorFile(bytesOf(dir.path() / file_kinds::kPreprocessorErrorFile).value_or(""));
+    return mendleParseErrorFile(fileBytes(dir.path() / file_kinds::kPreprocessorErrorFile).value_or(""));
 }
 
 TEST(MendleErrorFile, ReadsBackWhatARunWrote)
 {
     ScratchDir dir;
-    dir.put("inc.h", "#ifdef A\n");
-    dir.put("main.asm", "x\n#include \"inc.h\"\n#endif\n#include \"none.h\"\n#define M(a) a\nM(1,2)\n");
+    dir.write("inc.h", "#ifdef A\n");
+    dir.write("main.asm", "x\n#include \"inc.h\"\n#endif\n#include \"none.h\"\n#define M(a) a\nM(1,2)\n");
     ASSERT_EQ(runMendle(dir, "main.asm").result, 4);
     const auto errors = errorFileOf(dir);
     ASSERT_TRUE(errors);
@@ -30,7 +30,7 @@ TEST(MendleErrorFile, ReadsBackWhatARunWrote)
                                        {"main.asm", 6, "M ,Mismatch in Number of Parameters."}}));
 
     // A clean run leaves the banner alone.
-    dir.put("clean.asm", "nop\n");
+    dir.write("clean.asm", "nop\n");
     ASSERT_EQ(runMendle(dir, "clean.asm").result, 0);
     EXPECT_EQ(errorFileOf(dir), (toolchain::ErrorList{}));
 }
@@ -38,7 +38,7 @@ TEST(MendleErrorFile, ReadsBackWhatARunWrote)
 TEST(MendleErrorFile, ASourceThatCannotBeReadIsOneErrorAtLineZero)
 {
     ScratchDir dir;
-    dir.put("sub dir 0 x/keep", "");
+    dir.write("sub dir 0 x/keep", "");
     ASSERT_EQ(runMendle(dir, "sub dir 0 x/missing.asm").result, toolchain::ERR_FILE_NOT_FOUND);
     EXPECT_EQ(errorFileOf(dir), (toolchain::ErrorList{{}, {{"sub dir 0 x/missing.asm", 0, "File not Found"}}}));
     for (const char *text : {"", "garbage\r\n", "a 0 b\r\nc 0 d\r\n"})

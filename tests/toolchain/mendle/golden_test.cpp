@@ -37,7 +37,7 @@ struct GoldenCase {
 GoldenCase readCase(const fs::path &file)
 {
     GoldenCase golden;
-    std::string bytes = bytesOf(file).value_or("");
+    std::string bytes = fileBytes(file).value_or("");
     std::istringstream in(bytes);
     std::string line;
     Section *current = nullptr;
@@ -91,7 +91,7 @@ TEST_P(MendleGolden, WritesTheThreeFiles)
     ScratchDir dir;
     for (const Section &section : golden.sections)
         if (section.kind == "in")
-            dir.put(section.name, has(section, "crlf") ? crlf(linesOf(section)) : linesOf(section));
+            dir.write(section.name, has(section, "crlf") ? crlf(linesOf(section)) : linesOf(section));
 
     std::string source = golden.header["source"];
     std::string language = golden.header.count("language") ? golden.header["language"] : "ASM";
@@ -103,7 +103,7 @@ TEST_P(MendleGolden, WritesTheThreeFiles)
     EXPECT_EQ(result, std::stoi(golden.header["result"]));
     for (const Section &section : golden.sections) {
         if (section.kind == "out") {
-            EXPECT_EQ(bytesOf(dir.path() / section.name), crlf(linesOf(section))) << section.name;
+            EXPECT_EQ(fileBytes(dir.path() / section.name), crlf(linesOf(section))) << section.name;
         } else if (section.kind == "none") {
             EXPECT_FALSE(fs::exists(dir.path() / section.name)) << section.name;
         }

@@ -31,8 +31,8 @@ TEST(MendleLimits, LastLineWithoutNewlineIsADirectiveAtAnyLength)
         filler += std::string(room % 8, 'a');
         if (room % 8)
             filler.back() = '\n';
-        dir.put("a.asm", head + filler + tail);
-        ASSERT_EQ(bytesOf(dir.path() / "a.asm")->size(), length);
+        dir.write("a.asm", head + filler + tail);
+        ASSERT_EQ(fileBytes(dir.path() / "a.asm")->size(), length);
         Outcome out = runMendle(dir, "a.asm");
         EXPECT_EQ(out.result, 0) << length;
         EXPECT_EQ(out.expanded, "") << length;
@@ -63,7 +63,7 @@ TEST(MendleLimits, TokenLength)
     };
     for (const TokenCase &c : cases) {
         ScratchDir dir;
-        dir.put("a.asm", "nop\n" + c.line + "\nnop\n");
+        dir.write("a.asm", "nop\n" + c.line + "\nnop\n");
         Outcome out = runMendle(dir, "a.asm", "ASM", c.keep);
         EXPECT_EQ(out.result, c.result) << c.what;
         if (c.result == -2011) {
@@ -71,7 +71,7 @@ TEST(MendleLimits, TokenLength)
         }
     }
     ScratchDir dir;
-    dir.put("a.c", "/*" + std::string(256, 'b') + "*/\n");
+    dir.write("a.c", "/*" + std::string(256, 'b') + "*/\n");
     EXPECT_EQ(runMendle(dir, "a.c", "C", 0).result, -2011) << "piece of a block comment";
 }
 
@@ -81,7 +81,7 @@ TEST(MendleLimits, CallLevels)
 {
     for (int lines : {199, 200}) {
         ScratchDir dir;
-        dir.put("a.asm", repeat("#define X a(\n", lines));
+        dir.write("a.asm", repeat("#define X a(\n", lines));
         Outcome out = runMendle(dir, "a.asm");
         if (lines == 199) {
             EXPECT_EQ(out.result, 199);
@@ -97,7 +97,7 @@ TEST(MendleLimits, NestedCalls)
 {
     for (int depth : {66, 67}) {
         ScratchDir dir;
-        dir.put("a.asm", "#define F(a) a\n" + repeat("F(", depth) + "x" + repeat(")", depth) + "\n");
+        dir.write("a.asm", "#define F(a) a\n" + repeat("F(", depth) + "x" + repeat(")", depth) + "\n");
         Outcome out = runMendle(dir, "a.asm");
         if (depth == 66) {
             EXPECT_EQ(out.result, 0);
@@ -125,7 +125,7 @@ TEST(MendleLimits, CommentsInALongDefinition)
     expanded += "1+2\n";
     lineInfo += std::to_string(pieces + 1) + "     " + std::to_string(pieces + 3) + "\n";
     ScratchDir dir;
-    dir.put("a.c", source);
+    dir.write("a.c", source);
     Outcome out = runMendle(dir, "a.c", "C", 1);
     EXPECT_EQ(out.result, 0);
     EXPECT_EQ(out.expanded, expanded);
@@ -141,7 +141,7 @@ TEST(MendleLimits, ExpansionThatOutgrowsMemory)
         source += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" + std::to_string(i - 1) + "\n";
     source += "A30\n";
     ScratchDir dir;
-    dir.put("a.asm", source);
+    dir.write("a.asm", source);
     Outcome out = runMendle(dir, "a.asm");
     EXPECT_EQ(out.result, -2001);
     EXPECT_EQ(lastLine(out.errors), "\"a.asm\" 32 A30 ,Memory Allocation Error.");
@@ -178,7 +178,7 @@ TEST(MendleLimits, UnquotableNamesAreRefused)
 {
     {
         ScratchDir dir;
-        dir.put("a\"b.asm", "nop\n");
+        dir.write("a\"b.asm", "nop\n");
         Outcome out = runMendle(dir, "a\"b.asm");
         EXPECT_EQ(out.result, -2002);
         EXPECT_EQ(out.errors, "a\"b.asm 0 Invalid File Name (double quote or line break).\n");
@@ -186,9 +186,9 @@ TEST(MendleLimits, UnquotableNamesAreRefused)
     }
     {
         ScratchDir dir;
-        dir.put("q\"x.inc", "nop\n");
-        dir.put("in\nc/y.inc", "nop\n");
-        dir.put("a.asm", "#include <q\"x.inc>\n#include <y.inc>\nret\n");
+        dir.write("q\"x.inc", "nop\n");
+        dir.write("in\nc/y.inc", "nop\n");
+        dir.write("a.asm", "#include <q\"x.inc>\n#include <y.inc>\nret\n");
         Outcome out = runMendle(dir, "a.asm", "ASM", 1, "in\nc/");
         EXPECT_EQ(out.result, 2);
         EXPECT_EQ(out.expanded, "ret\n");
@@ -206,8 +206,8 @@ TEST(MendleLimits, MissingArgumentsAndUnwritableFiles)
     EXPECT_FALSE(std::filesystem::exists(dir.path() / file_kinds::kPreprocessorErrorFile));
 
     // No language: no comments. No include folder: <name> as it stands.
-    dir.put("a.x", "; a\n#include <b.x>\n");
-    dir.put("b.x", "// b\n");
+    dir.write("a.x", "; a\n#include <b.x>\n");
+    dir.write("b.x", "// b\n");
     Outcome out = runMendle(dir, "a.x", nullptr, 0, nullptr);
     EXPECT_EQ(out.result, 0);
     EXPECT_EQ(out.expanded, "; a\n;\"#b.x\"\n// b\n");

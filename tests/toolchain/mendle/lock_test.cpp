@@ -22,8 +22,8 @@ TEST(MendleLock, RunsNeverOverlap)
         second += "        mov a,#" + std::to_string(i) + "   ; a longer line of the second source\n";
     }
     second += "#ifdef X\n";
-    dir.put("first.asm", first);
-    dir.put("second.asm", second);
+    dir.write("first.asm", first);
+    dir.write("second.asm", second);
 
     Outcome alone[2] = {runMendle(dir, "first.asm"), runMendle(dir, "second.asm")};
     ASSERT_NE(alone[0].result, alone[1].result);
@@ -44,9 +44,9 @@ TEST(MendleLock, RunsNeverOverlap)
         two.join();
 
         Outcome last;
-        last.expanded = lf(bytesOf(dir.path() / file_kinds::kPreprocessorExpandedSource).value_or(""));
-        last.lineInfo = lf(bytesOf(dir.path() / file_kinds::kPreprocessorLineInfo).value_or(""));
-        last.errors = lf(bytesOf(dir.path() / file_kinds::kPreprocessorErrorFile).value_or(""));
+        last.expanded = lf(fileBytes(dir.path() / file_kinds::kPreprocessorExpandedSource).value_or(""));
+        last.lineInfo = lf(fileBytes(dir.path() / file_kinds::kPreprocessorLineInfo).value_or(""));
+        last.errors = lf(fileBytes(dir.path() / file_kinds::kPreprocessorErrorFile).value_or(""));
         bool whole = false;
         for (const Outcome &one : alone)
             whole =

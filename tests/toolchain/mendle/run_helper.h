@@ -31,9 +31,9 @@ inline Outcome runMendle(const ScratchDir &dir, std::string source, const char *
     Outcome outcome;
     outcome.result =
         mendle(source.data(), language ? lang.data() : nullptr, includeDirectory ? include.data() : nullptr, keep);
-    outcome.expanded = lf(bytesOf(dir.path() / file_kinds::kPreprocessorExpandedSource).value_or(""));
-    outcome.lineInfo = lf(bytesOf(dir.path() / file_kinds::kPreprocessorLineInfo).value_or(""));
-    outcome.errors = lf(bytesOf(dir.path() / file_kinds::kPreprocessorErrorFile).value_or(""));
+    outcome.expanded = lf(fileBytes(dir.path() / file_kinds::kPreprocessorExpandedSource).value_or(""));
+    outcome.lineInfo = lf(fileBytes(dir.path() / file_kinds::kPreprocessorLineInfo).value_or(""));
+    outcome.errors = lf(fileBytes(dir.path() / file_kinds::kPreprocessorErrorFile).value_or(""));
     return outcome;
 }
 

@@ -2,10 +2,8 @@
 
 #include "toolchain/tovan51/tovan51.h"
 
-#include <atomic>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace tovan51::testing {
 namespace fs = std::filesystem;
@@ -31,29 +29,6 @@ int hexDigit(char c)
 }
 
 }  // namespace
-
-ScratchDir::ScratchDir()
-{
-    static std::atomic<int> counter{0};
-    path_ =
-        fs::temp_directory_path() / ("tovan51-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-}
-
-ScratchDir::~ScratchDir()
-{
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
-void ScratchDir::write(const std::string &name, const std::string &text) const
-{
-    fs::path target = path_ / name;
-    fs::create_directories(target.parent_path());
-    std::ofstream out(target, std::ios::binary);
-    out << text;
-}
 
 std::string readText(const std::string &path)
 {

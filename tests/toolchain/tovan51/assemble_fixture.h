@@ -2,6 +2,8 @@
 // Runs the assembler's export on sources written to a scratch folder and
 // collects everything it produced.
 
+#include "tests/support/scratch_dir.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -10,21 +12,7 @@
 
 namespace tovan51::testing {
 
-// A fresh folder, removed with everything in it at the end of the test.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir &) = delete;
-    ScratchDir &operator=(const ScratchDir &) = delete;
-
-    const std::filesystem::path &path() const { return path_; }
-    std::string file(const std::string &name) const { return (path_ / name).string(); }
-    void write(const std::string &name, const std::string &text) const;
-
-private:
-    std::filesystem::path path_;
-};
+using suite_test::ScratchDir;
 
 std::string readText(const std::string &path);
 

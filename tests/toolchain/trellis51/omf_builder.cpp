@@ -1,9 +1,7 @@
 #include "omf_builder.h"
 
-#include <atomic>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace trellis::testing {
 
@@ -114,29 +112,6 @@ Bytes library(std::initializer_list<Bytes> modules)
     for (const auto &m : modules)
         out.insert(out.end(), m.begin(), m.end());
     return out;
-}
-
-TempDir::TempDir()
-{
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-        ("trellis-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-}
-
-std::string TempDir::write(const std::string &name, const Bytes &bytes) const
-{
-    const std::string p = path(name);
-    std::ofstream out(p, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
-    return p;
 }
 
 std::string readText(const std::string &path)

@@ -2,6 +2,7 @@
 // Hand-built object modules for the linker's tests: records come out in the
 // order they are added, between a header and an end record.
 
+#include "tests/support/scratch_dir.h"
 #include "toolchain/omf51/omf51.h"
 
 #include <filesystem>
@@ -53,19 +54,17 @@ Bytes concat(std::initializer_list<Bytes> parts);
 // A library: its header record, then the modules.
 Bytes library(std::initializer_list<Bytes> modules);
 
-// A fresh folder for one test, removed with the object.
+// A scratch folder for one test, holding object files.
 class TempDir {
 public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-
-    std::string path(const std::string &name) const { return (dir_ / name).string(); }
-    std::string write(const std::string &name, const Bytes &bytes) const;
+    std::string path(const std::string &name) const { return dir_.file(name); }
+    std::string write(const std::string &name, const Bytes &bytes) const
+    {
+        return dir_.write(name, omf51::asText(bytes));
+    }
 
 private:
-    std::filesystem::path dir_;
+    suite_test::ScratchDir dir_;
 };
 
 std::string readText(const std::string &path);
