@@ -65,7 +65,7 @@ std::vector<std::string> splitLines(std::string_view text)
     return lines;
 }
 
-FileError saveTextFile(const std::string &path, std::string_view text, SaveSync sync)
+std::string withCrLf(std::string_view text)
 {
     std::string bytes;
     bytes.reserve(text.size() + text.size() / 16);
@@ -74,7 +74,12 @@ FileError saveTextFile(const std::string &path, std::string_view text, SaveSync 
             bytes.push_back('\r');
         bytes.push_back(c);
     }
-    return saveFile(path, bytes, sync);
+    return bytes;
+}
+
+FileError saveTextFile(const std::string &path, std::string_view text, SaveSync sync)
+{
+    return saveFile(path, withCrLf(text), sync);
 }
 
 }  // namespace platform

@@ -53,6 +53,9 @@ private:
 
 PLATFORM_API std::vector<std::string> splitLines(std::string_view text);
 
+// The text with every '\n' as CR LF.
+PLATFORM_API std::string withCrLf(std::string_view text);
+
 // The text with every '\n' written as CR LF, saved as saveFile saves.
 [[nodiscard]] PLATFORM_API FileError saveTextFile(const std::string &path, std::string_view text,
                                                   SaveSync sync = SaveSync::Yes);

@@ -31,7 +31,7 @@ bool DeleteFileByName(const std::string &name) { return std::remove(name.c_str()
 
 bool CopyFileBlocks(const std::string &destination, const std::string &source)
 {
-    platform::FileHandle in(source, "rb");
+    platform::FileHandle in = platform::openForReading(source);
     if (!in)
         return false;
     platform::FileHandle out(destination, "wb");

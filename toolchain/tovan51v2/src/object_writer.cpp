@@ -3,6 +3,8 @@
 #include "code_runs.h"
 #include "file_names.h"
 
+#include "platform/files.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -196,11 +198,11 @@ namespace {
 // written whole is removed rather than left for the linker.
 bool writeBytes(const std::string &path, const Bytes &bytes)
 {
-    std::FILE *file = std::fopen(path.c_str(), "wb");
+    platform::FileHandle file(path, "wb");
     if (!file)
         return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (std::fclose(file) == 0 && written)
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    if (file.close() && written)
         return true;
     std::remove(path.c_str());
     return false;

@@ -2,6 +2,9 @@
 
 #include "file_names.h"
 
+#include "platform/files.h"
+#include "platform/textfile.h"
+
 #include <cstdio>
 
 namespace tovan51v2 {
@@ -63,17 +66,12 @@ std::string SymbolReportText(const Assembly &assembly)
 
 bool AppendSymbolReport(const Assembly &assembly, const std::string &source)
 {
-    std::FILE *file = std::fopen(withExtension(source, file_kinds::kListing).c_str(), "ab");
+    platform::FileHandle file(withExtension(source, file_kinds::kListing), "ab");
     if (!file)
         return false;
-    std::string text;
-    for (char c : SymbolReportText(assembly)) {
-        if (c == '\n')
-            text += '\r';
-        text += c;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written;
+    const std::string text = platform::withCrLf(SymbolReportText(assembly));
+    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+    return file.close() && written;
 }
 
 }  // namespace tovan51v2
