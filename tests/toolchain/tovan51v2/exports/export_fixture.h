@@ -14,6 +14,22 @@
 
 namespace tovan51v2::test {
 
+// The queued lines, each put back together from the pieces a buffer of
+// Size bytes takes.
+template <std::size_t Size = 64> std::vector<std::string> takeQueuedLines()
+{
+    std::vector<std::string> lines;
+    char buffer[Size];
+    int more = 0;
+    while (Tovan51GetOutputMsg(buffer, sizeof buffer, more)) {
+        std::string line = buffer;
+        while (more && Tovan51GetOutputMsg(buffer, sizeof buffer, more))
+            line += buffer;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 class ExportTest : public ::testing::Test {
 protected:
     static constexpr platform::WindowHandle Window = 7;
@@ -33,20 +49,7 @@ protected:
         Tovan51FlushGlobalData();
     }
 
-    // The queued lines, each put back together from its pieces.
-    static std::vector<std::string> queued()
-    {
-        std::vector<std::string> lines;
-        char buffer[64];
-        int more = 0;
-        while (Tovan51GetOutputMsg(buffer, sizeof buffer, more)) {
-            std::string line = buffer;
-            while (more && Tovan51GetOutputMsg(buffer, sizeof buffer, more))
-                line += buffer;
-            lines.push_back(line);
-        }
-        return lines;
-    }
+    static std::vector<std::string> queued() { return takeQueuedLines(); }
     static std::string status()
     {
         std::string text;

@@ -1,6 +1,7 @@
 // The build's thread assembles while the window's thread drains the queued
 // lines, as the IDE does during a build, and fetches the status text.
 
+#include "exports/export_fixture.h"
 #include "toolchain/tovan51v2/tovan51v2.h"
 
 #include "platform/recording_router.h"
@@ -22,14 +23,8 @@ constexpr unsigned Notify = 1328;
 // lines are cut while the assembler queues more behind them.
 void takeLines(std::vector<std::string> &lines)
 {
-    char buffer[16];
-    int more = 0;
-    while (Tovan51GetOutputMsg(buffer, sizeof buffer, more)) {
-        std::string line = buffer;
-        while (more && Tovan51GetOutputMsg(buffer, sizeof buffer, more))
-            line += buffer;
-        lines.push_back(line);
-    }
+    for (std::string &line : tovan51v2::test::takeQueuedLines<16>())
+        lines.push_back(std::move(line));
 }
 
 TEST(Tovan51Threads, TheQueueIsDrainedWhileAnotherThreadAssembles)
