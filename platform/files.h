@@ -71,9 +71,9 @@ PLATFORM_API FileRead readWholeFile(const std::string &path, std::size_t maxByte
 // is no error.
 PLATFORM_API FileRead readFileHead(const std::string &path, std::size_t maxBytes);
 
-// The largest source text the tools read whole (a source, an include, the
-// source lines of a listing): far past any 8051 program, and still a bound.
-inline constexpr std::size_t kMaxSourceBytes = std::size_t{256} << 20;
+// The largest text file the suite reads whole (a source, an include, a map,
+// an error file): far past any 8051 program, and still a bound.
+inline constexpr std::size_t kMaxTextFileBytes = std::size_t{256} << 20;
 
 // Whether a save waits until the new file is on the disk before it takes
 // the old one's place. Files a build makes again need not wait.

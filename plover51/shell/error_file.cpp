@@ -58,10 +58,10 @@ std::optional<std::string> convertAbsoluteErrorText(std::string_view text)
 
 std::optional<std::string> ConvertErrorFile(const std::string &path)
 {
-    std::optional<std::string> text = platform::readFile(path);
-    if (!text)
+    const platform::FileRead file = platform::readWholeFile(path, platform::kMaxTextFileBytes);
+    if (!file.ok())
         return std::nullopt;
-    std::optional<std::string> converted = convertAbsoluteErrorText(*text);
+    std::optional<std::string> converted = convertAbsoluteErrorText(file.bytes);
     if (!converted)
         return std::nullopt;
     const std::string name(ConvertedErrorFileName);

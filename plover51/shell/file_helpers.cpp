@@ -1,5 +1,6 @@
 #include "plover51/shell/file_helpers.h"
 
+#include "platform/files.h"
 #include "platform/install_folder.h"
 #include "plover51/shell/file_store.h"
 #include "plover51/shell/message_boxes.h"
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,16 +90,15 @@ bool MoveFileIfDifferent(const std::string &source, const std::string &target)
 
 int CountFileLines(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Only a regular file: a device or a FIFO could be read for ever.
+    const platform::FileHandle file = platform::openForReading(path);
+    if (!file)
         return -1;
     int lines = 0;
     char buffer[65536];
-    while (in) {
-        in.read(buffer, sizeof buffer);
-        lines += static_cast<int>(std::count(buffer, buffer + in.gcount(), '\n'));
-    }
-    return in.bad() ? -1 : lines;
+    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get()))
+        lines += static_cast<int>(std::count(buffer, buffer + got, '\n'));
+    return std::ferror(file.get()) ? -1 : lines;
 }
 
 bool RemoveFile(const std::string &path) { return !path.empty() && ::unlink(path.c_str()) == 0; }

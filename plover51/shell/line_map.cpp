@@ -1,8 +1,9 @@
 #include "plover51/shell/line_map.h"
 
+#include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/textfile.h"
 #include "plover51/shell/path_helpers.h"
+#include "toolchain/common/line_map.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,56 +13,6 @@
 namespace plover51 {
 
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// The file a '#' line names: the text after '#', or after '#"' without the
-// last character (the closing quote); too short a line names none.
-std::string fileOfLine(std::string_view line)
-{
-    if (line.size() < 2)
-        return {};
-    if (line[1] != '"')
-        return std::string(line.substr(1));
-    if (line.size() < 4)
-        return {};
-    return std::string(line.substr(2, line.size() - 3));
-}
-
-std::optional<LineMapEntry> addressLine(std::string_view line)
-{
-    std::size_t pos = 0;
-    auto skip = [&] {
-        while (pos < line.size() && isBlank(line[pos]))
-            ++pos;
-    };
-    skip();
-    std::uint64_t address = 0;
-    const std::size_t hexStart = pos;
-    while (pos < line.size() && hexDigit(line[pos]) >= 0 && address <= 0xFFFFFFFF)
-        address = address * 16 + static_cast<std::uint64_t>(hexDigit(line[pos++]));
-    if (pos == hexStart || address > 0xFFFFFFFF || pos == line.size() || !isBlank(line[pos]))
-        return std::nullopt;
-    skip();
-    long long number = 0;
-    const std::size_t decStart = pos;
-    while (pos < line.size() && std::isdigit(static_cast<unsigned char>(line[pos])) && number <= 0x7FFFFFFF)
-        number = number * 10 + (line[pos++] - '0');
-    if (pos == decStart || number > 0x7FFFFFFF)
-        return std::nullopt;
-    return LineMapEntry{{}, static_cast<std::uint32_t>(address), static_cast<int>(number)};
-}
 
 // A name of the map resolved against the map's folder.
 std::string resolve(const std::string &mapPath, const std::string &name)
@@ -83,46 +34,29 @@ bool sameIgnoringCase(std::string_view a, std::string_view b)
 
 }  // namespace
 
-std::vector<LineMapEntry> readLineMap(std::string_view text)
-{
-    std::vector<LineMapEntry> entries;
-    std::string file;
-    platform::LineReader lines(text);
-    while (auto line = lines.next()) {
-        if (!line->empty() && line->front() == '#') {
-            file = fileOfLine(*line);
-        } else if (auto entry = addressLine(*line)) {
-            entry->file = file;
-            entries.push_back(std::move(*entry));
-        }
-    }
-    return entries;
-}
-
 bool LookupLineByAddress(const std::string &mapPath, std::uint32_t address, int &line, std::string &sourcePath)
 {
-    const std::optional<std::string> text = platform::readFile(mapPath);
-    if (!text)
+    const platform::FileRead map = platform::readWholeFile(mapPath, platform::kMaxTextFileBytes);
+    if (!map.ok())
         return false;
-    for (const LineMapEntry &entry : readLineMap(*text)) {
-        if (entry.address == address) {
-            line = entry.line;
-            sourcePath = resolve(mapPath, entry.file);
-            return true;
-        }
-    }
-    return false;
+    const std::vector<toolchain::LineMapEntry> entries = toolchain::parseLineMap(map.bytes);
+    const toolchain::LineMapEntry *entry = toolchain::findLineByAddress(entries, address);
+    if (!entry)
+        return false;
+    line = entry->line;
+    sourcePath = resolve(mapPath, entry->file);
+    return true;
 }
 
 bool LookupAddressByLine(const std::string &mapPath, std::uint32_t &address, int line, std::string &sourcePath)
 {
-    const std::optional<std::string> text = platform::readFile(mapPath);
-    if (!text)
+    const platform::FileRead map = platform::readWholeFile(mapPath, platform::kMaxTextFileBytes);
+    if (!map.ok())
         return false;
     const std::string wanted = std::filesystem::path(sourcePath).lexically_normal().string();
-    const std::vector<LineMapEntry> entries = readLineMap(*text);
+    const std::vector<toolchain::LineMapEntry> entries = toolchain::parseLineMap(map.bytes);
     for (bool exact : {true, false}) {
-        for (const LineMapEntry &entry : entries) {
+        for (const toolchain::LineMapEntry &entry : entries) {
             if (entry.line != line)
                 continue;
             const std::string file = resolve(mapPath, entry.file);

@@ -1,25 +1,12 @@
 #pragma once
 // Lookups in the address-to-line map files that the linker and the absolute
-// assembler write: a '#' line names the source file (quoted by the linker)
-// of the address lines after it, each a hexadecimal address and a decimal
-// line number.
+// assembler write (read by toolchain/common/line_map.h), with the map's
+// names resolved against its folder.
 
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace plover51 {
-
-struct LineMapEntry {
-    std::string file;  // as the map names it; empty before any file line
-    std::uint32_t address = 0;
-    int line = 0;
-};
-
-// The map's address lines in order. This is the one reader of the format in
-// the IDE; lines that are neither file nor address lines are skipped.
-std::vector<LineMapEntry> readLineMap(std::string_view text);
 
 // The line of the first entry at the address, and its source file resolved
 // against the map's folder. False when the map cannot be read or has none.

@@ -1,6 +1,6 @@
 #pragma once
 // A fresh private folder for one test, removed with everything in it when
-// the object goes. On request it is the current directory meanwhile, for
+// the object goes. Entered, it is the current directory until then, for
 // code that writes there (the preprocessor's files have fixed names).
 
 #include <cstdlib>
@@ -16,18 +16,12 @@ namespace suite_test {
 
 class ScratchDir {
 public:
-    enum class Current { Keep, Enter };
-
-    explicit ScratchDir(Current current = Current::Keep)
+    ScratchDir()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "suite-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("no scratch folder");
         path_ = pattern;
-        if (current == Current::Enter) {
-            previous_ = std::filesystem::current_path();
-            std::filesystem::current_path(path_);
-        }
     }
     ~ScratchDir()
     {
@@ -40,6 +34,14 @@ public:
     ScratchDir &operator=(const ScratchDir &) = delete;
 
     const std::filesystem::path &path() const { return path_; }
+
+    // Makes the folder the current directory until the object goes.
+    void enter()
+    {
+        if (previous_.empty())
+            previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
+    }
 
     // The path of name inside the folder.
     std::string file(std::string_view name) const { return (path_ / name).string(); }

@@ -54,7 +54,8 @@ std::vector<LineMapEntry> parseLineMap(std::string_view text)
         if (address.ec != std::errc())
             continue;
         rest = skipBlanks(rest.substr(static_cast<std::size_t>(address.ptr - rest.data())));
-        if (std::from_chars(rest.data(), rest.data() + rest.size(), entry.line).ec != std::errc())
+        if (rest.empty() || rest.front() < '0' || rest.front() > '9' ||
+            std::from_chars(rest.data(), rest.data() + rest.size(), entry.line).ec != std::errc())
             continue;
         entry.file = file;
         map.push_back(std::move(entry));

@@ -55,7 +55,8 @@ double seconds(std::chrono::steady_clock::time_point start)
 // as one carriage return each, as the editor's buffer holds the text.
 std::string stringLoad(const std::string &path)
 {
-    const std::optional<std::string> bytes = platform::readFile(path);
+    const platform::FileRead file = platform::readWholeFile(path, platform::kMaxTextFileBytes);
+    const std::optional<std::string> bytes = file.ok() ? std::optional(file.bytes) : std::nullopt;
     std::string text;
     if (!bytes)
         return text;

@@ -1,7 +1,7 @@
 #include "petrel/editor/editor_doc.h"
-#include "petrel/editor/save_file.h"
 
 #include "petrel/editor/editor_message.h"
+#include "platform/files.h"
 #include "platform/textfile.h"
 
 #include <array>
@@ -106,12 +106,12 @@ std::string CEditorDoc::WriteText() const
 bool CEditorDoc::OnOpenDocument(const std::string &path)
 {
     loaded_ = false;
-    const std::optional<std::string> bytes = platform::readFile(path);
-    if (!bytes) {
+    const platform::FileRead file = platform::readWholeFile(path, platform::kMaxTextFileBytes);
+    if (!file.ok()) {
         showEditorMessage("Unable to open file: " + path);
         return false;
     }
-    if (ReadText(*bytes) < 0)
+    if (ReadText(file.bytes) < 0)
         return false;
     loaded_ = true;
     SetPathName(path);
@@ -121,7 +121,7 @@ bool CEditorDoc::OnOpenDocument(const std::string &path)
 
 bool CEditorDoc::OnSaveDocument(const std::string &path)
 {
-    if (!saveFileAtomically(path, WriteText())) {
+    if (platform::saveFile(path, WriteText()) != platform::FileError::None) {
         showEditorMessage("Unable to save file: " + path, platform::IconKind::Error);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "petrel/editor/editor_test_support.h"
 
 #include "platform/textfile.h"
+#include "tests/support/scratch_dir.h"
 
 #include <fstream>
 
@@ -252,7 +253,7 @@ TEST_F(EditorDocTest, OpenAndSaveARealFile)
     EXPECT_TRUE(doc.IsModified());
     ASSERT_TRUE(doc.OnSaveDocument(path));
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(platform::readFile(path), "        ORG 0\r\nLOOP:   SJMP LOOP\r\n;");
+    EXPECT_EQ(suite_test::fileBytes(path), "        ORG 0\r\nLOOP:   SJMP LOOP\r\n;");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
 }
 

@@ -4,9 +4,9 @@
 
 #include "petrel/editor/editor_doc.h"
 #include "platform/prompter.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -35,18 +35,10 @@ inline std::vector<std::string> lines(const CEditorDoc &doc)
 
 class EditorTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = std::filesystem::temp_directory_path() /
-            ("petrel_editor_" + std::to_string(getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    std::string file(const std::string &name) const { return scratch_.file(name); }
 
-    std::string file(const std::string &name) const { return (folder_ / name).string(); }
-
-    std::filesystem::path folder_;
+    suite_test::ScratchDir scratch_;
+    const std::filesystem::path &folder_ = scratch_.path();
     Settings settings_;
     platform::ScriptedPrompter prompter_;
     platform::ScopedPrompter prompterScope_{prompter_};

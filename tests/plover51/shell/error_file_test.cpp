@@ -1,7 +1,7 @@
 #include "plover51/shell/error_file.h"
 
 #include "scratch_folder.h"
-#include "tovan51.h"
+#include "toolchain/tovan51/tovan51.h"
 
 #include <gtest/gtest.h>
 

@@ -87,6 +87,7 @@ TEST(FileHelpers, CountFileLinesCountsLineFeeds)
         EXPECT_EQ(CountFileLines(scratch / "f.txt"), c.lines);
     }
     EXPECT_EQ(CountFileLines(scratch / "missing.txt"), -1);
+    EXPECT_EQ(CountFileLines("/dev/zero"), -1);
 }
 
 TEST(FileHelpers, CopyAndMoveByCopyLeaveTheTargetAloneOnFailure)

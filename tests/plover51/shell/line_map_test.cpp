@@ -1,9 +1,10 @@
 #include "plover51/shell/line_map.h"
+#include "toolchain/common/line_map.h"
 
 #include "scratch_folder.h"
-#include "tovan51.h"
-#include "tovan51v2.h"
-#include "trellis51.h"
+#include "toolchain/tovan51/tovan51.h"
+#include "toolchain/tovan51v2/tovan51v2.h"
+#include "toolchain/trellis51/trellis51.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ TEST(LineMap, ReadsBothWritersForms)
                              "12345G 4\n"
                              "#\"\"\n00FF\t\t9\n"
                              "#\n0002 3\n";
-    const auto entries = readLineMap(text);
+    const auto entries = toolchain::parseLineMap(text);
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].file, "lib/a.asm");
     EXPECT_EQ(entries[0].address, 0x100u);

@@ -19,7 +19,7 @@ TEST(LineMap, BothFormsAndWhatIsPassedOver)
         {"absolute form", "#a.asm\n0000  000005\n#b.inc\n000B  000008\n", {{"a.asm", 0, 5}, {"b.inc", 0xB, 8}}},
         {"no file named yet", "0010 3\n", {{"", 0x10, 3}}},
         {"too short to name one", "#a\n0001 1\n#\n0002 2\n#\"\"\n0003 3\n", {{"a", 1, 1}, {"", 2, 2}, {"", 3, 3}}},
-        {"not entries", "\n  \nzz 1\n0004\n0005 x\n0006 7\n", {{"", 6, 7}}},
+        {"not entries", "\n  \nzz 1\n0004\n0005 x\n0007 -1\n100000000 1\n0006 7\n", {{"", 6, 7}}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(parseLineMap(c.text), c.map) << c.what;

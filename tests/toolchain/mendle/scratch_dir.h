@@ -7,7 +7,7 @@
 #include <string>
 
 struct ScratchDir : suite_test::ScratchDir {
-    ScratchDir() : suite_test::ScratchDir(Current::Enter) {}
+    ScratchDir() { enter(); }
 };
 
 using suite_test::fileBytes;

@@ -12,6 +12,8 @@ namespace tovan51v2::test {
 
 class WorkDir {
 public:
+    WorkDir() { dir_.enter(); }
+
     static void write(const std::string &name, const std::string &text)
     {
         std::ofstream(name, std::ios::binary) << text;
@@ -21,7 +23,7 @@ public:
     static bool exists(const std::string &name) { return std::filesystem::exists(name); }
 
 private:
-    suite_test::ScratchDir dir_{suite_test::ScratchDir::Current::Enter};
+    suite_test::ScratchDir dir_;
 };
 
 }  // namespace tovan51v2::test

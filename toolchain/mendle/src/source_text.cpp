@@ -37,7 +37,7 @@ SourceText SourceText::fromBytes(std::string raw)
 
 std::optional<SourceText> SourceText::read(const std::string &path)
 {
-    platform::FileRead file = platform::readWholeFile(path, platform::kMaxSourceBytes);
+    platform::FileRead file = platform::readWholeFile(path, platform::kMaxTextFileBytes);
     if (!file.ok())
         return std::nullopt;
     return fromBytes(std::move(file.bytes));

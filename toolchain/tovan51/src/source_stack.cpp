@@ -23,7 +23,7 @@ PushResult SourceStack::push(const std::string &path)
         return PushResult::StackFull;
     // Only a regular file is read (a device or a FIFO could go on for ever),
     // and only up to a bound.
-    platform::FileRead file = platform::readWholeFile(resolved, platform::kMaxSourceBytes);
+    platform::FileRead file = platform::readWholeFile(resolved, platform::kMaxTextFileBytes);
     // Out of memory stops the run: a source must never be taken as shorter
     // than it is.
     if (file.error == platform::FileError::OutOfMemory)

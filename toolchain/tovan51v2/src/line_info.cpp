@@ -38,7 +38,7 @@ std::string_view nextField(std::string_view &line)
 
 std::optional<LineInfo> LineInfo::load(const std::string &path)
 {
-    const platform::FileRead file = platform::readWholeFile(path, platform::kMaxSourceBytes);
+    const platform::FileRead file = platform::readWholeFile(path, platform::kMaxTextFileBytes);
     if (!file.ok())
         return std::nullopt;
     return fromText(file.bytes);

@@ -93,7 +93,7 @@ std::optional<std::string> SourceLines::line(const std::string &file, int n)
     if (it == files_.end()) {
         std::optional<std::vector<std::string>> lines;
         const platform::FileRead source = platform::readWholeFile(
-            platform::resolveIgnoringCase(platform::toSlashes(file)), platform::kMaxSourceBytes);
+            platform::resolveIgnoringCase(platform::toSlashes(file)), platform::kMaxTextFileBytes);
         if (source.ok())
             lines = platform::splitLines(source.bytes);
         it = files_.emplace(file, std::move(lines)).first;

@@ -29,7 +29,8 @@ void takeLines(std::vector<std::string> &lines)
 
 TEST(Tovan51Threads, TheQueueIsDrainedWhileAnotherThreadAssembles)
 {
-    suite_test::ScratchDir dir(suite_test::ScratchDir::Current::Enter);
+    suite_test::ScratchDir dir;
+    dir.enter();
     platform::RecordingRouter router;
     Tovan51SetNotifyOutputMsg(Window, Notify);
     std::vector<std::string> sources;
