@@ -8,6 +8,7 @@
 #include "report.h"
 
 #include "platform/recording_router.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -85,17 +86,8 @@ protected:
 
     platform::RecordingRouter router;
     testtools::FakeMonitor fake;
-    std::filesystem::path dir = makeTempDir();
-
-private:
-    static std::filesystem::path makeTempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lunet_XXXXXX").string();
-        return mkdtemp(pattern.data());
-    }
-
-public:
-    ~LinkTest() override { std::filesystem::remove_all(dir); }
+    suite_test::ScratchDir scratch;
+    const std::filesystem::path &dir = scratch.path();
 };
 
 }  // namespace lunettest

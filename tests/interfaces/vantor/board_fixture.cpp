@@ -39,26 +39,11 @@ std::map<unsigned, std::uint8_t> hexImage(const std::string &path)
     return image;
 }
 
-ScratchFolder::ScratchFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantor_test_XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-}
-
-ScratchFolder::~ScratchFolder() { std::filesystem::remove_all(path_); }
-
-std::string ScratchFolder::write(const std::string &name, const std::string &content) const
-{
-    const std::filesystem::path file = path_ / name;
-    std::ofstream(file, std::ios::binary) << content;
-    return file.string();
-}
-
 std::string ScratchFolder::assemble(const std::string &name, const std::string &source) const
 {
     const std::string asmPath = write(name + ".asm", source);
     EXPECT_EQ(Tovan51v1Assemble(ProcessorOther, asmPath.c_str(), nullptr), 0) << source;
-    return (path_ / (name + ".hex")).string();
+    return file(name + ".hex");
 }
 
 void VantorBoardTest::SetUp()

@@ -7,6 +7,7 @@
 #include "lunet/lunet.h"
 #include "platform/recording_router.h"
 #include "test_board.h"
+#include "tests/support/scratch_dir.h"
 #include "toolchain/tovan51/tovan51.h"
 
 #include <gtest/gtest.h>
@@ -52,17 +53,10 @@ template <class Condition> bool eventually(Condition condition, std::chrono::mil
 // Intel-hex records into address -> byte.
 std::map<unsigned, std::uint8_t> hexImage(const std::string &path);
 
-class ScratchFolder {
+class ScratchFolder : public suite_test::ScratchDir {
 public:
-    ScratchFolder();
-    ~ScratchFolder();
-    std::string write(const std::string &name, const std::string &content) const;
     // Assembles source with the suite's absolute assembler; the hex path.
     std::string assemble(const std::string &name, const std::string &source) const;
-    const std::filesystem::path &path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
 };
 
 class VantorBoardTest : public ::testing::Test {
