@@ -3,7 +3,7 @@
 // preprocessing included. Error recovery should cost about what parsing
 // costs: the counter "vs_valid" is the junk's time divided by the valid
 // source's (near 1).
-#include "tovan51v2.h"
+#include "toolchain/tovan51v2/tovan51v2.h"
 
 #include "omf_builder.h"
 

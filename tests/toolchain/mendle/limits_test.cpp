@@ -160,7 +160,7 @@ TEST(MendleLimits, TotalOfTheExpansions)
     doubling += "#define M15 1\n";
     {
         ScratchDir dir;
-        dir.put("a.asm", doubling + repeat("DB M0\n", 60));
+        dir.write("a.asm", doubling + repeat("DB M0\n", 60));
         Outcome out = runMendle(dir, "a.asm");
         EXPECT_EQ(out.result, -2001);
         EXPECT_EQ(lastLine(out.errors), "\"a.asm\" 21 M0 ,Memory Allocation Error.");
@@ -168,7 +168,7 @@ TEST(MendleLimits, TotalOfTheExpansions)
     }
     {
         ScratchDir dir;
-        dir.put("a.asm", "#define BYTE(x) DB x, x + 1\n" + repeat("BYTE(12h)\n", 100000));
+        dir.write("a.asm", "#define BYTE(x) DB x, x + 1\n" + repeat("BYTE(12h)\n", 100000));
         EXPECT_EQ(runMendle(dir, "a.asm").result, 0);
     }
 }
