@@ -77,7 +77,12 @@ TEST(ReadFileHead, GivesTheFirstBytesAndTheWholeSize)
     EXPECT_EQ(head.bytes, "0123");
     EXPECT_EQ(head.size, 10u);
     EXPECT_EQ(readFileHead(path, 20).bytes, "0123456789");
-    EXPECT_EQ(readFileHead("/dev/zero", 4).error, FileError::NotRegularFile);
+    // A FIFO is refused at once, not waited on.
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string &other : {std::string("/dev/zero"), fifo, dir.path().string()})
+        EXPECT_EQ(readFileHead(other, 4).error, FileError::NotRegularFile) << other;
+    EXPECT_EQ(readFileHead(dir.file("missing"), 4).error, FileError::CannotOpen);
 }
 
 TEST(SaveFile, ReplacesTheOldFileKeepingItsPermissions)

@@ -1,7 +1,7 @@
 #include "petrel/shell/radix_block.h"
 
-#include "petrel/shell/data_file.h"
 #include "petrel/shell/shell_helpers.h"
+#include "platform/files.h"
 
 #include <algorithm>
 
@@ -33,14 +33,14 @@ std::string RadixBlock::Save() const { return std::string(bytes_.begin(), bytes_
 
 void LoadRadixFile(RadixBlock &block, const std::string &folder)
 {
-    if (const std::optional<std::string> bytes =
-            ReadFileHead(JoinPath(folder, RadixBlock::kFileName), RadixBlock::kSize))
-        block.Load(*bytes);
+    const platform::FileRead file = platform::readFileHead(JoinPath(folder, RadixBlock::kFileName), RadixBlock::kSize);
+    if (file.ok())
+        block.Load(file.bytes);
 }
 
 bool SaveRadixFile(const RadixBlock &block, const std::string &folder)
 {
-    return SaveDataFile(JoinPath(folder, RadixBlock::kFileName), block.Save());
+    return platform::saveFile(JoinPath(folder, RadixBlock::kFileName), block.Save()) == platform::FileError::None;
 }
 
 }  // namespace petrel

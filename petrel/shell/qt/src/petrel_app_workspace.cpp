@@ -1,11 +1,11 @@
 // The workspace: which windows are open where, the project and the
 // processor type, in a text file; RADIX.DAT and WATCH.DAT beside it.
-#include "petrel/shell/data_file.h"
 #include "petrel/shell/qt/child_frame.h"
 #include "petrel/shell/qt/file_dialogs.h"
 #include "petrel/shell/qt/main_frame.h"
 #include "petrel/shell/qt/petrel_app.h"
 #include "petrel/shell/shell_helpers.h"
+#include "platform/files.h"
 #include "platform/prompter.h"
 #include "platform/qt/document_template.h"
 
@@ -65,12 +65,12 @@ void CPetrelApp::OpenWorkspaceWindow(const WindowEntry &entry)
 
 void CPetrelApp::LoadWorkspace(const std::string &path)
 {
-    const std::optional<std::string> text = ReadFileHead(path, kMaxWorkspaceBytes);
-    if (!text)
+    const platform::FileRead text = platform::readFileHead(path, kMaxWorkspaceBytes);
+    if (!text.ok())
         return;
     projectPath_.clear();
     loadingWorkspace_ = true;
-    for (const WorkspaceLine &line : ParseWorkspace(*text)) {
+    for (const WorkspaceLine &line : ParseWorkspace(text.bytes)) {
         std::visit(
             [this](const auto &value) {
                 using T = std::decay_t<decltype(value)>;
@@ -106,7 +106,8 @@ bool CPetrelApp::SaveWorkspace(const std::string &path)
             for (QWidget *view : d->views())
                 if (CChildFrame *frame = FrameOf(view))
                     windows.push_back(frame->GetWindowRecord(profile_));
-    if (!SaveDataFile(path, FormatWorkspace(projectPath_, settings_.processorType, windows))) {
+    if (platform::saveFile(path, FormatWorkspace(projectPath_, settings_.processorType, windows)) !=
+        platform::FileError::None) {
         platform::showMessageBox("Petrel", "Unable to open file to save workspace into.", platform::IconKind::Warning);
         return false;
     }
