@@ -6,19 +6,18 @@
 // that loads the program and quits, and are not counted. For benchmarks
 // only (needs SUITE_TOOL_S51).
 
+#include "tests/support/scratch_dir.h"
 #include "tests/tools/s51/intel_hex_text.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace suite::bench {
 
@@ -30,14 +29,14 @@ struct S51Timing {
 inline S51Timing timeS51Run(const std::vector<std::uint8_t> &code, int breakAddress)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("s51-timing-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const suite_test::ScratchDir scratch;
+    const fs::path &dir = scratch.path();
     {
-        std::ofstream(dir / "program.hex") << suite::s51::intelHexText(code);
+        scratch.write("program.hex", suite::s51::intelHexText(code));
         std::ostringstream load;
         load << "load \"program.hex\"\nbreak 0x" << std::hex << breakAddress << "\n";
-        std::ofstream(dir / "run.txt") << load.str() << "run\nquit\n";
-        std::ofstream(dir / "load.txt") << load.str() << "quit\n";
+        scratch.write("run.txt", load.str() + "run\nquit\n");
+        scratch.write("load.txt", load.str() + "quit\n");
     }
     S51Timing timing;
     const auto childSeconds = [] {
@@ -57,16 +56,13 @@ inline S51Timing timeS51Run(const std::vector<std::uint8_t> &code, int breakAddr
     const double startUp = s51("load.txt");
     const double run = s51("run.txt");
     {
-        std::ifstream in(dir / "out.txt");
-        std::stringstream out;
-        out << in.rdbuf();
+        const std::string out = suite_test::fileBytes(dir / "out.txt").value_or("");
         char stop[32];
         std::snprintf(stop, sizeof stop, "Stop at 0x%06x:", breakAddress);
-        if (timing.error.empty() && out.str().find(stop) == std::string::npos)
+        if (timing.error.empty() && out.find(stop) == std::string::npos)
             timing.error = "s51 did not stop at the breakpoint";
     }
     timing.seconds = run - startUp;
-    fs::remove_all(dir);
     return timing;
 }
 

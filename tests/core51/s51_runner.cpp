@@ -1,42 +1,23 @@
 #include "s51_runner.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/tools/s51/intel_hex_text.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 namespace core51::testing {
 
-namespace {
-
-namespace fs = std::filesystem;
-
-std::string readAll(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-}  // namespace
-
 bool runS51(const std::vector<S51Program> &programs, std::vector<S51Run> &runs, std::string &error)
 {
-    static int serial = 0;
-    fs::path dir = fs::temp_directory_path() /
-        ("core51-s51-" + std::to_string(::getpid()) + "-" +
-         std::to_string(__atomic_fetch_add(&serial, 1, __ATOMIC_RELAXED)));
-    fs::create_directories(dir);
+    const suite_test::ScratchDir scratch;
+    const std::filesystem::path &dir = scratch.path();
     std::ostringstream cmds;
     for (std::size_t p = 0; p < programs.size(); ++p) {
         const std::string hex = "p" + std::to_string(p) + ".hex";
-        std::ofstream(dir / hex) << suite::s51::intelHexText(programs[p].code);
+        scratch.write(hex, suite::s51::intelHexText(programs[p].code));
         cmds << "fill rom 0 0xffff 0\nload \"" << hex << "\"\nreset\nfill iram 0 0xff 0\nfill xram 0 0xffff 0\n";
         if (programs[p].origin)
             cmds << "pc " << programs[p].origin << "\n";
@@ -46,14 +27,13 @@ bool runS51(const std::vector<S51Program> &programs, std::vector<S51Run> &runs, 
             cmds << "dump /b xram " << a << " " << a << " >>xram.bin\n";
     }
     cmds << "quit\n";
-    std::ofstream(dir / "cmds.txt") << cmds.str();
+    scratch.write("cmds.txt", cmds.str());
     const std::string command =
         "cd '" + dir.string() + "' && '" SUITE_TOOL_S51 "' -t 8052 -q -C cmds.txt </dev/null >out.txt 2>&1";
     const int status = std::system(command.c_str());
-    const std::string out = readAll(dir / "out.txt");
-    const std::string state = readAll(dir / "state.bin");
-    const std::string xram = readAll(dir / "xram.bin");
-    fs::remove_all(dir);
+    const std::string out = suite_test::fileBytes(dir / "out.txt").value_or("");
+    const std::string state = suite_test::fileBytes(dir / "state.bin").value_or("");
+    const std::string xram = suite_test::fileBytes(dir / "xram.bin").value_or("");
     if (status != 0) {
         error = "s51 failed: " + out.substr(0, 500);
         return false;

@@ -2,6 +2,7 @@
 #include "isa51/disassembler.h"
 
 #include "isa51/isa51.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -64,8 +64,8 @@ TEST(Isa51Disassembly, FormsAndNumbers)
 TEST(Isa51Disassembly, As31AssemblesEveryOpcodesTextBackToItsBytes)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("isa51-dis-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const suite_test::ScratchDir scratch;
+    const fs::path &dir = scratch.path();
     std::ostringstream source;
     std::map<unsigned, unsigned> expected;  // address -> byte
     std::map<unsigned, std::string> textAt;
@@ -82,7 +82,7 @@ TEST(Isa51Disassembly, As31AssemblesEveryOpcodesTextBackToItsBytes)
             textAt[address + k] = text;
         }
     }
-    std::ofstream(dir / "all.asm") << source.str();
+    scratch.write("all.asm", source.str());
     const std::string command = std::string(SUITE_TOOL_AS31) + " -Fbyte -O" + (dir / "all.byte").string() + " " +
         (dir / "all.asm").string() + " >" + (dir / "log").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << source.str();
@@ -91,7 +91,6 @@ TEST(Isa51Disassembly, As31AssemblesEveryOpcodesTextBackToItsBytes)
     std::string address, byte;
     while (in >> address >> byte)
         assembled[std::stoul(address, nullptr, 16)] = std::stoul(byte, nullptr, 16);
-    fs::remove_all(dir);
     for (auto [at, value] : expected)
         EXPECT_EQ(assembled[at], value) << textAt[at] << " at " << std::hex << at;
     EXPECT_EQ(assembled.size(), expected.size());

@@ -1,5 +1,6 @@
 // Intel-hex records: the exact text, and what srec_cat reads from it.
 #include "isa51/hex_record.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -69,14 +69,13 @@ TEST(Isa51HexRecord, SrecCatReadsTheRecordsBack)
     file += isa51::hexRecord(0, isa51::HexEnd, {}) + "\n";
 
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("isa51-hex-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::ofstream(dir / "records.hex") << file;
+    const suite_test::ScratchDir scratch;
+    const fs::path &dir = scratch.path();
+    scratch.write("records.hex", file);
     const std::string command = std::string(SUITE_TOOL_SREC_CAT) + " " + (dir / "records.hex").string() +
         " -intel -o " + (dir / "dump").string() + " -hex_dump 2>" + (dir / "log").string();
     const int status = std::system(command.c_str());
-    std::ifstream log(dir / "log");
-    const std::string complaint((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    const std::string complaint = suite_test::fileBytes(dir / "log").value_or("");
     ASSERT_EQ(status, 0) << complaint;
 
     // Lines "0001FFF0: ... FF  #...": an address, then sixteen columns of
@@ -92,7 +91,6 @@ TEST(Isa51HexRecord, SrecCatReadsTheRecordsBack)
                 loaded[at + static_cast<std::uint32_t>(k)] = static_cast<std::uint8_t>(std::stoul(digits, nullptr, 16));
         }
     }
-    fs::remove_all(dir);
     EXPECT_EQ(loaded, image);
 }
 

@@ -1,4 +1,5 @@
 #include "isa51/isa51.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -222,8 +223,8 @@ std::string asText(Operand o, int reg, int value)
 TEST(Isa51Table, As31AssemblesEveryFormToTheTableBytes)
 {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("isa51-as31-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const suite_test::ScratchDir scratch;
+    const fs::path &dir = scratch.path();
     std::ostringstream src;
     std::map<int, std::uint8_t> expected;
     for (int op = 0; op < 256; ++op) {
@@ -260,8 +261,7 @@ TEST(Isa51Table, As31AssemblesEveryFormToTheTableBytes)
             expected[pc + k] = bytes[k];
         src << "\t.org 0" << std::hex << std::uppercase << pc << "H\n\t" << line << "\n";
     }
-    fs::path asmFile = dir / "all.asm";
-    std::ofstream(asmFile) << src.str();
+    const fs::path asmFile = scratch.write("all.asm", src.str());
     fs::path out = dir / "all.byte";
     std::string cmd = std::string(SUITE_TOOL_AS31) + " -Fbyte -O" + out.string() + " " + asmFile.string() + " >" +
         (dir / "log").string() + " 2>&1";
@@ -271,7 +271,6 @@ TEST(Isa51Table, As31AssemblesEveryFormToTheTableBytes)
     std::string addr, byte;
     while (in >> addr >> byte)
         got[std::stoi(addr, nullptr, 16)] = static_cast<std::uint8_t>(std::stoi(byte, nullptr, 16));
-    fs::remove_all(dir);
     ASSERT_EQ(got.size(), expected.size());
     for (auto [a, b] : expected)
         EXPECT_EQ(got[a], b) << "address " << std::hex << a << " opcode " << (a / 8);

@@ -4,12 +4,11 @@
 
 #include "platform/install_folder.h"
 #include "platform/prompter.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -18,15 +17,10 @@ class OptboxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = fs::temp_directory_path() / ("optbox51_test_" + std::to_string(getpid()));
         fs::create_directories(root_ / "Include");
         platform::setInstallFolderOverride(root_.string());
     }
-    void TearDown() override
-    {
-        platform::setInstallFolderOverride("");
-        fs::remove_all(root_);
-    }
+    void TearDown() override { platform::setInstallFolderOverride(""); }
 
     std::string includeFolder() const { return (root_ / "Include").string() + "/"; }
 
@@ -54,15 +48,10 @@ protected:
             includeFolder() + "\"\n";
     }
 
-    static std::string readBytes(const fs::path &path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
+    static std::string readBytes(const fs::path &path) { return suite_test::fileBytes(path).value_or(""); }
     static void writeBytes(const fs::path &path, const std::string &bytes)
     {
-        std::ofstream(path, std::ios::binary) << bytes;
+        suite_test::ScratchDir::writeFile(path, bytes);
     }
 
     static std::string withCrLf(const std::string &text)
@@ -76,7 +65,8 @@ protected:
         return result;
     }
 
-    fs::path root_;
+    suite_test::ScratchDir scratch_;
+    const fs::path &root_ = scratch_.path();
     platform::ScriptedPrompter prompter_;
     platform::ScopedPrompter prompterScope_{prompter_};
 };

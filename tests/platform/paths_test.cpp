@@ -1,9 +1,10 @@
 #include "platform/paths.h"
 
+#include "tests/support/scratch_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -16,12 +17,11 @@ TEST(Paths, BackslashesBecomeSlashes)
 
 TEST(Paths, MissingFileIsFoundWithoutRegardToCase)
 {
-    fs::path dir = fs::temp_directory_path() / "platform_paths";
-    fs::create_directories(dir);
-    std::ofstream(dir / "Reg51.INC") << "x";
+    const suite_test::ScratchDir scratch;
+    const fs::path &dir = scratch.path();
+    scratch.write("Reg51.INC", "x");
     EXPECT_EQ(resolveIgnoringCase((dir / "reg51.inc").string()), (dir / "Reg51.INC").string());
     EXPECT_EQ(resolveIgnoringCase((dir / "Reg51.INC").string()), (dir / "Reg51.INC").string());
     EXPECT_EQ(resolveIgnoringCase((dir / "other.inc").string()), (dir / "other.inc").string());
     EXPECT_EQ(resolveIgnoringCase("/nonexistent-folder/a"), "/nonexistent-folder/a");
-    fs::remove_all(dir);
 }

@@ -1,11 +1,11 @@
 #include "platform/serial_line.h"
 
+#include "tests/support/scratch_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <termios.h>
 #include <thread>
@@ -93,12 +93,10 @@ TEST(SerialLine, RefusesWhatIsNoLine)
     SerialLine line;
     EXPECT_FALSE(line.open("/nonexistent/ttyX", 9600));
     EXPECT_NE(line.lastError().find("Cannot open /nonexistent/ttyX"), std::string::npos);
-    const auto file = std::filesystem::temp_directory_path() / "serial_line_plain_file";
-    std::ofstream(file) << "x";
-    EXPECT_FALSE(line.open(file.string(), 9600));
+    const suite_test::ScratchDir dir;
+    EXPECT_FALSE(line.open(dir.write("plain_file", "x"), 9600));
     EXPECT_NE(line.lastError().find("is not a serial line"), std::string::npos);
     EXPECT_FALSE(line.isOpen());
-    std::filesystem::remove(file);
     Pty pty;
     EXPECT_FALSE(line.open(pty.path, 0));
 }

@@ -1,21 +1,15 @@
 #include "platform/textfile.h"
 
-#include <gtest/gtest.h>
+#include "tests/support/scratch_dir.h"
 
-#include <filesystem>
+#include <gtest/gtest.h>
 
 using namespace platform;
 
-namespace {
-std::string tempPath(const char *name)
-{
-    return (std::filesystem::temp_directory_path() / (std::string("platform_") + name)).string();
-}
-}  // namespace
-
 TEST(TextModeWriter, LineFeedsBecomeCrLfAndCrLfBecomesCrCrLf)
 {
-    std::string path = tempPath("textmode.txt");
+    const suite_test::ScratchDir dir;
+    const std::string path = dir.file("textmode.txt");
     TextModeWriter out;
     ASSERT_TRUE(out.open(path));
     out.write("a\nb");
@@ -23,7 +17,6 @@ TEST(TextModeWriter, LineFeedsBecomeCrLfAndCrLfBecomesCrCrLf)
     out.write("5\r\n");
     ASSERT_TRUE(out.close());
     EXPECT_EQ(readWholeFile(path, 100).bytes, "a\r\nb\r\n5\r\r\n");
-    std::filesystem::remove(path);
 }
 
 TEST(TextModeWriter, MissingFolderCannotBeOpened)

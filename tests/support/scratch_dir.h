@@ -45,17 +45,24 @@ public:
 
     // The path of name inside the folder.
     std::string file(std::string_view name) const { return (path_ / name).string(); }
+    std::string operator/(std::string_view name) const { return file(name); }
 
     // Writes the bytes to name, making its folders; the file's path.
     std::string write(std::string_view name, std::string_view bytes) const
     {
         const std::filesystem::path file = path_ / name;
         std::filesystem::create_directories(file.parent_path());
+        writeFile(file, bytes);
+        return file.string();
+    }
+
+    // Writes the bytes to a file of any path (its folder must exist).
+    static void writeFile(const std::filesystem::path &file, std::string_view bytes)
+    {
         std::ofstream out(file, std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out.flush())
             throw std::runtime_error("cannot write " + file.string());
-        return file.string();
     }
 
 private:

@@ -3,15 +3,14 @@
 // 10 000, 100 000 and 1 000 000 lines: the time per line should not grow
 // with the size.
 
+#include "tests/support/scratch_dir.h"
 #include "toolchain/mendle/mendle.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -60,10 +59,9 @@ std::string line(int n)
 // Writes the sources into a folder of their own; gives the bytes one run reads.
 std::size_t writeSources(const fs::path &folder, int lines)
 {
-    fs::create_directories(folder);
     std::string defs = definitions(), inc = part();
-    std::ofstream(folder / "defs.inc", std::ios::binary) << defs;
-    std::ofstream(folder / "part.inc", std::ios::binary) << inc;
+    suite_test::ScratchDir::writeFile(folder / "defs.inc", defs);
+    suite_test::ScratchDir::writeFile(folder / "part.inc", inc);
     std::string main = "#include \"defs.inc\"\n";
     std::size_t bytes = defs.size();
     for (int n = 1; n < lines; ++n) {
@@ -74,18 +72,16 @@ std::size_t writeSources(const fs::path &folder, int lines)
             main += line(n);
         }
     }
-    std::ofstream(folder / "main.asm", std::ios::binary) << main;
+    suite_test::ScratchDir::writeFile(folder / "main.asm", main);
     return bytes + main.size();
 }
 
 void Preprocess(benchmark::State &state)
 {
     const int lines = static_cast<int>(state.range(0));
-    fs::path folder =
-        fs::temp_directory_path() / ("mendle-bench-" + std::to_string(getpid()) + "-" + std::to_string(lines));
-    std::size_t bytes = writeSources(folder, lines);
-    fs::path previous = fs::current_path();
-    fs::current_path(folder);
+    suite_test::ScratchDir folder;
+    const std::size_t bytes = writeSources(folder.path(), lines);
+    folder.enter();
     std::string source = "main.asm", language = "ASM";
     for (auto _ : state) {
         int result = mendle(source.data(), language.data(), nullptr, 1);
@@ -94,8 +90,6 @@ void Preprocess(benchmark::State &state)
             break;
         }
     }
-    fs::current_path(previous);
-    fs::remove_all(folder);
     state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
     state.counters["lines"] = lines;
     state.counters["ns/line"] = benchmark::Counter(static_cast<double>(lines) * state.iterations(),

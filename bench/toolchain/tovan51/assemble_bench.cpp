@@ -6,13 +6,12 @@
 
 #include "child_process.h"
 #include "program_generator.h"
+#include "tests/support/scratch_dir.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -23,19 +22,17 @@ using tovan51::testing::GeneratorOptions;
 struct Workspace {
     Workspace()
     {
-        folder = fs::temp_directory_path() / ("tovan51-bench-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
         GeneratorOptions options;
         options.statements = 20000;
         options.commentEvery = 2;  // 30 000 lines with the comments
         options.gaps = false;      // all of it fits the 64 KB code space
         GeneratedProgram program = tovan51::testing::generateProgram(51, options);
-        std::ofstream(folder / "prog.asm") << program.ours;
-        std::ofstream(folder / "prog_as31.asm") << program.as31;
+        scratch.write("prog.asm", program.ours);
+        scratch.write("prog_as31.asm", program.as31);
     }
-    ~Workspace() { fs::remove_all(folder); }
 
-    fs::path folder;
+    suite_test::ScratchDir scratch;
+    const fs::path &folder = scratch.path();
 };
 
 Workspace &workspace()

@@ -1,11 +1,11 @@
 #include "interfaces/optboxutil/optboxutil.h"
 #include "platform/qt/gui_test_support.h"
+#include "tests/support/scratch_dir.h"
 
 #include <QFileDialog>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -31,11 +31,10 @@ protected:
     void SetUp() override
     {
         guitest::application();
-        dir_ = fs::temp_directory_path() / ("optboxutil_folder_dialog_" + std::to_string(getpid())) / "Include";
         fs::create_directories(dir_);
     }
-    void TearDown() override { fs::remove_all(dir_.parent_path()); }
-    fs::path dir_;
+    suite_test::ScratchDir scratch_;
+    const fs::path dir_ = scratch_.path() / "Include";
 };
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "interfaces/optboxutil/property_string.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -240,10 +240,10 @@ TEST(PropertyString, HexStrToInt)
 TEST(PropertyString, DirectoryExists)
 {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("optboxutil_dir_test_" + std::to_string(getpid()));
+    const suite_test::ScratchDir scratch;
+    const fs::path &dir = scratch.path();
     fs::create_directories(dir / "sub");
-    std::FILE *file = std::fopen((dir / "file").c_str(), "w");
-    std::fclose(file);
+    scratch.write("file", "");
     EXPECT_TRUE(DirectoryExists(dir.c_str()));
     EXPECT_TRUE(DirectoryExists((dir.string() + "/").c_str()));
     EXPECT_TRUE(DirectoryExists((dir.string() + "\\sub\\").c_str()));
@@ -251,5 +251,4 @@ TEST(PropertyString, DirectoryExists)
     EXPECT_FALSE(DirectoryExists((dir / "missing").c_str()));
     EXPECT_FALSE(DirectoryExists(""));
     EXPECT_FALSE(DirectoryExists(nullptr));
-    fs::remove_all(dir);
 }

@@ -1,14 +1,14 @@
 // RADIX.DAT: one radix code per row, at fixed offsets.
 #include "petrel/shell/radix_block.h"
 
-#include "petrel/shell/scratch_folder.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 namespace petrel {
 namespace {
 
-using test::ScratchFolder;
+using suite_test::ScratchDir;
 
 TEST(PetrelRadixBlock, StartsDecimalWithEveryRowOnDefault)
 {
@@ -49,7 +49,7 @@ TEST(PetrelRadixBlock, EachGroupOfRowsLivesAtItsOffset)
 
 TEST(PetrelRadixBlock, ShortLongAndMissingFilesAndBadCodes)
 {
-    ScratchFolder folder;
+    ScratchDir folder;
     RadixBlock block;
     block.Set(RadixBlock::kPorts, RadixAscii);
 
@@ -58,7 +58,7 @@ TEST(PetrelRadixBlock, ShortLongAndMissingFilesAndBadCodes)
     EXPECT_EQ(block.At(RadixBlock::kPorts), RadixAscii);
 
     // A short file sets what it holds and leaves the rest.
-    ScratchFolder::write(folder / "RADIX.DAT", std::string("\x02\x04\x03", 3));
+    ScratchDir::writeFile(folder / "RADIX.DAT", std::string("\x02\x04\x03", 3));
     LoadRadixFile(block, folder.path());
     EXPECT_EQ(block.DefaultRadix(), RadixHexadecimal);
     EXPECT_EQ(block.At(1), RadixBinary);
@@ -72,7 +72,7 @@ TEST(PetrelRadixBlock, ShortLongAndMissingFilesAndBadCodes)
     bytes[0] = '\x09';
     bytes[31] = '\xFF';
     bytes[674] = '\x05';
-    ScratchFolder::write(folder / "RADIX.DAT", bytes);
+    ScratchDir::writeFile(folder / "RADIX.DAT", bytes);
     LoadRadixFile(block, folder.path());
     EXPECT_EQ(block.DefaultRadix(), RadixDecimal);
     EXPECT_EQ(block.At(31), RadixDefault);
@@ -80,7 +80,7 @@ TEST(PetrelRadixBlock, ShortLongAndMissingFilesAndBadCodes)
     EXPECT_EQ(block.At(679), RadixDecimal);
 
     // A folder of the name is no file.
-    ScratchFolder other;
+    ScratchDir other;
     std::filesystem::create_directory(other / "RADIX.DAT");
     RadixBlock untouched;
     LoadRadixFile(untouched, other.path());
@@ -89,12 +89,12 @@ TEST(PetrelRadixBlock, ShortLongAndMissingFilesAndBadCodes)
 
 TEST(PetrelRadixBlock, SavesAllBytesAndReadsThemBack)
 {
-    ScratchFolder folder;
+    ScratchDir folder;
     RadixBlock block;
     block.SetDefaultRadix(RadixBinary);
     block.Set(RadixBlock::kDram + 0x80, RadixHexadecimal);
     ASSERT_TRUE(SaveRadixFile(block, folder.path()));
-    EXPECT_EQ(ScratchFolder::read(folder / "RADIX.DAT"), block.Save());
+    EXPECT_EQ(suite_test::fileBytes(folder / "RADIX.DAT"), block.Save());
     RadixBlock loaded;
     LoadRadixFile(loaded, folder.path());
     EXPECT_EQ(loaded.Save(), block.Save());

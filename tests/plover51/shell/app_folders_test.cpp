@@ -2,18 +2,18 @@
 
 #include "platform/prompter.h"
 
-#include "scratch_folder.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 using namespace plover51;
-using test::ScratchFolder;
+using suite_test::ScratchDir;
 
 TEST(AppFolders, UnderAWritableInstallation)
 {
-    ScratchFolder scratch;
+    suite_test::ScratchDir scratch;
     platform::ScriptedPrompter prompter;
     platform::ScopedPrompter scoped(prompter);
     const AppFolders folders = DefaultAppFolders(scratch.path(), true, scratch / "data");
@@ -31,10 +31,10 @@ TEST(AppFolders, UnderAWritableInstallation)
 
 TEST(AppFolders, AFileInTheWayEndsTheCreationWithAWarning)
 {
-    ScratchFolder scratch;
+    suite_test::ScratchDir scratch;
     platform::ScriptedPrompter prompter;
     platform::ScopedPrompter scoped(prompter);
-    ScratchFolder::write(scratch / "Work", "a file");
+    suite_test::ScratchDir::writeFile(scratch / "Work", "a file");
     EXPECT_FALSE(CreateAppFolders(DefaultAppFolders(scratch.path(), true, scratch / "data")));
     EXPECT_TRUE(std::filesystem::is_directory(scratch / "Include"));
     EXPECT_FALSE(std::filesystem::exists(scratch / "Bin"));
@@ -44,7 +44,7 @@ TEST(AppFolders, AFileInTheWayEndsTheCreationWithAWarning)
 
 TEST(AppFolders, AReadOnlyInstallationWritesUnderTheDataFolder)
 {
-    ScratchFolder scratch;
+    suite_test::ScratchDir scratch;
     const AppFolders folders = DefaultAppFolders(scratch / "install", false, scratch / "data/Norvane/Plover51");
     EXPECT_EQ(folders.include, scratch / "install/Include");
     EXPECT_EQ(folders.help, scratch / "install/Documents");

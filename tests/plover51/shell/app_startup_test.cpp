@@ -21,7 +21,7 @@ BreakpointList oneBreakpoint()
     return list;
 }
 
-std::string readAll(const std::string &path) { return ScratchFolder::read(path); }
+std::string readAll(const std::string &path) { return suite_test::fileBytes(path).value_or(""); }
 
 }  // namespace
 
@@ -92,7 +92,7 @@ TEST_F(StartupTest, AFirstStartWritesEverySettingTheFoldersAndTheFileTypes)
 
 TEST_F(StartupTest, AFileWhereTheWorkFolderGoesEndsTheStartWithAWarning)
 {
-    ScratchFolder::write(install("Work"), "in the way");
+    suite_test::ScratchDir::writeFile(install("Work"), "in the way");
     EXPECT_FALSE(start());
     ASSERT_EQ(prompter.asked().size(), 1u);
     EXPECT_EQ(prompter.asked()[0].caption, "PLOVER Warning");
@@ -113,7 +113,7 @@ TEST_F(StartupTest, TheWorkFolderIsUpdatedOneSubFolderPerStepAndEndsWithReady)
         std::filesystem::remove_all(scratch / "config");
         for (const char *name : {"a", "b", "c"}) {
             std::filesystem::create_directories(install("Work/") + name);
-            ScratchFolder::write(install("Work/") + name + "/" + name + ".zpr", "project");
+            suite_test::ScratchDir::writeFile(install("Work/") + name + "/" + name + ".zpr", "project");
         }
         std::filesystem::create_directories(install("Work/plain"));
         std::vector<std::string> updated;
@@ -215,7 +215,7 @@ TEST_F(StartupTest, OlderAndDamagedDatabasesAtStart)
         std::filesystem::create_directories(scratch / "install/Bin");
         prompter.clear();
         keepSettings();
-        ScratchFolder::write(database(), std::string(c.bytes.begin(), c.bytes.end()));
+        suite_test::ScratchDir::writeFile(database(), std::string(c.bytes.begin(), c.bytes.end()));
 
         ASSERT_TRUE(start());
         EXPECT_EQ(app->defaultBreakpoints().size(), c.breakpoints);
@@ -263,7 +263,7 @@ TEST_F(StartupTest, FilesFromTheDesktopReachTheRunningInstance)
 {
     ASSERT_TRUE(start());
     const std::string source = scratch / "blink.asm";
-    ScratchFolder::write(source, "        SJMP $\n");
+    suite_test::ScratchDir::writeFile(source, "        SJMP $\n");
     ASSERT_TRUE(InstanceLink::handOver({QString::fromStdString(source)}));
     ASSERT_TRUE(guitest::processEventsUntil([&] { return frame().GetActiveSourceDoc() != nullptr; }));
     EXPECT_EQ(frame().GetActiveSourceDoc()->path(), QString::fromStdString(source));

@@ -2,7 +2,7 @@
 
 #include "platform/prompter.h"
 
-#include "scratch_folder.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ using namespace plover51;
 
 TEST(DirectoryStack, PopReturnsToThePushedFolders)
 {
-    test::ScratchFolder scratch;
+    suite_test::ScratchDir scratch;
     scratch.enter();
     std::filesystem::create_directories("a/b");
     DirectoryStack stack;
@@ -29,7 +29,7 @@ TEST(DirectoryStack, PopReturnsToThePushedFolders)
 
 TEST(DirectoryStack, TheEleventhPushAndAPopWhenEmptyAreRefused)
 {
-    test::ScratchFolder scratch;
+    suite_test::ScratchDir scratch;
     scratch.enter();
     platform::ScriptedPrompter prompter;
     platform::ScopedPrompter scoped(prompter);
@@ -49,7 +49,7 @@ TEST(DirectoryStack, TheEleventhPushAndAPopWhenEmptyAreRefused)
 
 TEST(DirectoryStack, AFolderThatIsGoneLeavesAnEmptySlot)
 {
-    test::ScratchFolder scratch;
+    suite_test::ScratchDir scratch;
     scratch.enter();
     std::filesystem::create_directories("gone");
     std::filesystem::current_path("gone");

@@ -1,12 +1,12 @@
 #include "plover51/shell/error_file.h"
 
-#include "scratch_folder.h"
+#include "tests/support/scratch_dir.h"
 #include "toolchain/tovan51/tovan51.h"
 
 #include <gtest/gtest.h>
 
 using namespace plover51;
-using test::ScratchFolder;
+using suite_test::ScratchDir;
 
 TEST(ConvertErrorFile, RewritesEachErrorAsOneQuotedLine)
 {
@@ -33,15 +33,15 @@ TEST(ConvertErrorFile, RewritesEachErrorAsOneQuotedLine)
 
 TEST(ConvertErrorFile, ConvertsTheAbsoluteAssemblersErrorFileIntoTheCurrentFolder)
 {
-    ScratchFolder scratch;
+    ScratchDir scratch;
     scratch.enter();
-    ScratchFolder::write("prog.asm", "\tnop\n1x: nop\n1x: nop\n\tmov a,#FFh\n#include part.inc\n");
-    ScratchFolder::write("part.inc", "\tnop\n\tbogus a\n");
+    ScratchDir::writeFile("prog.asm", "\tnop\n1x: nop\n1x: nop\n\tmov a,#FFh\n#include part.inc\n");
+    ScratchDir::writeFile("part.inc", "\tnop\n\tbogus a\n");
     EXPECT_EQ(Tovan51v1Assemble(0, "prog.asm", nullptr), 5);
 
     const std::optional<std::string> name = ConvertErrorFile("prog.err");
     ASSERT_EQ(name, std::string(ConvertedErrorFileName));
-    EXPECT_EQ(ScratchFolder::read(scratch / "~tmp.err"),
+    EXPECT_EQ(suite_test::fileBytes(scratch / "~tmp.err"),
               "\"prog.asm\"\t2\tIllegal Label\r\n"
               "\"prog.asm\"\t3\tDuplicate Label\r\n"
               "\"prog.asm\"\t3\tIllegal Label\r\n"

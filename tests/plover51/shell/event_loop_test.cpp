@@ -18,7 +18,7 @@ TEST(EventLoop, AnEscapingExceptionEndsTheLoopAndTheShutDownStillSaves)
     static char name[] = "event-loop-test";
     static char *argv[] = {name, nullptr};
     PloverApplication application(argc, argv);
-    ScratchFolder scratch;
+    suite_test::ScratchDir scratch;
     useIdeFolders(scratch);
     {
         platform::QtMessageRouter router;

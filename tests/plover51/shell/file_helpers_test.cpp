@@ -2,7 +2,7 @@
 
 #include "platform/prompter.h"
 
-#include "scratch_folder.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <cstring>
 
 using namespace plover51;
-using test::ScratchFolder;
+using suite_test::ScratchDir;
 
 TEST(FileHelpers, CreateDirectoryChecked)
 {
-    ScratchFolder scratch;
+    ScratchDir scratch;
     platform::ScriptedPrompter prompter;
     platform::ScopedPrompter scoped(prompter);
     EXPECT_TRUE(CreateDirectoryChecked(scratch / "Work"));
@@ -22,7 +22,7 @@ TEST(FileHelpers, CreateDirectoryChecked)
     EXPECT_TRUE(CreateDirectoryChecked(scratch / "Work"));
     EXPECT_TRUE(prompter.asked().empty());
 
-    ScratchFolder::write(scratch / "Bin", "");
+    ScratchDir::writeFile(scratch / "Bin", "");
     EXPECT_FALSE(CreateDirectoryChecked(scratch / "Bin"));
     EXPECT_FALSE(CreateDirectoryChecked(scratch / "no/such"));
     ASSERT_EQ(prompter.asked().size(), 2u);
@@ -37,44 +37,44 @@ TEST(FileHelpers, CreateDirectoryChecked)
 
 TEST(FileHelpers, CopyComparesNamesAsTheFileSystemDoes)
 {
-    ScratchFolder scratch;
-    ScratchFolder::write(scratch / "a.c", "lower");
+    ScratchDir scratch;
+    ScratchDir::writeFile(scratch / "a.c", "lower");
     EXPECT_TRUE(CopyFileIfDifferent(scratch / "a.c", scratch / "A.c", true));
-    EXPECT_EQ(ScratchFolder::read(scratch / "A.c"), "lower");
-    EXPECT_EQ(ScratchFolder::read(scratch / "a.c"), "lower");
+    EXPECT_EQ(suite_test::fileBytes(scratch / "A.c"), "lower");
+    EXPECT_EQ(suite_test::fileBytes(scratch / "a.c"), "lower");
 
     // The same file under two spellings is left alone.
-    EXPECT_TRUE(CopyFileIfDifferent(scratch / "a.c", scratch.path() + "/./a.c", false));
-    EXPECT_EQ(ScratchFolder::read(scratch / "a.c"), "lower");
+    EXPECT_TRUE(CopyFileIfDifferent(scratch / "a.c", scratch / "./a.c", false));
+    EXPECT_EQ(suite_test::fileBytes(scratch / "a.c"), "lower");
 
-    ScratchFolder::write(scratch / "b.c", "other");
+    ScratchDir::writeFile(scratch / "b.c", "other");
     EXPECT_FALSE(CopyFileIfDifferent(scratch / "b.c", scratch / "A.c", true));
     EXPECT_EQ(errno, EEXIST);
-    EXPECT_EQ(ScratchFolder::read(scratch / "A.c"), "lower");
+    EXPECT_EQ(suite_test::fileBytes(scratch / "A.c"), "lower");
     EXPECT_TRUE(CopyFileIfDifferent(scratch / "b.c", scratch / "A.c", false));
-    EXPECT_EQ(ScratchFolder::read(scratch / "A.c"), "other");
+    EXPECT_EQ(suite_test::fileBytes(scratch / "A.c"), "other");
     EXPECT_FALSE(CopyFileIfDifferent(scratch / "missing.c", scratch / "m.c", false));
     EXPECT_EQ(errno, ENOENT);
 }
 
 TEST(FileHelpers, MoveNeverReplacesATarget)
 {
-    ScratchFolder scratch;
-    ScratchFolder::write(scratch / "x.asm", "x");
-    ScratchFolder::write(scratch / "y.asm", "y");
+    ScratchDir scratch;
+    ScratchDir::writeFile(scratch / "x.asm", "x");
+    ScratchDir::writeFile(scratch / "y.asm", "y");
     EXPECT_FALSE(MoveFileIfDifferent(scratch / "x.asm", scratch / "y.asm"));
     EXPECT_EQ(errno, EEXIST);
-    EXPECT_EQ(ScratchFolder::read(scratch / "y.asm"), "y");
+    EXPECT_EQ(suite_test::fileBytes(scratch / "y.asm"), "y");
     EXPECT_TRUE(MoveFileIfDifferent(scratch / "x.asm", scratch / "X.asm"));
     EXPECT_FALSE(std::filesystem::exists(scratch / "x.asm"));
-    EXPECT_EQ(ScratchFolder::read(scratch / "X.asm"), "x");
+    EXPECT_EQ(suite_test::fileBytes(scratch / "X.asm"), "x");
     EXPECT_TRUE(MoveFileIfDifferent(scratch / "X.asm", scratch / "X.asm"));
-    EXPECT_EQ(ScratchFolder::read(scratch / "X.asm"), "x");
+    EXPECT_EQ(suite_test::fileBytes(scratch / "X.asm"), "x");
 }
 
 TEST(FileHelpers, CountFileLinesCountsLineFeeds)
 {
-    ScratchFolder scratch;
+    ScratchDir scratch;
     struct Case {
         std::string text;
         int lines;
@@ -83,7 +83,7 @@ TEST(FileHelpers, CountFileLinesCountsLineFeeds)
         {"", 0}, {"no end", 0}, {"a\r\nb\r\n", 2}, {"a\nb", 1}, {"a\rb\r", 0}, {std::string(200000, '\n'), 200000},
     };
     for (const Case &c : cases) {
-        ScratchFolder::write(scratch / "f.txt", c.text);
+        ScratchDir::writeFile(scratch / "f.txt", c.text);
         EXPECT_EQ(CountFileLines(scratch / "f.txt"), c.lines);
     }
     EXPECT_EQ(CountFileLines(scratch / "missing.txt"), -1);
@@ -92,24 +92,24 @@ TEST(FileHelpers, CountFileLinesCountsLineFeeds)
 
 TEST(FileHelpers, CopyAndMoveByCopyLeaveTheTargetAloneOnFailure)
 {
-    ScratchFolder scratch;
-    ScratchFolder::write(scratch / "src.asm", std::string(5000, 's'));
-    ScratchFolder::write(scratch / "dst.asm", "kept");
+    suite_test::ScratchDir scratch;
+    suite_test::ScratchDir::writeFile(scratch / "src.asm", std::string(5000, 's'));
+    suite_test::ScratchDir::writeFile(scratch / "dst.asm", "kept");
 
     EXPECT_FALSE(CopyFileContents(scratch / "missing.asm", scratch / "dst.asm"));
-    EXPECT_EQ(ScratchFolder::read(scratch / "dst.asm"), "kept");
+    EXPECT_EQ(suite_test::fileBytes(scratch / "dst.asm"), "kept");
     EXPECT_FALSE(MoveFileByCopy(scratch / "missing.asm", scratch / "dst.asm"));
-    EXPECT_EQ(ScratchFolder::read(scratch / "dst.asm"), "kept");
+    EXPECT_EQ(suite_test::fileBytes(scratch / "dst.asm"), "kept");
 
     EXPECT_TRUE(CopyFileContents(scratch / "src.asm", scratch / "dst.asm"));
-    EXPECT_EQ(ScratchFolder::read(scratch / "dst.asm"), std::string(5000, 's'));
+    EXPECT_EQ(suite_test::fileBytes(scratch / "dst.asm"), std::string(5000, 's'));
     EXPECT_TRUE(MoveFileByCopy(scratch / "src.asm", scratch / "moved.asm"));
     EXPECT_FALSE(std::filesystem::exists(scratch / "src.asm"));
-    EXPECT_EQ(ScratchFolder::read(scratch / "moved.asm"), std::string(5000, 's'));
+    EXPECT_EQ(suite_test::fileBytes(scratch / "moved.asm"), std::string(5000, 's'));
 
     // One file under two spellings: nothing is lost.
-    EXPECT_TRUE(MoveFileByCopy(scratch / "moved.asm", scratch.path() + "/./moved.asm"));
-    EXPECT_EQ(ScratchFolder::read(scratch / "moved.asm"), std::string(5000, 's'));
+    EXPECT_TRUE(MoveFileByCopy(scratch / "moved.asm", scratch / "./moved.asm"));
+    EXPECT_EQ(suite_test::fileBytes(scratch / "moved.asm"), std::string(5000, 's'));
 
     EXPECT_FALSE(RemoveFile(""));
     EXPECT_FALSE(RemoveFile(scratch / "missing.asm"));

@@ -11,7 +11,7 @@
 #include "plover51/shell/plover_app.h"
 #include "plover51/shell/profile.h"
 
-#include "scratch_folder.h"
+#include "tests/support/scratch_dir.h"
 
 #include <QSettings>
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 namespace plover51::test {
 
 // The profile, the XDG folders and the installation inside the folder.
-inline void useIdeFolders(const ScratchFolder &scratch)
+inline void useIdeFolders(const suite_test::ScratchDir &scratch)
 {
     for (const char *folder : {"config", "data", "run", "install"})
         std::filesystem::create_directories(scratch / folder);
@@ -77,7 +77,7 @@ protected:
     std::string database() const { return install("Bin/Plover51.zdb"); }
     std::vector<std::string> boxTexts() const { return prompter.messageTexts(); }
 
-    ScratchFolder scratch;
+    suite_test::ScratchDir scratch;
     platform::ScriptedPrompter prompter;
     platform::ScopedPrompter prompts{prompter};
     std::unique_ptr<platform::QtMessageRouter> router;

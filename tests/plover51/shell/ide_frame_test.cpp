@@ -188,7 +188,7 @@ TEST_F(FrameTest, AFailedDebugEntryLeavesModeLayoutsAndComboAsTheyWere)
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Open a source project or source file to debug."});
     EXPECT_EQ(prompter.asked()[0].caption, "Plover Warning -- no source project or file");
 
-    ScratchFolder::write(scratch / "main.asm", "        NOP\n");
+    suite_test::ScratchDir::writeFile(scratch / "main.asm", "        NOP\n");
     ASSERT_NE(app->documents().openDocumentFile(QString::fromStdString(scratch / "main.asm")), nullptr);
     frame().bar(TtyBarId)->show();
     const QByteArray buildLayout = GetProfileBytes(QStringLiteral("Build/Layout"));
@@ -242,7 +242,7 @@ TEST_F(FrameTest, LeavingDebugModeWhileTheTargetCannotBeResetKeepsIt)
         hooks.debug.stopDebugging = [&] { app->mainFrame()->SetDebugState(Paused); };
     };
     ASSERT_TRUE(start());
-    ScratchFolder::write(scratch / "main.asm", "        NOP\n");
+    suite_test::ScratchDir::writeFile(scratch / "main.asm", "        NOP\n");
     ASSERT_NE(app->documents().openDocumentFile(QString::fromStdString(scratch / "main.asm")), nullptr);
     ASSERT_TRUE(frame().SetIdeMode(1));
     EXPECT_FALSE(frame().SetIdeMode(0));
@@ -254,14 +254,14 @@ TEST_F(FrameTest, AFileChangedOnDiskAsksOnce)
 {
     ASSERT_TRUE(start());
     const std::string path = scratch / "main.asm";
-    ScratchFolder::write(path, "old\n");
+    suite_test::ScratchDir::writeFile(path, "old\n");
     auto *document = qobject_cast<ZSourceDoc *>(app->documents().openDocumentFile(QString::fromStdString(path)));
     ASSERT_NE(document, nullptr);
     frame().OnCheckFilesChanged();
     EXPECT_TRUE(prompter.asked().empty());
 
     auto touch = [&](const char *text, int seconds) {
-        ScratchFolder::write(path, text);
+        suite_test::ScratchDir::writeFile(path, text);
         std::filesystem::last_write_time(path,
                                          std::filesystem::file_time_type::clock::now() + std::chrono::seconds(seconds));
     };

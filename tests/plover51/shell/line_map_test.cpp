@@ -1,7 +1,7 @@
 #include "plover51/shell/line_map.h"
 #include "toolchain/common/line_map.h"
 
-#include "scratch_folder.h"
+#include "tests/support/scratch_dir.h"
 #include "toolchain/tovan51/tovan51.h"
 #include "toolchain/tovan51v2/tovan51v2.h"
 #include "toolchain/trellis51/trellis51.h"
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace plover51;
-using test::ScratchFolder;
+using suite_test::ScratchDir;
 
 TEST(LineMap, ReadsBothWritersForms)
 {
@@ -38,12 +38,12 @@ namespace {
 // the debug flag into prog.map.
 void linkTwoModules()
 {
-    ScratchFolder::write("a.asm",
-                         "        EXTRN CODE other\nprog    SEGMENT CODE\n        RSEG prog\nstart:  NOP\n"
-                         "        NOP\n        LJMP other\n        END\n");
-    ScratchFolder::write("b.asm",
-                         "        PUBLIC other\ncode2   SEGMENT CODE\n        RSEG code2\nother:  NOP\n"
-                         "        NOP\n        SJMP other\n        END\n");
+    ScratchDir::writeFile("a.asm",
+                          "        EXTRN CODE other\nprog    SEGMENT CODE\n        RSEG prog\nstart:  NOP\n"
+                          "        NOP\n        LJMP other\n        END\n");
+    ScratchDir::writeFile("b.asm",
+                          "        PUBLIC other\ncode2   SEGMENT CODE\n        RSEG code2\nother:  NOP\n"
+                          "        NOP\n        SJMP other\n        END\n");
     Tovan51GenerateDebugInfo(1);
     ASSERT_EQ(Tovan51PreprocessAndAssembleAll({"a.asm", "b.asm"}, "", 0), 0);
     Tovan51GenerateDebugInfo(0);
@@ -57,7 +57,7 @@ void linkTwoModules()
 
 TEST(LineMap, LookupsInTheLinkersMap)
 {
-    ScratchFolder scratch;
+    ScratchDir scratch;
     scratch.enter();
     linkTwoModules();
     const std::string map = scratch / "prog.map";
@@ -85,11 +85,11 @@ TEST(LineMap, LookupsInTheLinkersMap)
 
 TEST(LineMap, LookupsInTheAbsoluteAssemblersMap)
 {
-    ScratchFolder scratch;
+    ScratchDir scratch;
     scratch.enter();
     std::filesystem::create_directories("src");
-    ScratchFolder::write("src/main.asm", "\tnop\n#include part.inc\n\tnop\n");
-    ScratchFolder::write("src/part.inc", "\tnop\n\tnop\n");
+    ScratchDir::writeFile("src/main.asm", "\tnop\n#include part.inc\n\tnop\n");
+    ScratchDir::writeFile("src/part.inc", "\tnop\n\tnop\n");
     std::filesystem::current_path("src");
     ASSERT_EQ(Tovan51v1Assemble(0, "main.asm", nullptr), 0);
     std::filesystem::current_path(scratch.path());

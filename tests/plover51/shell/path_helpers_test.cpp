@@ -2,7 +2,7 @@
 
 #include "platform/prompter.h"
 
-#include "scratch_folder.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ TEST(PathHelpers, MakeRelativePath)
 
 TEST(PathHelpers, GetFullPathFromLeavesTheCurrentFolder)
 {
-    test::ScratchFolder scratch;
+    suite_test::ScratchDir scratch;
     std::filesystem::create_directories(scratch / "proj/src");
     const auto before = std::filesystem::current_path();
     platform::ScriptedPrompter prompter;
@@ -89,7 +89,7 @@ TEST(PathHelpers, GetFullPathFromLeavesTheCurrentFolder)
     EXPECT_TRUE(prompter.asked().empty());
 
     EXPECT_EQ(GetFullPathFrom(scratch / "missing", "x.c"), "");
-    test::ScratchFolder::write(scratch / "file", "");
+    suite_test::ScratchDir::writeFile(scratch / "file", "");
     EXPECT_EQ(GetFullPathFrom(scratch / "file", "x.c"), "");
     const auto texts = prompter.messageTexts();
     ASSERT_EQ(texts.size(), 2u);

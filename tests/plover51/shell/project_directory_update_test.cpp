@@ -2,28 +2,28 @@
 
 #include "platform/prompter.h"
 
-#include "scratch_folder.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 using namespace plover51;
-using test::ScratchFolder;
+using suite_test::ScratchDir;
 using Outcome = ProjectDirectoryUpdate::Outcome;
 
 namespace {
 
 // Work with the projects a, b, c and the plain folder plain.
 struct Work {
-    ScratchFolder scratch;
+    suite_test::ScratchDir scratch;
     Work()
     {
         for (const char *name : {"a", "b", "c", "plain"})
             std::filesystem::create_directory(scratch / name);
         for (const char *name : {"a", "b", "c"})
-            ScratchFolder::write(scratch / (std::string(name) + "/" + name + ".zpr"), "project");
-        ScratchFolder::write(scratch / "loose.zpr", "not in a folder");
+            suite_test::ScratchDir::writeFile(scratch / (std::string(name) + "/" + name + ".zpr"), "project");
+        suite_test::ScratchDir::writeFile(scratch / "loose.zpr", "not in a folder");
     }
 };
 

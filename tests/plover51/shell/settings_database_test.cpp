@@ -3,14 +3,14 @@
 #include "platform/prompter.h"
 #include "plover51/debug/record_version.h"
 
-#include "scratch_folder.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 using namespace plover51;
-using test::ScratchFolder;
+using suite_test::ScratchDir;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -117,7 +117,7 @@ TEST(SettingsDatabase, OlderFilesGiveWhatTheyHold)
 
 TEST(SettingsDatabaseFile, AMissingFileIsAFirstStart)
 {
-    ScratchFolder scratch;
+    suite_test::ScratchDir scratch;
     platform::ScriptedPrompter prompter;
     platform::ScopedPrompter scoped(prompter);
     const DatabaseFileLoad load = loadSettingsDatabaseFile(scratch / "Plover51.zdb", nullptr);
@@ -145,17 +145,17 @@ TEST(SettingsDatabaseFile, ADamagedFileIsReportedAndSetAside)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ScratchFolder scratch;
+        suite_test::ScratchDir scratch;
         platform::ScriptedPrompter prompter;
         platform::ScopedPrompter scoped(prompter);
         const std::string path = scratch / "Plover51.zdb";
-        ScratchFolder::write(path, std::string(c.bytes.begin(), c.bytes.end()));
+        suite_test::ScratchDir::writeFile(path, std::string(c.bytes.begin(), c.bytes.end()));
 
         const DatabaseFileLoad load = loadSettingsDatabaseFile(path, nullptr);
         EXPECT_EQ(load.status, DatabaseFileStatus::SetAside);
         EXPECT_TRUE(load.content.breakpoints.empty());
         EXPECT_FALSE(std::filesystem::exists(path));
-        EXPECT_EQ(ScratchFolder::read(path + ".bad"), std::string(c.bytes.begin(), c.bytes.end()));
+        EXPECT_EQ(suite_test::fileBytes(path + ".bad"), std::string(c.bytes.begin(), c.bytes.end()));
         ASSERT_EQ(prompter.asked().size(), 1u);
         EXPECT_EQ(prompter.asked()[0].caption, "PLOVER Warning");
         EXPECT_NE(prompter.asked()[0].text.find(c.problem), std::string::npos) << prompter.asked()[0].text;
@@ -165,13 +165,13 @@ TEST(SettingsDatabaseFile, ADamagedFileIsReportedAndSetAside)
 
 TEST(SettingsDatabaseFile, ASaveReplacesTheFileWholeAndKeepsItsMode)
 {
-    ScratchFolder scratch;
+    suite_test::ScratchDir scratch;
     const std::string path = scratch / "Plover51.zdb";
-    ScratchFolder::write(path, "old");
+    suite_test::ScratchDir::writeFile(path, "old");
     ::chmod(path.c_str(), 0600);
     Lists lists;
     ASSERT_TRUE(saveSettingsDatabaseFile(path, lists.breakpoints, lists.watches, "asm", "c"));
-    EXPECT_EQ(ScratchFolder::read(path), std::string(Golden.begin(), Golden.end()));
+    EXPECT_EQ(suite_test::fileBytes(path), std::string(Golden.begin(), Golden.end()));
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);

@@ -1,16 +1,15 @@
 // Running out of memory anywhere in a run is an error, never a success.
 // This program replaces the global allocator, so it is built on its own.
 
+#include "tests/support/scratch_dir.h"
 #include "toolchain/tovan51/tovan51.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <new>
-#include <unistd.h>
+#include <string>
 
 namespace {
 
@@ -73,22 +72,14 @@ int assembleWithin(const std::string &path, long allocations)
 
 class Tovan51OutOfMemory : public ::testing::Test {
 protected:
-    Tovan51OutOfMemory()
-    {
-        folder = std::filesystem::temp_directory_path() / ("tovan51-memory-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        source = (folder / "prog.asm").string();
-        std::ofstream(source) << "count\tequ\t10\n"
-                                 "start:\tmov\tr7,#count\n"
-                                 "loop:\tdjnz\tr7,loop\n"
-                                 "\tsjmp\tlater\n"
-                                 "\tdb\t\"text\",1,2,3\n"
-                                 "later:\tljmp\tstart\n";
-    }
-    ~Tovan51OutOfMemory() override { std::filesystem::remove_all(folder); }
-
-    std::filesystem::path folder;
-    std::string source;
+    suite_test::ScratchDir folder;
+    const std::string source = folder.write("prog.asm",
+                                            "count\tequ\t10\n"
+                                            "start:\tmov\tr7,#count\n"
+                                            "loop:\tdjnz\tr7,loop\n"
+                                            "\tsjmp\tlater\n"
+                                            "\tdb\t\"text\",1,2,3\n"
+                                            "later:\tljmp\tstart\n");
 };
 
 TEST_F(Tovan51OutOfMemory, AtAnyPointOfTheRunIsAnError)
@@ -116,8 +107,7 @@ TEST_F(Tovan51OutOfMemory, OnceIsAnErrorAndTheRunStillEndsWithItsFiles)
         int result = assembleWithin(source, -1);
         failingAllocation = -1;
         EXPECT_NE(result, 0) << "allocation " << failing << " failed";
-        std::ifstream err(folder / "prog.err");
-        std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+        const std::string text = suite_test::fileBytes(folder / "prog.err").value_or("");
         if (text.find("\tout of memory\r\n") != std::string::npos)
             ++reportedInErrorFile;
     }

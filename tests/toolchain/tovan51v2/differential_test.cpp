@@ -4,6 +4,7 @@
 #include "assemble_helper.h"
 #include "program_generator.h"
 #include "run.h"
+#include "tests/support/scratch_dir.h"
 #include "work_dir.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <fstream>
 #include <map>
 #include <random>
-#include <unistd.h>
 
 using namespace tovan51v2;
 using tovan51v2::test::assembleText;
@@ -47,8 +47,8 @@ std::map<int, int> as31Image(const std::filesystem::path &dir, const std::vector
 
 TEST(RasmDifferential, GeneratedProgramsMatchAs31)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("tovan51v2-diff-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const suite_test::ScratchDir scratch;
+    const std::filesystem::path &dir = scratch.path();
     ProgramGenerator generator(51);
     for (int n = 0; n < 40; ++n) {
         const std::vector<std::string> program = generator.program(150);
@@ -67,7 +67,6 @@ TEST(RasmDifferential, GeneratedProgramsMatchAs31)
         ASSERT_FALSE(theirs.empty()) << source;
         ASSERT_EQ(mine, theirs) << source;
     }
-    std::filesystem::remove_all(dir);
 }
 
 // Garbage never stops the assembler: every input ends with its errors

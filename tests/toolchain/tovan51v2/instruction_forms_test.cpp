@@ -2,6 +2,7 @@
 #include "instruction_forms.h"
 #include "keyword_table.h"
 #include "terminals.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -175,8 +176,8 @@ TEST(RasmInstructionForms, GoldenTableOfEveryForm)
 // The same rows through as31: an independent opinion on every byte.
 TEST(RasmInstructionForms, GoldenTableAgreesWithAs31)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("tovan51v2-as31-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const suite_test::ScratchDir scratch;
+    const std::filesystem::path &dir = scratch.path();
     {
         std::ofstream out(dir / "rows.asm");
         for (std::size_t i = 0; i < goldenRows().size(); ++i) {
@@ -200,7 +201,6 @@ TEST(RasmInstructionForms, GoldenTableAgreesWithAs31)
             theirs.push_back(static_cast<std::uint8_t>(image[rowAddress(i) + static_cast<int>(k)]));
         EXPECT_EQ(theirs, row.bytes) << row.line;
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(RasmInstructionForms, MnemonicTerminalsFollowTheTable)

@@ -1,8 +1,8 @@
+#include "tests/support/scratch_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,12 +22,10 @@ std::string run(const std::string &args)
 
 TEST(DriveCore51, TracesAndDumpsAProgram)
 {
-    namespace fs = std::filesystem;
-    fs::path hex = fs::temp_directory_path() / ("drive-core51-" + std::to_string(::getpid()) + ".hex");
+    const suite_test::ScratchDir dir;
     // MOV A,#12H; MOV R3,#34H; MOV DPTR,#5678H; SJMP $
-    std::ofstream(hex) << ":0900000074127B3490567880FEE6\n:00000001FF\n";
-    std::string out = run("--steps 4 --trace --dump " + hex.string());
-    fs::remove(hex);
+    const std::string hex = dir.write("program.hex", ":0900000074127B3490567880FEE6\n:00000001FF\n");
+    std::string out = run("--steps 4 --trace --dump " + hex);
     const char *expected = "PC=0002 A=12 B=00 PSW=00 SP=07 DPTR=0000 R0=00 R1=00 R2=00 R3=00 R4=00 R5=00 R6=00 R7=00\n"
                            "PC=0004 A=12 B=00 PSW=00 SP=07 DPTR=0000 R0=00 R1=00 R2=00 R3=34 R4=00 R5=00 R6=00 R7=00\n"
                            "PC=0007 A=12 B=00 PSW=00 SP=07 DPTR=5678 R0=00 R1=00 R2=00 R3=34 R4=00 R5=00 R6=00 R7=00\n"

@@ -6,9 +6,9 @@
 #include "petrel/shell/qt/editor_plugin.h"
 #include "petrel/shell/qt/main_frame.h"
 #include "petrel/shell/qt/petrel_app.h"
-#include "petrel/shell/scratch_folder.h"
 #include "platform/prompter.h"
 #include "platform/qt/gui_test_support.h"
+#include "tests/support/scratch_dir.h"
 
 #include <QDir>
 #include <QMdiArea>
@@ -19,6 +19,8 @@
 #include <optional>
 
 namespace petrel::test {
+
+using suite_test::ScratchDir;
 
 class PetrelAppTest : public ::testing::Test {
 protected:
@@ -60,7 +62,7 @@ protected:
     QMdiArea &area() { return *app->MainFrame()->MdiArea(); }
     QList<CChildFrame *> frames() { return app->ChildFrames(); }
 
-    ScratchFolder folder;
+    ScratchDir folder;
     platform::ScriptedPrompter prompter;
     std::unique_ptr<CPetrelApp> app;
 

@@ -238,7 +238,7 @@ TEST_F(Shell, BuildSavesTheSourcesFirstAndCancelLeavesTheAssemblerIdle)
         static_cast<QDialog *>(modal)->accept();
     });
     ASSERT_TRUE(app->Commands().execute(command::Build));
-    EXPECT_EQ(ScratchFolder::read(path("p.a51")), "nop");
+    EXPECT_EQ(suite_test::fileBytes(path("p.a51")), "nop");
     EXPECT_EQ(assembler.started, std::vector<std::string>{path("p.a51")});
     EXPECT_TRUE(app->Commands().action(command::StopBuild)->isEnabled());
     EXPECT_EQ(app->GetStatusText(), "Busy");

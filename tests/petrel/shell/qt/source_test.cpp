@@ -20,12 +20,12 @@ CEditorView *viewOf(CChildFrame *frame) { return qobject_cast<CEditorView *>(fra
 
 TEST_F(Sources, SourceWindowsJoinTheWorkspaceAndADeletedSourceLeavesNoWindow)
 {
-    ScratchFolder::write(path("main.a51"), "  mov a,#1\r\n  sjmp $\r\n");
-    ScratchFolder::write(path("util.a51"), "  ret\r\n");
-    ScratchFolder::write(path("lab.wsp"),
-                         "Window=8051,main.a51," + path("main.a51") + ",10,20,300,400\r\n" + "Window=8051,gone.a51," +
-                             path("gone.a51") + ",0,0,100,100\r\n" + "Window=8051,util.a51," + path("util.a51") +
-                             ",40,50,330,430\r\n" + "Window=Output,Output1,,300,0,420,400\r\n");
+    ScratchDir::writeFile(path("main.a51"), "  mov a,#1\r\n  sjmp $\r\n");
+    ScratchDir::writeFile(path("util.a51"), "  ret\r\n");
+    ScratchDir::writeFile(path("lab.wsp"),
+                          "Window=8051,main.a51," + path("main.a51") + ",10,20,300,400\r\n" + "Window=8051,gone.a51," +
+                              path("gone.a51") + ",0,0,100,100\r\n" + "Window=8051,util.a51," + path("util.a51") +
+                              ",40,50,330,430\r\n" + "Window=Output,Output1,,300,0,420,400\r\n");
     {
         Profile profile;
         profile.WriteString("Settings", "LastWorkspace", QString::fromStdString(path("lab.wsp")));
@@ -44,7 +44,7 @@ TEST_F(Sources, SourceWindowsJoinTheWorkspaceAndADeletedSourceLeavesNoWindow)
     EXPECT_EQ(prompter.messageTexts(), std::vector<std::string>{"Unable to open file: " + path("gone.a51")});
 
     exit();
-    const std::string written = ScratchFolder::read(path("lab.wsp"));
+    const std::string written = suite_test::fileBytes(path("lab.wsp")).value_or("");
     EXPECT_EQ(written,
               "Project=\r\nProcessorType=1\r\n"
               "Window=8051,main.a51," +
@@ -54,7 +54,7 @@ TEST_F(Sources, SourceWindowsJoinTheWorkspaceAndADeletedSourceLeavesNoWindow)
 
 TEST_F(Sources, AFileNamedOnTheCommandLineOpensBeforeTheWorkspace)
 {
-    ScratchFolder::write(path("blink.a51"), "  cpl p1.0\r\n");
+    ScratchDir::writeFile(path("blink.a51"), "  cpl p1.0\r\n");
     start({QString::fromStdString(path("blink.a51"))});
     ASSERT_EQ(frames().size(), 1);
     EXPECT_EQ(frames()[0]->Kind(), kind::Source);
@@ -87,7 +87,7 @@ TEST_F(Sources, NewOpensAnUntitledSourceThatSaveAllSourcesNamesOrLeavesOnCancel)
         static_cast<QDialog *>(dialog)->accept();
     });
     EXPECT_TRUE(app->SaveAllSources());
-    EXPECT_EQ(ScratchFolder::read(path("first.a51")), "nop");
+    EXPECT_EQ(suite_test::fileBytes(path("first.a51")), "nop");
     EXPECT_FALSE(frames()[0]->Document()->isModified());
     EXPECT_EQ(frames()[0]->Document()->path(), named);
     EXPECT_EQ(frames()[0]->windowTitle(), "first.a51");
@@ -96,8 +96,8 @@ TEST_F(Sources, NewOpensAnUntitledSourceThatSaveAllSourcesNamesOrLeavesOnCancel)
 
 TEST_F(Sources, OpeningAnotherWorkspaceKeepsAModifiedSourceWhenTheUserCancels)
 {
-    ScratchFolder::write(path("a.a51"), "  nop\r\n");
-    ScratchFolder::write(path("other.wsp"), "Window=Port,Port1,,0,0,100,100\r\n");
+    ScratchDir::writeFile(path("a.a51"), "  nop\r\n");
+    ScratchDir::writeFile(path("other.wsp"), "Window=Port,Port1,,0,0,100,100\r\n");
     start({QString::fromStdString(path("a.a51"))});
     CEditorView *view = viewOf(frames()[0]);
     view->setFocus();
@@ -113,7 +113,7 @@ TEST_F(Sources, OpeningAnotherWorkspaceKeepsAModifiedSourceWhenTheUserCancels)
     EXPECT_TRUE(app->OpenWorkspace(path("other.wsp")));
     ASSERT_EQ(frames().size(), 1);
     EXPECT_EQ(frames()[0]->Kind(), kind::Ports);
-    EXPECT_EQ(ScratchFolder::read(path("a.a51")), "  nop\r\n");
+    EXPECT_EQ(suite_test::fileBytes(path("a.a51")), "  nop\r\n");
 }
 
 TEST_F(Sources, AnOutputLineOpensItsSourceAtItsLineAndTheStatusBarFollowsTheCaret)
@@ -121,7 +121,7 @@ TEST_F(Sources, AnOutputLineOpensItsSourceAtItsLineAndTheStatusBarFollowsTheCare
     std::string text;
     for (int i = 1; i <= 60; ++i)
         text += "  nop ; line " + std::to_string(i) + "\r\n";
-    ScratchFolder::write(path("long.a51"), text);
+    ScratchDir::writeFile(path("long.a51"), text);
     start();
     app->Output().AddLine("Error: " + path("long.a51") + " (42):  Invalid instruction -> NOOP");
     app->ShowOutputWindow();
@@ -147,7 +147,7 @@ TEST_F(Sources, AnOutputLineOpensItsSourceAtItsLineAndTheStatusBarFollowsTheCare
 
 TEST_F(Sources, ShowPCSourceOpensTheSourceOfTheProgramCounter)
 {
-    ScratchFolder::write(path("pc.a51"), "  sjmp $\r\n");
+    ScratchDir::writeFile(path("pc.a51"), "  sjmp $\r\n");
     start();
     CSimulator &sim = app->Simulator();
     auto runFrom = [&sim](const std::string &source) {

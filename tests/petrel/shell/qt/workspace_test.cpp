@@ -22,14 +22,14 @@ void writeProfile(const char *section, const char *key, const QString &value)
 
 TEST_F(Workspace, AStartWithoutArgumentsRestoresTheWorkspaceWindowsAndOpensNoEmptyDocument)
 {
-    ScratchFolder::write(path("lab.wsp"),
-                         "Project=/boards/lab.p51\r\n"
-                         "ProcessorType=3\r\n"
-                         "Window=Output,Output1,,400,0,560,600\r\n"
-                         "Window=Scope,Scope1,,1,2,3,4\r\n"
-                         "Window=Register,Register1,,0,600,300,900\r\n"
-                         "Window=Port,Port1,,10,20,200,300\r\n"
-                         "Window=Watch,Watch1,,300,600,560,900\r\n");
+    ScratchDir::writeFile(path("lab.wsp"),
+                          "Project=/boards/lab.p51\r\n"
+                          "ProcessorType=3\r\n"
+                          "Window=Output,Output1,,400,0,560,600\r\n"
+                          "Window=Scope,Scope1,,1,2,3,4\r\n"
+                          "Window=Register,Register1,,0,600,300,900\r\n"
+                          "Window=Port,Port1,,10,20,200,300\r\n"
+                          "Window=Watch,Watch1,,300,600,560,900\r\n");
     writeProfile("Settings", "LastWorkspace", QString::fromStdString(path("lab.wsp")));
     start();
 
@@ -68,9 +68,9 @@ TEST_F(Workspace, WindowsComeBackAtTheirExactRectanglesAfterAnExit)
     exit();
 
     // The exit wrote the default workspace where the program started.
-    const std::string written = ScratchFolder::read(path("DEFAULT.WSP"));
+    const std::string written = suite_test::fileBytes(path("DEFAULT.WSP")).value_or("");
     EXPECT_NE(written.find("Window=Register,Register2,,20,650,353,911\r\n"), std::string::npos) << written;
-    EXPECT_EQ(ScratchFolder::read(path("RADIX.DAT")).size(), RadixBlock::kSize);
+    EXPECT_EQ(suite_test::fileBytes(path("RADIX.DAT")).value_or("").size(), RadixBlock::kSize);
     EXPECT_EQ(Profile().GetString("WindowPlacement", "XRAMWindow"), "40,30,271,331");
 
     start();
@@ -95,7 +95,7 @@ TEST_F(Workspace, SaveWorkspaceWhileTheDefaultIsInUseAsksForANameThatTheNextStar
     EXPECT_EQ(app->WorkspacePath(), named.toStdString());
     EXPECT_FALSE(app->UsingDefaultWorkspace());
     EXPECT_TRUE(app->Commands().action(command::CloseWorkspace)->isEnabled());
-    EXPECT_NE(ScratchFolder::read(path("bench.wsp")).find("Window=Watch,Watch1,,"), std::string::npos);
+    EXPECT_NE(suite_test::fileBytes(path("bench.wsp")).value_or("").find("Window=Watch,Watch1,,"), std::string::npos);
     exit();
 
     start();
@@ -113,8 +113,8 @@ TEST_F(Workspace, SaveWorkspaceWhileTheDefaultIsInUseAsksForANameThatTheNextStar
 
 TEST_F(Workspace, OpeningARecentWorkspaceSavesTheOldOneAndMovesTheNewToTheTop)
 {
-    ScratchFolder::write(path("a.wsp"), "Project=/a.p51\r\nWindow=Port,Port1,,0,0,100,200\r\n");
-    ScratchFolder::write(path("b.wsp"), "Project=/b.p51\r\nWindow=DRAM,DRAM1,,5,5,150,250\r\n");
+    ScratchDir::writeFile(path("a.wsp"), "Project=/a.p51\r\nWindow=Port,Port1,,0,0,100,200\r\n");
+    ScratchDir::writeFile(path("b.wsp"), "Project=/b.p51\r\nWindow=DRAM,DRAM1,,5,5,150,250\r\n");
     writeProfile("Recent File List", "Workspace1", QString::fromStdString(path("a.wsp")));
     writeProfile("Recent File List", "Workspace2", QString::fromStdString(path("b.wsp")));
     writeProfile("Settings", "LastWorkspace", QString::fromStdString(path("a.wsp")));
@@ -132,7 +132,8 @@ TEST_F(Workspace, OpeningARecentWorkspaceSavesTheOldOneAndMovesTheNewToTheTop)
     EXPECT_EQ(app->RecentWorkspaces().Entry(1), path("a.wsp"));
     EXPECT_EQ(Profile().GetString("Recent File List", "Workspace1").toStdString(), path("b.wsp"));
     EXPECT_EQ(Profile().GetString("Settings", "LastWorkspace").toStdString(), path("b.wsp"));
-    EXPECT_NE(ScratchFolder::read(path("a.wsp")).find("Window=Port,Port1,,2,1,202,101"), std::string::npos);
+    EXPECT_NE(suite_test::fileBytes(path("a.wsp")).value_or("").find("Window=Port,Port1,,2,1,202,101"),
+              std::string::npos);
 }
 
 TEST_F(Workspace, AWorkspaceThatCannotBeWrittenIsSaid)
