@@ -195,8 +195,10 @@ FileError saveFile(const std::string &path, std::string_view bytes, SaveSync syn
     }
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
-    if (replacing && !S_ISREG(old.st_mode))
+    if (replacing && !S_ISREG(old.st_mode)) {
+        errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
         return FileError::WriteFailed;
+    }
 
     std::string temporary;
     const int fd = createTemporary(target, temporary);
@@ -212,7 +214,9 @@ FileError saveFile(const std::string &path, std::string_view bytes, SaveSync syn
     if (ok)
         ok = std::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) {
+        const int reason = errno;
         ::unlink(temporary.c_str());
+        errno = reason;
         return FileError::WriteFailed;
     }
     if (sync == SaveSync::Yes)

@@ -82,7 +82,8 @@ enum class SaveSync { Yes, No };
 // Writes the bytes to a new file of a unique name in the same folder
 // (created exclusively), gives it the old file's permissions, and renames
 // it over path. A path that is a symbolic link saves to the file it names.
-// On failure the old file stays as it was and no new file is left.
+// On failure the old file stays as it was and no new file is left; errno
+// tells why.
 [[nodiscard]] PLATFORM_API FileError saveFile(const std::string &path, std::string_view bytes,
                                               SaveSync sync = SaveSync::Yes);
 

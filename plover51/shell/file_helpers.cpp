@@ -2,7 +2,6 @@
 
 #include "platform/files.h"
 #include "platform/install_folder.h"
-#include "plover51/shell/file_store.h"
 #include "plover51/shell/message_boxes.h"
 
 #include <algorithm>
@@ -107,10 +106,8 @@ bool CopyFileContents(const std::string &source, const std::string &target)
 {
     if (sameFile(source, target))
         return fs::is_regular_file(source);
-    const FileBytes bytes = ReadFileBytes(source, MaxCopiedFileBytes);
-    if (bytes.status != FileReadStatus::Read)
-        return false;
-    return SaveFileBytes(target, bytes.bytes);
+    const platform::FileRead file = platform::readWholeFile(source, MaxCopiedFileBytes);
+    return file.ok() && platform::saveFile(target, file.bytes) == platform::FileError::None;
 }
 
 bool MoveFileByCopy(const std::string &source, const std::string &target)

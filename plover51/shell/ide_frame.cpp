@@ -20,6 +20,7 @@
 #include "plover51/shell/plover_exception.h"
 #include "plover51/shell/private_messages.h"
 #include "plover51/shell/profile.h"
+#include "toolchain/common/file_kinds.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -714,7 +715,7 @@ bool ZIDEFrameWnd::EnterDebugMode()
     } catch (const CPloverException &) {
         return false;
     }
-    session_.mapPath = app_.debugBasePath + ".map";
+    session_.mapPath = app_.debugBasePath + file_kinds::kMap;
 
     // What a session that does not start puts back.
     const QByteArray barsBefore = saveState();

@@ -13,6 +13,7 @@
 #include "plover51/shell/profile.h"
 #include "plover51/shell/settings_database.h"
 #include "plover51/shell/shell_file_types.h"
+#include "toolchain/common/file_kinds.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -71,12 +72,12 @@ AppFolders CPLOVERApp::defaultFolders() const
 
 std::string CPLOVERApp::DatabasePath() const
 {
-    return settings_.binaryDirectory + "/" + ApplicationName + std::string(SettingsDatabaseExtension);
+    return settings_.binaryDirectory + "/" + ApplicationName + file_kinds::kSettingsDatabase;
 }
 
 std::string CPLOVERApp::DefaultWorkspaceName() const
 {
-    return settings_.binaryDirectory + "/" + ApplicationName + ".wsp";
+    return settings_.binaryDirectory + "/" + ApplicationName + file_kinds::kWorkspace;
 }
 
 // --- Start-up ------------------------------------------------------------------
@@ -89,8 +90,7 @@ bool CPLOVERApp::InitInstance()
     if (GetProfileInt(SettingsSection, QStringLiteral("Date Stamp"), 0) < SettingsDateStamp) {
         DeleteProfileTree();
         WriteProfileInt(SettingsSection, QStringLiteral("Date Stamp"), SettingsDateStamp);
-        const std::string database =
-            defaultFolders().binary + "/" + ApplicationName + std::string(SettingsDatabaseExtension);
+        const std::string database = defaultFolders().binary + "/" + ApplicationName + file_kinds::kSettingsDatabase;
         std::remove(database.c_str());
         recentFiles_.clear();
         freshStart_ = true;

@@ -2,6 +2,7 @@
 
 #include "platform/format_text.h"
 #include "plover51/shell/message_boxes.h"
+#include "toolchain/common/file_kinds.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -11,9 +12,6 @@ namespace plover51 {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Project files are named in lower case, as every name the suite derives.
-constexpr const char *ProjectExtension = ".zpr";
 
 std::vector<std::string> subFolders(const std::string &folder)
 {
@@ -50,7 +48,8 @@ ProjectDirectoryUpdate::Step ProjectDirectoryUpdate::next(const std::string &wor
         return Step{true, counter_};
 
     const std::string &name = folders_[nextFolder_++];
-    const fs::path project = fs::path(workDirectory) / name / (name + ProjectExtension);
+    // Project files are named in lower case, as every name the suite derives.
+    const fs::path project = fs::path(workDirectory) / name / (name + file_kinds::kProject);
     std::error_code error;
     if (update && fs::is_regular_file(project, error) && updateOne(project.string(), update) != Outcome::Updated)
         FormatMessageBox(MB_ICONERROR, "Corrupt project files found\r\nPlease build these again");

@@ -1,7 +1,7 @@
 #include "plover51/shell/settings_database.h"
 
+#include "platform/files.h"
 #include "plover51/debug/record_version.h"
-#include "plover51/shell/file_store.h"
 #include "plover51/shell/message_boxes.h"
 
 #include <cerrno>
@@ -22,15 +22,6 @@ std::optional<std::string> readOptionalString(platform::ArchiveReader &archive)
     if (text.empty())
         return std::nullopt;
     return text;
-}
-
-std::string readProblem(FileReadStatus status)
-{
-    switch (status) {
-    case FileReadStatus::NotRegularFile: return "it is not a regular file";
-    case FileReadStatus::TooLarge: return "it is larger than a settings database can be";
-    default: return std::strerror(errno);
-    }
 }
 
 void setAside(const std::string &path, const std::string &problem)
@@ -80,18 +71,22 @@ SettingsDatabaseContent readSettingsDatabase(std::span<const std::uint8_t> bytes
 DatabaseFileLoad loadSettingsDatabaseFile(const std::string &path, MemoryPages *pages)
 {
     DatabaseFileLoad result;
-    const FileBytes file = ReadFileBytes(path, MaxSettingsDatabaseBytes);
-    switch (file.status) {
-    case FileReadStatus::Read: break;
-    case FileReadStatus::Missing:
-    case FileReadStatus::Unreadable: return result;
-    default:
-        setAside(path, readProblem(file.status));
+    const platform::FileRead file = platform::readWholeFile(path, MaxSettingsDatabaseBytes);
+    switch (file.error) {
+    case platform::FileError::None: break;
+    case platform::FileError::NotRegularFile:
+        setAside(path, "it is not a regular file");
         result.status = DatabaseFileStatus::SetAside;
         return result;
+    case platform::FileError::TooLarge:
+        setAside(path, "it is larger than a settings database can be");
+        result.status = DatabaseFileStatus::SetAside;
+        return result;
+    default: return result;  // missing or unreadable: the defaults, and the file is left alone
     }
     try {
-        result.content = readSettingsDatabase(file.bytes, pages);
+        const auto *bytes = reinterpret_cast<const std::uint8_t *>(file.bytes.data());
+        result.content = readSettingsDatabase(std::span(bytes, file.bytes.size()), pages);
         result.status = DatabaseFileStatus::Loaded;
     } catch (const BadVersionError &e) {
         setAside(path, "it holds " + e.description());
@@ -107,7 +102,8 @@ bool saveSettingsDatabaseFile(const std::string &path, const BreakpointList &bre
                               std::string_view asmOptions, std::string_view cOptions)
 {
     const std::vector<std::uint8_t> bytes = writeSettingsDatabase(breakpoints, watches, asmOptions, cOptions);
-    return SaveFileBytes(path, bytes);
+    const std::string_view text(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+    return platform::saveFile(path, text) == platform::FileError::None;
 }
 
 }  // namespace plover51

@@ -24,9 +24,6 @@ namespace plover51 {
 // Far beyond any list a user keeps, and still a bound on what is read.
 inline constexpr std::size_t MaxSettingsDatabaseBytes = std::size_t{16} << 20;
 
-// What the file's name ends in, after the application's name.
-inline constexpr std::string_view SettingsDatabaseExtension = ".zdb";
-
 struct SettingsDatabaseContent {
     std::uint32_t version = 0;
     BreakpointList breakpoints;

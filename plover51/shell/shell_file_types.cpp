@@ -1,5 +1,6 @@
 #include "plover51/shell/shell_file_types.h"
 
+#include "platform/files.h"
 #include "plover51/shell/frame_icons.h"
 
 #include <QDir>
@@ -24,8 +25,8 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     if (bytes.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return platform::saveFile(path.toStdString(), text, platform::SaveSync::No) == platform::FileError::None;
 }
 
 void runTool(const QString &name, const QStringList &arguments)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -104,12 +105,17 @@ TEST(SaveFile, FailureLeavesTheOldFileAndNoTemporary)
     fs::create_directory(dir.path() / "d.lib");
     // The longest name a folder takes: no temporary name fits beside it.
     const std::string longest = dir.write(std::string(255, 'n'), "old");
+    // errno tells why, for the caller's report.
     struct Case {
         std::string path;
+        int error;
     };
-    const Case cases[] = {{dir.file("d.lib")}, {dir.file("missing/y.lib")}, {longest}};
-    for (const Case &c : cases)
+    const Case cases[] = {{dir.file("d.lib"), EISDIR}, {dir.file("missing/y.lib"), ENOENT}, {longest, ENAMETOOLONG}};
+    for (const Case &c : cases) {
+        errno = 0;
         EXPECT_EQ(saveFile(c.path, "new"), FileError::WriteFailed) << c.path;
+        EXPECT_EQ(errno, c.error) << c.path;
+    }
     EXPECT_EQ(fileBytes(longest), "old");
     EXPECT_EQ(entries(dir.path()), 2u);
 }
