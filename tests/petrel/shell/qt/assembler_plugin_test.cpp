@@ -37,8 +37,8 @@ protected:
 
 TEST_F(AssemblerPluginTest, BuildAssemblesTheProjectIntoTheSessionAndTheFilesTheSettingsAskFor)
 {
-    ScratchFolder::write(path("blink.a51"), "\tORG 100H\r\nSTART:\tMOV A,#5\r\n\tINCLUDE \"loop.inc\"\r\n\tEND\r\n");
-    ScratchFolder::write(path("loop.inc"), "\tSJMP START\r\n");
+    ScratchDir::writeFile(path("blink.a51"), "\tORG 100H\r\nSTART:\tMOV A,#5\r\n\tINCLUDE \"loop.inc\"\r\n\tEND\r\n");
+    ScratchDir::writeFile(path("loop.inc"), "\tSJMP START\r\n");
     startWithAssembler();
     app->SetProjectPath(path("blink.a51"));
     platform::CommandTable &commands = app->Commands();
@@ -60,7 +60,7 @@ TEST_F(AssemblerPluginTest, BuildAssemblesTheProjectIntoTheSessionAndTheFilesThe
     ASSERT_GE(included.file, 0);
     EXPECT_EQ(sim.GetSourceFiles().at(included.file), path("loop.inc"));
     EXPECT_EQ(assembler->GetLocationCounter(), 0x104);
-    EXPECT_EQ(ScratchFolder::read(path("blink.HEX")), ":04010000740580FC06\r\n:00000001FF\r\n");
+    EXPECT_EQ(suite_test::fileBytes(path("blink.HEX")), ":04010000740580FC06\r\n:00000001FF\r\n");
     EXPECT_TRUE(std::filesystem::exists(path("blink.LST")));
     EXPECT_TRUE(std::filesystem::exists(path("blink.LNK")));
     EXPECT_FALSE(std::filesystem::exists(path("blink.SYM")));  // off by default
@@ -74,7 +74,7 @@ TEST_F(AssemblerPluginTest, StopEndsALongRunAtOnceWithItsCountsSoFar)
     std::string source;
     for (int i = 0; i < 12000; ++i)
         source += "\tNOP\r\n";
-    ScratchFolder::write(path("long.a51"), source + "\tMOV A,R8\r\n");
+    ScratchDir::writeFile(path("long.a51"), source + "\tMOV A,R8\r\n");
     startWithAssembler();
     app->GetSettings().generateSymFile = true;
     app->SetProjectPath(path("long.a51"));
