@@ -1,6 +1,6 @@
 // WATCH.DAT and the coverage report.
-#include "petrel/shell/data_file.h"
 #include "petrel/sim/simulator.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <fstream>
@@ -19,8 +19,9 @@ std::string watchFilePath(const std::string &folder) { return folder + "/" + kWa
 void CSimulator::LoadWatchFile(const std::string &folder)
 {
     watches_.clear();
-    if (const std::optional<std::string> text = ReadFileHead(watchFilePath(folder), kWatchFileLimit))
-        watches_ = ParseWatchFile(*text);
+    const platform::FileRead file = platform::readFileHead(watchFilePath(folder), kWatchFileLimit);
+    if (file.ok())
+        watches_ = ParseWatchFile(file.bytes);
     InvalidateWatchAddresses();
 }
 
@@ -29,7 +30,7 @@ void CSimulator::SaveWatchFile(const std::string &folder) const
     std::string text;
     for (const WatchItem &item : watches_)
         text += FormatWatchFileLine(item);
-    SaveDataFile(watchFilePath(folder), text);
+    (void)platform::saveFile(watchFilePath(folder), text);
 }
 
 void CSimulator::ClearCoverage() { std::fill(counts_.begin(), counts_.end(), 0); }

@@ -1,11 +1,11 @@
 // Typed values and watches read through the real assembler's operands: the
 // setters with their messages and side effects, resolving, formatting and
 // writing watches.
-#include "../shell/scratch_folder.h"
 #include "petrel/asm/assembler.h"
 #include "petrel/asm/assembler_operands.h"
 #include "petrel/sim/radix_code.h"
 #include "program.h"
+#include "tests/support/scratch_dir.h"
 
 namespace petrel::testing {
 namespace {
@@ -31,14 +31,14 @@ protected:
 
     void assembleText(const std::string &text)
     {
-        test::ScratchFolder::write(folder / "prog.a51", text);
+        suite_test::ScratchDir::writeFile(folder / "prog.a51", text);
         assembler.Start(folder / "prog.a51", OutputSwitches{false, false, false});
         while (assembler.Step()) {}
         assembler.Finish();
         ASSERT_EQ(assembler.GetErrorCount(), 0);
     }
 
-    test::ScratchFolder folder;
+    suite_test::ScratchDir folder;
     DiscardedOutput output;
     CAssembler assembler{sim, output};
     AssemblerOperands operands{assembler, sim};

@@ -1,6 +1,6 @@
 // The byte-order text, WATCH.DAT and the coverage report.
-#include "../shell/scratch_folder.h"
 #include "program.h"
+#include "tests/support/scratch_dir.h"
 
 namespace petrel::testing {
 namespace {
@@ -74,7 +74,7 @@ TEST_F(PetrelWatchFile, SetWatchItemRefusesAnOrderOutOfRangeAndStoresTheItem)
 
 TEST_F(PetrelWatchFile, TheFileRoundTripsEveryFieldButTheAddress)
 {
-    test::ScratchFolder folder;
+    suite_test::ScratchDir folder;
     sim.SetWatchItem("COUNTER", WatchExternalMemory, WatchDoubleWord, 0, "3,2,1,0", 0, 0, 2, -1);
     sim.SetWatchItem("name, with commas ", WatchNoResource, WatchString, 0, "", 0, 12, 0, -1);
     sim.SetWatchItem("P1.3", WatchDirectMemory, WatchBit, 3, "", 1, 0, 4, -1);
@@ -83,7 +83,7 @@ TEST_F(PetrelWatchFile, TheFileRoundTripsEveryFieldButTheAddress)
     sim.PutWatchItem(2, resolved);
     sim.SaveWatchFile(folder.path());
 
-    const std::string text = test::ScratchFolder::read(folder / "WATCH.DAT");
+    const std::string text = suite_test::fileBytes(folder / "WATCH.DAT").value_or("");
     EXPECT_EQ(text,
               "3, 2, 0, -1, 3, 2, 1, 0, 0, 0, 2, COUNTER\r\n"
               "-1, 3, 0, -1, 0, 1, 2, 3, 0, 12, 0, name, with commas \r\n"
@@ -137,7 +137,7 @@ TEST_F(PetrelWatchFile, HostileLinesTakeDefaultsAndNeverOverrun)
 
 TEST_F(PetrelWatchFile, AMissingOrUnreadableFileLeavesTheListEmpty)
 {
-    test::ScratchFolder folder;
+    suite_test::ScratchDir folder;
     sim.SetWatchItem("A", WatchRegister, WatchByte, 0, "", 0, 0, 0, -1);
     sim.LoadWatchFile(folder.path());
     EXPECT_EQ(sim.GetWatchCount(), 0);
@@ -162,9 +162,9 @@ TEST_F(PetrelWatchFile, TheCoverageReportListsEveryExecutedAddress)
         "Coverage report\r\n\r\nAddress   Execution Count\r\n-------------------------------\r\n";
     EXPECT_EQ(sim.CoverageReport(), header + "     0          1\r\n     1          1\r\n     2          1\r\n");
 
-    test::ScratchFolder folder;
+    suite_test::ScratchDir folder;
     ASSERT_TRUE(sim.WriteCoverageReport(folder / "cover.rep"));
-    EXPECT_EQ(test::ScratchFolder::read(folder / "cover.rep"), sim.CoverageReport());
+    EXPECT_EQ(suite_test::fileBytes(folder / "cover.rep"), sim.CoverageReport());
     EXPECT_FALSE(sim.WriteCoverageReport(folder / "missing/cover.rep"));
 
     sim.ClearCoverage();

@@ -43,7 +43,7 @@ protected:
     }
     QString file(const std::string &name, const std::string &text = "\n")
     {
-        ScratchFolder::write(scratch / name, text);
+        suite_test::ScratchDir::writeFile(scratch / name, text);
         return QString::fromStdString(scratch / name);
     }
     platform::DocumentManager &documents() { return app->documents(); }

@@ -25,7 +25,7 @@ protected:
 
     QString file(const std::string &name, const std::string &text = "\n")
     {
-        ScratchFolder::write(scratch / name, text);
+        suite_test::ScratchDir::writeFile(scratch / name, text);
         return QString::fromStdString(scratch / name);
     }
     ZSourceDoc *open(const QString &path)

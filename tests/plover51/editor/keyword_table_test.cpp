@@ -1,6 +1,6 @@
 #include "plover51/editor/keyword_table.h"
 
-#include "plover51/shell/scratch_folder.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -77,10 +77,10 @@ TEST(KeywordTable, ShippedFilesReadAndAFileFoundBesideTheProgram)
     EXPECT_FALSE(KeywordTable::load(data + "/default.kwd", Blue, false).loaded());
     EXPECT_FALSE(KeywordTable::load(data + "/missing.kwd", Blue, false).loaded());
 
-    test::ScratchFolder scratch;
+    suite_test::ScratchDir scratch;
     std::filesystem::create_directories(scratch / "install");
     std::filesystem::create_directories(scratch / "bin");
-    test::ScratchFolder::write(scratch / "install/mine.kwd", "[Keywords]\nX=y\n");
+    suite_test::ScratchDir::writeFile(scratch / "install/mine.kwd", "[Keywords]\nX=y\n");
     EXPECT_EQ(ResolveKeywordFile("mine.kwd", scratch / "install", scratch / "bin"), scratch / "install/mine.kwd");
     EXPECT_EQ(ResolveKeywordFile("c.kwd", scratch / "install", scratch / "bin"), scratch / "bin/c.kwd");
     EXPECT_EQ(ResolveKeywordFile(scratch / "install/mine.kwd", "", scratch / "bin"), scratch / "install/mine.kwd");

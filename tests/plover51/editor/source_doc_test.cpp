@@ -20,7 +20,7 @@ namespace {
 
 void touch(const std::string &path, const std::string &text, int seconds)
 {
-    ScratchFolder::write(path, text);
+    suite_test::ScratchDir::writeFile(path, text);
     std::filesystem::last_write_time(path,
                                      std::filesystem::file_time_type::clock::now() + std::chrono::seconds(seconds));
 }
@@ -104,7 +104,7 @@ TEST_F(EditorTest, OpeningTypingAndSavingTellTheFrame)
     EXPECT_EQ(saved, std::vector<std::string>{path.toStdString()});
     EXPECT_FALSE(document->isModified());
     EXPECT_EQ(frameWindow->windowTitle(), QStringLiteral("main.asm"));
-    EXPECT_EQ(ScratchFolder::read(path.toStdString()), "MOV A        NOP\r\n");
+    EXPECT_EQ(suite_test::fileBytes(path.toStdString()), "MOV A        NOP\r\n");
 
     QTest::keyClick(viewOf(document), Qt::Key_Return);
     EXPECT_TRUE(guitest::processEventsUntil([&] { return modified.size() == 2; }));
@@ -114,7 +114,7 @@ TEST_F(EditorTest, OpeningTypingAndSavingTellTheFrame)
     ASSERT_TRUE(frame().commands().execute(cmd::FileClose));
     EXPECT_EQ(closed, std::vector<std::string>{path.toStdString()});
     EXPECT_TRUE(guitest::processEventsUntil([&] { return frame().mdiArea()->subWindowList().isEmpty(); }));
-    EXPECT_EQ(ScratchFolder::read(path.toStdString()), "MOV A        NOP\r\n");
+    EXPECT_EQ(suite_test::fileBytes(path.toStdString()), "MOV A        NOP\r\n");
 }
 
 TEST_F(EditorTest, SaveReplacesTheFileWholeAndAFailedSaveLosesNothing)
@@ -128,8 +128,8 @@ TEST_F(EditorTest, SaveReplacesTheFileWholeAndAFailedSaveLosesNothing)
     QTest::keyClicks(viewOf(document), "new ");
     ASSERT_TRUE(document->DoSave(path));
     // The old file was never written into: the new one took its name.
-    EXPECT_EQ(ScratchFolder::read(path.toStdString()), "new old\n");
-    EXPECT_EQ(ScratchFolder::read(scratch / "old-link"), "old\n");
+    EXPECT_EQ(suite_test::fileBytes(path.toStdString()), "new old\n");
+    EXPECT_EQ(suite_test::fileBytes(scratch / "old-link"), "old\n");
 
     QTest::keyClicks(viewOf(document), "more ");
     std::filesystem::create_directories(scratch / "taken.asm/inner");
@@ -165,7 +165,7 @@ TEST_F(EditorTest, AnUntitledDocumentProposesItsTitleWithTheTemplatesExtension)
     ASSERT_TRUE(document->DoSave(QString()));
     EXPECT_TRUE(proposed.endsWith(QStringLiteral("/CFile1.c"))) << proposed.toStdString();
     EXPECT_EQ(document->path(), QString::fromStdString(scratch / "saved.c"));
-    EXPECT_EQ(ScratchFolder::read(scratch / "saved.c"), "int x;");
+    EXPECT_EQ(suite_test::fileBytes(scratch / "saved.c"), "int x;");
 
     // Cancelled: nothing saved.
     QTest::keyClicks(viewOf(document), "y");

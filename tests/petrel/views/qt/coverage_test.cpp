@@ -36,13 +36,13 @@ TEST_F(Coverage, TheReportGoesToTheChosenFileAndClearingEmptiesIt)
         "Coverage report\r\n\r\nAddress   Execution Count\r\n-------------------------------\r\n";
     saveAs("run.rep");
     ASSERT_TRUE(app->Commands().execute(command::CoverageReport));
-    EXPECT_EQ(ScratchFolder::read(path("run.rep")),
+    EXPECT_EQ(suite_test::fileBytes(path("run.rep")),
               header + "     0          1\r\n     1          1\r\n     2          2\r\n");
 
     ASSERT_TRUE(app->Commands().execute(command::ClearCoverage));
     saveAs("cleared");
     ASSERT_TRUE(app->Commands().execute(command::CoverageReport));
-    EXPECT_EQ(ScratchFolder::read(path("cleared.REP")), header);
+    EXPECT_EQ(suite_test::fileBytes(path("cleared.REP")), header);
     EXPECT_TRUE(prompter.asked().empty());
 }
 

@@ -181,7 +181,7 @@ TEST_F(WatchViews, ModifyOpensTheDialogFilledFromTheItem)
 
 TEST_F(WatchViews, AddWatchInASourceViewPresetsTheWordAtTheCaret)
 {
-    ScratchFolder::write(path("prog.a51"), "COUNTER EQU 1000H\r\n");
+    ScratchDir::writeFile(path("prog.a51"), "COUNTER EQU 1000H\r\n");
     startWithViews();
     ASSERT_NE(app->OpenSourceFile(QString::fromStdString(path("prog.a51"))), nullptr);
     app->Commands().update();
