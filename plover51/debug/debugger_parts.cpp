@@ -1,5 +1,6 @@
 #include "plover51/debug/debugger_parts.h"
 
+#include "platform/files.h"
 #include "platform/qt/command_table.h"
 #include "platform/textfile.h"
 #include "plover51/debug/breakpoints_dialog.h"
@@ -152,8 +153,8 @@ std::string DebuggerParts::SourceLineText(const std::string &path, int line) con
     if (FindOpenDocument(app_.documents(), QString::fromStdString(path), document) &&
         qobject_cast<ZSourceDoc *>(document) != nullptr) {
         text = static_cast<ZSourceDoc *>(document)->text().toStdString();
-    } else if (std::optional<std::string> file = platform::readFile(path)) {
-        text = std::move(*file);
+    } else if (platform::FileRead file = platform::readWholeFile(path, platform::kMaxTextFileBytes); file.ok()) {
+        text = std::move(file.bytes);
     }
     platform::LineReader lines(text);
     int number = 0;
