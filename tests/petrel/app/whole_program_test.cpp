@@ -62,7 +62,7 @@ protected:
 TEST_F(WholeProgram, AssembleRunStepWatchEditSaveAndRestart)
 {
     const std::string source = path("count.a51");
-    ScratchFolder::write(source,
+    ScratchDir::writeFile(source,
                          "\tORG\t0\r\n"
                          "START:\tMOV\tSP,#2FH\r\n"
                          "\tMOV\tR0,#30H\r\n"

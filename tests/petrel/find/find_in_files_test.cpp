@@ -1,13 +1,13 @@
 #include "petrel/find/find_in_files_state.h"
 #include "petrel/shell/output_list.h"
-#include "petrel/shell/scratch_folder.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 using namespace petrel;
-using petrel::test::ScratchFolder;
+using suite_test::ScratchDir;
 
 namespace {
 
@@ -16,13 +16,13 @@ protected:
     void file(const std::string &name, const std::string &text)
     {
         std::filesystem::create_directories(std::filesystem::path(folder / name).parent_path());
-        ScratchFolder::write(folder / name, text);
+        ScratchDir::writeFile(folder / name, text);
     }
     // The whole search; the lines it listed.
     std::vector<std::string> search(const std::string &text, const std::string &filter, bool matchCase = false,
                                     bool wholeWords = false, bool subdirectories = false)
     {
-        find.Start(text, folder.path(), filter, output, matchCase, wholeWords, subdirectories);
+        find.Start(text, folder.path().string(), filter, output, matchCase, wholeWords, subdirectories);
         for (int i = 0; i < 1000 && find.IsRunning(); ++i)
             find.Step();
         EXPECT_FALSE(find.IsRunning());
@@ -36,7 +36,7 @@ protected:
         return folder / name + " (" + std::to_string(line) + "): " + text;
     }
 
-    ScratchFolder folder;
+    ScratchDir folder;
     COutputList output;
     CFindInFilesState find;
 };
@@ -90,7 +90,7 @@ TEST_F(FindInFilesTest, NothingToSearchLeavesTheOutputAlone)
     output.AddLine("earlier");
     find.Start("x", folder / "missing", "*.*", output, false, false, true);
     EXPECT_FALSE(find.IsRunning());
-    find.Start("x", folder.path(), "*.none", output, false, false, false);
+    find.Start("x", folder.path().string(), "*.none", output, false, false, false);
     EXPECT_FALSE(find.IsRunning());
     EXPECT_EQ(output.GetCount(), 1);
     // Files without a hit: the count alone.
@@ -103,7 +103,7 @@ TEST_F(FindInFilesTest, WhatCannotBeReadIsSkipped)
     file("a.a51", "x\n");
     file("c.a51", "x\n");
     ASSERT_EQ(mkfifo((folder / "b.a51").c_str(), 0600), 0);  // opening it would wait forever
-    std::filesystem::create_directory_symlink(folder.path(), folder / "loop");
+    std::filesystem::create_directory_symlink(folder.path().string(), folder / "loop");
     std::filesystem::create_symlink(folder / "gone", folder / "dangling.a51");
     EXPECT_EQ(search("x", "*.a51", false, false, true),
               (std::vector<std::string>{hit("a.a51", 1, "x"), hit("c.a51", 1, "x"), "2 occurrences have been found."}));
@@ -115,7 +115,7 @@ TEST_F(FindInFilesTest, FiveHundredLinesASlice)
     for (int i = 0; i < 1200; ++i)
         text += "x\n";
     file("big.a51", text);
-    find.Start("x", folder.path(), "*.a51", output, false, false, false);
+    find.Start("x", folder.path().string(), "*.a51", output, false, false, false);
     ASSERT_TRUE(find.IsRunning());
     EXPECT_EQ(output.GetCount(), 0);
     find.Step();

@@ -14,7 +14,7 @@
 #include "plover51/editor/source_doc.h"
 #include "plover51/shell/accessors.h"
 #include "plover51/shell/private_messages.h"
-#include "tovan51.h"
+#include "toolchain/tovan51/tovan51.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -49,7 +49,7 @@ protected:
             hooks.project.activeExecutableDebugInfo = [] { return std::optional<bool>(true); };
             hooks.debug.buildAndDownload = [this] {
                 const std::string source = scratch / "counter.asm";
-                ScratchFolder::write(source, kProgram);
+                suite_test::ScratchDir::writeFile(source, kProgram);
                 if (Tovan51v1Assemble(ProcessorOther, source.c_str(), nullptr) != 0)
                     return false;
                 SetDebugBasePath(scratch / "counter");
@@ -213,9 +213,9 @@ TEST_F(DebuggerWindowsTest, EnteringDebugModeAppliesTheBreakpointsTheMapLists)
 TEST_F(DebuggerWindowsTest, TheBreakpointsDialogListsSortsAndDeletes)
 {
     const std::string a = scratch / "alpha.asm", b = scratch / "Beta.asm", c = scratch / "gamma.asm";
-    ScratchFolder::write(a, "first\r\n\t  nop  \r\n");
-    ScratchFolder::write(b, "x\ny\nz\n");
-    ScratchFolder::write(c, "only one line\n");
+    suite_test::ScratchDir::writeFile(a, "first\r\n\t  nop  \r\n");
+    suite_test::ScratchDir::writeFile(b, "x\ny\nz\n");
+    suite_test::ScratchDir::writeFile(c, "only one line\n");
     BreakpointList &list = app->defaultBreakpoints();
     list.push_back(std::make_unique<CBreakpoint>(c, 9));
     list.push_back(std::make_unique<CBreakpoint>(a, 2));
@@ -271,7 +271,7 @@ TEST_F(DebuggerWindowsTest, TheBreakpointsDialogListsSortsAndDeletes)
 TEST_F(DebuggerWindowsTest, EditCodeOpensTheSourceAtTheLine)
 {
     const std::string source = scratch / "main.asm";
-    ScratchFolder::write(source, "one\ntwo\n  three  \nfour\n");
+    suite_test::ScratchDir::writeFile(source, "one\ntwo\n  three  \nfour\n");
     app->defaultBreakpoints().push_back(std::make_unique<CBreakpoint>(source, 3));
     CBreakpointsDlg dialog(
         parts->breakpoints(), [this](const std::string &p, int l) { return parts->SourceLineText(p, l); },

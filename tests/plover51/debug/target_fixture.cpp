@@ -1,31 +1,12 @@
 #include "target_fixture.h"
 
 #include "lunet/lunet.h"
-#include "tovan51.h"
+#include "toolchain/tovan51/tovan51.h"
 
 #include <fstream>
 #include <thread>
 
 namespace debugtest {
-
-ScratchFolder::ScratchFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "plover51_debug_XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string ScratchFolder::write(const std::string &name, const std::string &content) const
-{
-    const std::filesystem::path file = path_ / name;
-    std::ofstream(file, std::ios::binary) << content;
-    return file.string();
-}
 
 std::string ScratchFolder::assemble(const std::string &name, const std::string &source) const
 {
@@ -37,7 +18,7 @@ std::string ScratchFolder::assemble(const std::string &name, const std::string &
         return 0;
     };
     EXPECT_EQ(Tovan51v1Assemble(ProcessorOther, asmPath.c_str(), collect), 0) << source << said;
-    return (path_ / name).string();
+    return file(name);
 }
 
 plover51::DebugTarget TargetState::target(bool simulator)

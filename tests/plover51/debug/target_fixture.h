@@ -8,6 +8,7 @@
 #include "platform/recording_router.h"
 #include "plover51/debug/debug_target.h"
 #include "test_board.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -28,17 +29,11 @@ constexpr unsigned kChars = 1312;
 // Never reached unless something is broken.
 constexpr auto kPatience = 20s;
 
-class ScratchFolder {
+class ScratchFolder : public suite_test::ScratchDir {
 public:
-    ScratchFolder();
-    ~ScratchFolder();
-    std::string write(const std::string &name, const std::string &content) const;
     // Assembles <name>.asm; the path without extension (.hex and .map
     // beside it).
     std::string assemble(const std::string &name, const std::string &source) const;
-
-private:
-    std::filesystem::path path_;
 };
 
 // What the plain parts are told of the IDE, with the failures they show.

@@ -26,7 +26,7 @@ TEST_F(ChooseDirectory, TheTreeShowsThePathAndTheFoldersBelowIt)
 {
     for (const char *name : {"src/Zeta", "src/alpha", "src/beta", "src/file.a51"})
         std::filesystem::create_directories(path(name));
-    ScratchFolder::write(path("src/plain.a51"), "x");
+    ScratchDir::writeFile(path("src/plain.a51"), "x");
     const std::string src = path("src");
     CChooseDirDlg dialog(src + "/");
     QTreeWidget *tree = dialog.Tree();
@@ -45,7 +45,7 @@ TEST_F(ChooseDirectory, TheTreeShowsThePathAndTheFoldersBelowIt)
     EXPECT_EQ(tree->currentItem()->childCount(), 0);
     // And up again.
     emit tree->itemDoubleClicked(tree->currentItem()->parent()->parent(), 0);
-    EXPECT_EQ(dialog.Path(), folder.path());
+    EXPECT_EQ(dialog.Path(), folder.path().string());
     // A folder that is gone shows its path alone.
     dialog.FillTree(path("gone"));
     EXPECT_EQ(tree->currentItem()->childCount(), 0);
@@ -57,13 +57,13 @@ TEST_F(ChooseDirectory, DotsInFindInFilesPutTheChosenFolderOnTop)
     CFindInFilesDlg dialog(app->GetProfile(), "x", "/");
     guitest::onNextModal([this](QWidget *modal) {
         auto *chooser = static_cast<CChooseDirDlg *>(modal);
-        chooser->FillTree(folder.path());
+        chooser->FillTree(folder.path().string());
         chooser->findChild<QPushButton *>("1")->click();
     });
     dialog.findChild<QPushButton *>("1012")->click();
     auto *folders = dialog.findChild<QComboBox *>("1010");
-    EXPECT_EQ(folders->itemText(0).toStdString(), folder.path());
-    EXPECT_EQ(dialog.Folder(), folder.path());
+    EXPECT_EQ(folders->itemText(0).toStdString(), folder.path().string());
+    EXPECT_EQ(dialog.Folder(), folder.path().string());
 }
 
 TEST(ImageComboBox, ItemsKeepTextAndImageAndDrawInTheirColours)

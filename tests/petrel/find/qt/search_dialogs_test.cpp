@@ -37,7 +37,7 @@ protected:
     // A source with the text, its view active.
     CEditorView &source(const std::string &text)
     {
-        ScratchFolder::write(path("main.a51"), text);
+        ScratchDir::writeFile(path("main.a51"), text);
         app->OpenSourceFile(QString::fromStdString(path("main.a51")));
         auto *view = qobject_cast<CEditorView *>(frames().back()->View());
         EXPECT_NE(view, nullptr);
@@ -175,18 +175,18 @@ TEST_F(Searches, ReplaceAllEndsAlsoWhenTheReplacementHoldsTheText)
 TEST_F(Searches, FindInFilesOverAFolderTree)
 {
     startWithSearches();
-    ScratchFolder::write(path("top.a51"), "\tMOV A,R1\r\n\tmov a,r10\r\n");
+    ScratchDir::writeFile(path("top.a51"), "\tMOV A,R1\r\n\tmov a,r10\r\n");
     std::filesystem::create_directories(path("lib/deep"));
-    ScratchFolder::write(path("lib/util.a51"), "\tmov r1,#0\r\n");
-    ScratchFolder::write(path("lib/deep/x.a51"), "\tret\r\n\tmov r1,a ; r1\r\n");
-    ScratchFolder::write(path("lib/notes.txt"), "mov r1\r\n");
+    ScratchDir::writeFile(path("lib/util.a51"), "\tmov r1,#0\r\n");
+    ScratchDir::writeFile(path("lib/deep/x.a51"), "\tret\r\n\tmov r1,a ; r1\r\n");
+    ScratchDir::writeFile(path("lib/notes.txt"), "mov r1\r\n");
     setHistory("FileFolder", {"/elsewhere"});
 
     guitest::onNextModal([this](QWidget *dialog) {
         EXPECT_EQ(child<QComboBox>(dialog, 1010)->currentText(), "/elsewhere");  // the folder list's first
         child<QComboBox>(dialog, 1005)->setEditText("r1");
         child<QComboBox>(dialog, 1008)->setEditText("*.a51");
-        child<QComboBox>(dialog, 1010)->setEditText(QString::fromStdString(folder.path()));
+        child<QComboBox>(dialog, 1010)->setEditText(QString::fromStdString(folder.path().string()));
         child<QCheckBox>(dialog, 1006)->setChecked(true);
         child<QCheckBox>(dialog, 1009)->setChecked(true);
         child<QPushButton>(dialog, 1)->click();
@@ -201,7 +201,7 @@ TEST_F(Searches, FindInFilesOverAFolderTree)
     EXPECT_EQ(output.GetLine(2), path("lib/deep/x.a51") + " (2): \tmov r1,a ; r1");
     EXPECT_EQ(output.GetLine(3), "3 occurrences have been found.");
     // The dialog's choices stay for the next time.
-    EXPECT_EQ(profileText("FileFolder1").toStdString(), folder.path());
+    EXPECT_EQ(profileText("FileFolder1").toStdString(), folder.path().string());
     EXPECT_EQ(profileText("FileFolder2"), "/elsewhere");
     EXPECT_EQ(profileText("FileFilter1"), "*.a51");
     EXPECT_EQ(app->GetProfile().GetInt("Search", "Subdirectories", 0), 1);

@@ -162,7 +162,7 @@ TEST_F(BoardCommands, F8SendsWhatWasAssembledAndABreakResetsTheSession)
 {
     startWithBoard();
     useMonitorAsCom2();
-    ScratchFolder::write(path("main.a51"),
+    ScratchDir::writeFile(path("main.a51"),
                          "\tORG 0\r\n\tMOV A,#12H\r\n\tBREAK\r\n\tSJMP 0\r\n"
                          "\tORG 10H\r\nbreak:\tRET\r\n\tEND\r\n");
     app->Commands().update();
