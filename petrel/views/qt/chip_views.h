@@ -35,6 +35,8 @@ public:
     explicit CRegisterView(CPetrelApp &app, QWidget *parent = nullptr);
     int RowCount() const override { return 13; }
     std::string RowText(int row) const override;
+    // Behind " ", the register's name and two blanks.
+    int ValueStart(int row) const override;
 
 protected:
     QString CaptionPrefix() const override { return QStringLiteral("Register - "); }

@@ -37,6 +37,12 @@ public:
     virtual int RowCount() const = 0;
     // The row's text as drawn.
     virtual std::string RowText(int row) const = 0;
+    // Where the value begins in the row's text; -1 for a row drawn as one
+    // text. Values of rows that say where they begin are drawn in one
+    // column, behind the widest name.
+    virtual int ValueStart(int /*row*/) const { return -1; }
+    // The character column the values are drawn at; -1 when no row says.
+    int ValueColumn() const;
     int SelectedRow() const { return selectedRow_; }
     int SelectedColumn() const { return selectedColumn_; }
     bool HasSelectedRow() const { return selectedRow_ >= 0 && selectedRow_ < RowCount(); }

@@ -2,6 +2,8 @@
 
 #include "petrel/shell/qt/petrel_app.h"
 
+#include <cstring>
+
 namespace petrel {
 
 CChipRowView::CChipRowView(CPetrelApp &app, std::size_t firstSlot, QWidget *parent)
@@ -26,6 +28,12 @@ CRegisterView::CRegisterView(CPetrelApp &app, QWidget *parent) : CChipRowView(ap
 }
 
 std::string CRegisterView::RowText(int row) const { return Sim().FormatRegisterLine(row, Radix(row), DefaultRadix()); }
+
+int CRegisterView::ValueStart(int row) const
+{
+    const char *name = CSimulator::GetRegisterName(row);
+    return name != nullptr ? static_cast<int>(std::strlen(name)) + 3 : -1;
+}
 
 std::string CRegisterView::SetRowText(int row, const std::string &text) { return Sim().SetRegisterText(row, text); }
 

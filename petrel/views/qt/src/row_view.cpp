@@ -64,6 +64,14 @@ void CRowView::OnUpdate()
     viewport()->update();
 }
 
+int CRowView::ValueColumn() const
+{
+    int column = -1;
+    for (int row = 0; row < RowCount(); ++row)
+        column = std::max(column, ValueStart(row));
+    return column;
+}
+
 void CRowView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
@@ -73,17 +81,25 @@ void CRowView::paintEvent(QPaintEvent *event)
     const int top = verticalScrollBar()->value();
     const int first = std::max(0, (event->rect().top() + top) / lineHeight_);
     const int last = std::min(RowCount() - 1, (event->rect().bottom() + top) / lineHeight_);
+    const int valueX = x + ValueColumn() * charWidth_;
     for (int row = first; row <= last; ++row) {
         const int y = row * lineHeight_ - top;
-        const QString text = QString::fromLatin1(RowText(row));
+        const std::string text = RowText(row);
+        // The name as it stands, the value in the values' column.
+        const int split = std::min(ValueStart(row), static_cast<int>(text.size()));
+        const QString name = QString::fromLatin1(split >= 0 ? text.substr(0, static_cast<std::size_t>(split)) : text);
+        const QString value = QString::fromLatin1(split >= 0 ? text.substr(static_cast<std::size_t>(split)) : "");
+        const int width = split >= 0 ? valueX - x + metrics.horizontalAdvance(value) : metrics.horizontalAdvance(name);
         if (row == selectedRow_) {
             painter.fillRect(0, y, viewport()->width(), lineHeight_, kSelectionBand);
-            painter.fillRect(x, y, metrics.horizontalAdvance(text), lineHeight_, kSelectionText);
+            painter.fillRect(x, y, width, lineHeight_, kSelectionText);
             painter.setPen(Qt::white);
         } else {
             painter.setPen(palette().color(QPalette::Text));
         }
-        painter.drawText(x, y + metrics.ascent(), text);
+        painter.drawText(x, y + metrics.ascent(), name);
+        if (split >= 0)
+            painter.drawText(valueX, y + metrics.ascent(), value);
     }
 }
 

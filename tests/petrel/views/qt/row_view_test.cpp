@@ -35,6 +35,42 @@ QPoint rowPoint(const CRowView &view, int row, int column = 1)
     return {column * view.characterWidth() + 1, row * view.lineHeight() + view.lineHeight() / 2};
 }
 
+// The first column from `from` on with text drawn in the row, -1 when none.
+int firstInkColumn(const CRowView &view, const QImage &image, int row, int from)
+{
+    const int top = row * view.lineHeight();
+    for (int x = from * view.characterWidth(); x < image.width(); ++x)
+        for (int y = top; y < top + view.lineHeight(); ++y)
+            if (qGray(image.pixel(x, y)) < 128)
+                return x / view.characterWidth();
+    return -1;
+}
+
+TEST_F(RowViews, RegisterValuesStandInOneColumnBehindTheWidestName)
+{
+    startWithViews();
+    auto *view = open<CRegisterView>("Register");
+    ASSERT_NE(view, nullptr);
+    view->resize(40 * view->characterWidth(), 16 * view->lineHeight());
+    app->Simulator().Cpu().WriteDirect(core51::ACC, 0x99);
+    // Nothing selected: every row in the window's colours.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowPoint(*view, 14));
+    ASSERT_FALSE(view->HasSelectedRow());
+    const QImage image = view->viewport()->grab().toImage();
+    // " DPTR  " is the widest name: every value starts at column 7.
+    EXPECT_EQ(view->ValueColumn(), 7);
+    for (int row = 0; row < view->RowCount(); ++row) {
+        const std::string text = view->RowText(row);
+        SCOPED_TRACE(text);
+        const std::size_t nameEnd = text.find("  ");
+        ASSERT_NE(nameEnd, std::string::npos);
+        EXPECT_EQ(firstInkColumn(*view, image, row, 0), 1);
+        EXPECT_EQ(firstInkColumn(*view, image, row, static_cast<int>(nameEnd)), 7);
+    }
+    // The row texts stay as they are; the caption still shows one.
+    EXPECT_EQ(view->RowText(0), " A  153");
+}
+
 TEST_F(RowViews, TypingOnARowOpensNewValueWithTheRowInTheCaption)
 {
     startWithViews();
