@@ -104,7 +104,10 @@ void CEditorView::paintMargin(QPainter &painter)
     const int pcLine = session->pcLine();
     if (samePath(session->pcSourcePath(), path) && pcLine >= first && pcLine < last) {
         const int top = (pcLine - first) * lineHeight_;
-        painter.fillRect(QRect(1, top + lineHeight_ / 4, margin - 2, lineHeight_ / 2), kProgramCounterColor);
+        // Over a breakpoint the bar starts at the dot's centre: the dot's
+        // left half stays in sight.
+        const int left = session->hasBreakpoint(path, pcLine) ? margin / 2 : 1;
+        painter.fillRect(QRect(left, top + lineHeight_ / 4, margin - 1 - left, lineHeight_ / 2), kProgramCounterColor);
     }
 }
 

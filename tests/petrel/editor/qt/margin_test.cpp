@@ -99,6 +99,19 @@ TEST_F(MarginTest, TheProgramCounterBarIsHalfALineHighAndCentred)
     EXPECT_EQ(image.pixelColor(x, top + quarter + view_->lineHeight() / 2), kGrey);
 }
 
+TEST_F(MarginTest, OnABreakpointsLineTheBarLeavesTheDotInSight)
+{
+    simulator_->ToggleBreakpoint("/src/blink.a51", 3);
+    const QImage image = drawn();
+    const int margin = view_->marginWidth();
+    const int middle = 3 * view_->lineHeight() + view_->lineHeight() / 2;
+    EXPECT_EQ(image.pixelColor(margin / 4, middle), kRed);
+    EXPECT_EQ(image.pixelColor(margin * 5 / 8, middle), kBlue);
+    // Without the program counter there the whole dot shows.
+    simulator_->SetPC(0);
+    EXPECT_EQ(drawn().pixelColor(margin * 5 / 8, middle), kRed);
+}
+
 TEST_F(MarginTest, SelectedTextIsWhiteOnBlackAndTheRestBlackOnWhite)
 {
     view_->editor().select({2, 1}, {6, 1});
