@@ -1,4 +1,6 @@
-// Petrel, the stand-alone 8051 IDE.
+// Petrel, the stand-alone 8051 IDE. A file named on the command line opens
+// in a new instance; the desktop starts it with --open and the files, which
+// go to the running instance when there is one.
 #include "petrel/app/scenes.h"
 #include "petrel/asm/assembler_operands.h"
 #include "petrel/find/qt/find_plugin.h"
@@ -7,7 +9,9 @@
 #include "petrel/shell/qt/editor_plugin.h"
 #include "petrel/shell/qt/main_frame.h"
 #include "petrel/shell/qt/petrel_app.h"
+#include "petrel/shell/qt/shell_file_types.h"
 #include "petrel/views/qt/simulator_views.h"
+#include "platform/qt/instance_link.h"
 #include "platform/qt/qt_prompter.h"
 
 #include <QApplication>
@@ -23,6 +27,7 @@ struct Options {
     QString scene;
     QString screenshot;
     QStringList files;
+    bool open = false;  // from the desktop
 };
 
 Options parse(const QStringList &arguments)
@@ -33,6 +38,8 @@ Options parse(const QStringList &arguments)
             options.scene = arguments[++i];
         else if (arguments[i] == QLatin1String("--screenshot") && i + 1 < arguments.size())
             options.screenshot = arguments[++i];
+        else if (arguments[i] == QLatin1String("--open"))
+            options.open = true;
         else
             options.files.append(arguments[i]);
     }
@@ -50,6 +57,9 @@ int main(int argc, char **argv)
     platform::ScopedPrompter usePrompter(prompter);
 
     const Options options = parse(QApplication::arguments().mid(1));
+    if (options.open && !options.files.isEmpty() &&
+        platform::InstanceLink::handOver(petrel::kInstanceName, options.files))
+        return 0;
     if (!options.scene.isEmpty() && !petrel::PrepareScene(options.scene)) {
         std::fprintf(stderr, "petrel: unknown scene %s\n", qPrintable(options.scene));
         return kUnknownScene;
@@ -66,8 +76,10 @@ int main(int argc, char **argv)
     app.SetSearchDialogs(&find);
     petrel::BoardLinkPlugin board(app);
     app.SetBoardLink(&board);
-    if (!app.InitInstance(options.files))
+    if (!app.InitInstance(options.open ? QStringList() : options.files))
         return 1;
+    if (options.open)
+        app.OpenShellFiles(options.files);
 
     if (!options.scene.isEmpty()) {
         petrel::StageScene(options.scene, app);

@@ -1,14 +1,15 @@
-#include "plover51/shell/instance_link.h"
+#include "platform/qt/instance_link.h"
 
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QWidget>
 
 #include <memory>
 #include <unistd.h>
 
-namespace plover51 {
+namespace platform {
 
 namespace {
 
@@ -27,22 +28,25 @@ QByteArray encode(const QStringList &paths)
 
 }  // namespace
 
-InstanceLink::InstanceLink(Open open, QObject *parent) : QObject(parent), open_(std::move(open)) {}
+InstanceLink::InstanceLink(QString program, Open open, QObject *parent)
+    : QObject(parent), program_(std::move(program)), open_(std::move(open))
+{
+}
 
 InstanceLink::~InstanceLink() = default;
 
-QString InstanceLink::serverName()
+QString InstanceLink::serverName(const QString &program)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath();
-    return folder + QStringLiteral("/plover51-%1.socket").arg(::getuid());
+    return folder + QStringLiteral("/%1-%2.socket").arg(program).arg(::getuid());
 }
 
-bool InstanceLink::handOver(const QStringList &paths)
+bool InstanceLink::handOver(const QString &program, const QStringList &paths)
 {
     QLocalSocket socket;
-    socket.connectToServer(serverName());
+    socket.connectToServer(serverName(program));
     if (!socket.waitForConnected(ConnectMs))
         return false;
     socket.write(encode(paths));
@@ -59,14 +63,14 @@ bool InstanceLink::listen()
     {
         // A live instance keeps its socket; a stale one is removed.
         QLocalSocket probe;
-        probe.connectToServer(serverName());
+        probe.connectToServer(serverName(program_));
         if (probe.waitForConnected(ConnectMs))
             return false;
     }
-    QLocalServer::removeServer(serverName());
+    QLocalServer::removeServer(serverName(program_));
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(serverName())) {
+    if (!server_->listen(serverName(program_))) {
         delete server_;
         server_ = nullptr;
         return false;
@@ -101,4 +105,12 @@ void InstanceLink::accept()
     }
 }
 
-}  // namespace plover51
+void bringToFront(QWidget &window)
+{
+    if (window.isMinimized())
+        window.showNormal();
+    window.raise();
+    window.activateWindow();
+}
+
+}  // namespace platform

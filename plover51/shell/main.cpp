@@ -1,11 +1,11 @@
 // The main IDE. The desktop starts it with --open and the files to open;
 // a file named on a plain command line is not opened.
 
+#include "platform/qt/instance_link.h"
 #include "platform/qt/message_router.h"
 #include "platform/qt/qt_prompter.h"
 #include "plover51/debug/debugger_parts.h"
 #include "plover51/shell/exception_guard.h"
-#include "plover51/shell/instance_link.h"
 #include "plover51/shell/plover_app.h"
 #include "plover51/shell/profile.h"
 #include "plover51/shell/scenes.h"
@@ -48,7 +48,8 @@ int main(int argc, char **argv)
     const Arguments arguments = parse(QCoreApplication::arguments());
     plover51::RegisterDebuggerScenes();
 
-    if (arguments.open && !arguments.files.isEmpty() && plover51::InstanceLink::handOver(arguments.files))
+    if (arguments.open && !arguments.files.isEmpty() &&
+        platform::InstanceLink::handOver(plover51::InstanceName, arguments.files))
         return 0;
     if (!arguments.scene.isEmpty() && !plover51::IsKnownScene(arguments.scene))
         return plover51::UnknownSceneExitCode;

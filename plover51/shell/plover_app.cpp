@@ -2,12 +2,12 @@
 
 #include "interfaces/vireo8031/vireo8031.h"
 #include "platform/install_folder.h"
+#include "platform/qt/instance_link.h"
 #include "plover51/editor/editor_profile.h"
 #include "plover51/shell/accessors.h"
 #include "plover51/shell/doc_templates.h"
 #include "plover51/shell/exception_guard.h"
 #include "plover51/shell/ide_frame.h"
-#include "plover51/shell/instance_link.h"
 #include "plover51/shell/message_boxes.h"
 #include "plover51/shell/private_messages.h"
 #include "plover51/shell/profile.h"
@@ -112,7 +112,8 @@ bool CPLOVERApp::InitInstance()
     CreateDocTemplates();
 
     frame_ = new ZIDEFrameWnd(*this);
-    instanceLink_ = std::make_unique<InstanceLink>([this](const QStringList &paths) { OpenShellFiles(paths); });
+    instanceLink_ = std::make_unique<platform::InstanceLink>(
+        InstanceName, [this](const QStringList &paths) { OpenShellFiles(paths); });
     instanceLink_->listen();
     if (freshStart_)
         RegisterShellFileTypes();
@@ -216,12 +217,8 @@ void CPLOVERApp::OpenShellFiles(const QStringList &paths)
 {
     for (const QString &path : paths)
         documents_.openDocumentFile(path);
-    if (frame_) {
-        if (frame_->isMinimized())
-            frame_->showNormal();
-        frame_->raise();
-        frame_->activateWindow();
-    }
+    if (frame_)
+        platform::bringToFront(*frame_);
 }
 
 void CPLOVERApp::OnFileNew()

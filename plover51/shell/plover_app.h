@@ -20,10 +20,16 @@
 #include <memory>
 #include <string>
 
+namespace platform {
+class InstanceLink;
+}
+
 namespace plover51 {
 
-class InstanceLink;
 class ZIDEFrameWnd;
+
+// The name under which a running instance takes files from the desktop.
+inline const QString InstanceName = QStringLiteral("plover51");
 
 class CPLOVERApp : public QObject {
     Q_OBJECT
@@ -123,7 +129,7 @@ private:
     WatchList sfrList_;
     platform::DocumentManager documents_;
     QPointer<ZIDEFrameWnd> frame_;
-    std::unique_ptr<InstanceLink> instanceLink_;
+    std::unique_ptr<platform::InstanceLink> instanceLink_;
     platform::Document *errorDocument_ = nullptr;
     ProjectDirectoryUpdate projectUpdate_;
     bool projectUpdateDone_ = false;

@@ -40,6 +40,10 @@
 #include <optional>
 #include <string>
 
+namespace platform {
+class InstanceLink;
+}
+
 namespace petrel {
 
 class CChildFrame;
@@ -77,9 +81,13 @@ public:
     FindInFilesJob *FindInFiles() const { return find_; }
     SearchDialogs *Searches() const { return searches_; }
 
-    // The start: settings, templates, main window, the command line (a file
-    // to open), then the last workspace. False when the start fails.
+    // The start: settings, templates, main window, the desktop's file types
+    // and the link that takes files from it, the command line (a file to
+    // open), then the last workspace. False when the start fails.
     bool InitInstance(const QStringList &arguments);
+    // Files the desktop asks to open: each as a source, then the main
+    // window comes to the front.
+    void OpenShellFiles(const QStringList &paths);
 
     // The program-wide objects.
     Profile &GetProfile() { return profile_; }
@@ -238,6 +246,7 @@ private:
     platform::DocumentManager documents_;
     platform::CommandTable commands_;
     platform::IdleScheduler idle_;
+    std::unique_ptr<platform::InstanceLink> instanceLink_;
     // Last: its windows go before the documents they show.
     std::unique_ptr<CMainFrame> mainFrame_;
 };

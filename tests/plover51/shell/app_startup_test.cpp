@@ -1,9 +1,10 @@
 #include "ide_fixture.h"
 
-#include "plover51/shell/docking_bar.h"
-#include "plover51/shell/instance_link.h"
-#include "plover51/shell/settings_database.h"
+#include "platform/qt/instance_link.h"
+
 #include "plover51/editor/source_doc.h"
+#include "plover51/shell/docking_bar.h"
+#include "plover51/shell/settings_database.h"
 
 #include "interfaces/optboxutil/property_string.h"
 
@@ -264,7 +265,7 @@ TEST_F(StartupTest, FilesFromTheDesktopReachTheRunningInstance)
     ASSERT_TRUE(start());
     const std::string source = scratch / "blink.asm";
     suite_test::ScratchDir::writeFile(source, "        SJMP $\n");
-    ASSERT_TRUE(InstanceLink::handOver({QString::fromStdString(source)}));
+    ASSERT_TRUE(platform::InstanceLink::handOver(InstanceName, {QString::fromStdString(source)}));
     ASSERT_TRUE(guitest::processEventsUntil([&] { return frame().GetActiveSourceDoc() != nullptr; }));
     EXPECT_EQ(frame().GetActiveSourceDoc()->path(), QString::fromStdString(source));
     EXPECT_EQ(frame().GetActiveSourceDoc()->text(), QByteArray("        SJMP $\n"));

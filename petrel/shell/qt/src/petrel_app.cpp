@@ -6,15 +6,18 @@
 #include "petrel/shell/qt/child_frame.h"
 #include "petrel/shell/qt/empty_view.h"
 #include "petrel/shell/qt/main_frame.h"
+#include "petrel/shell/qt/shell_file_types.h"
 #include "petrel/shell/shell_helpers.h"
 #include "platform/prompter.h"
 #include "platform/qt/document_template.h"
+#include "platform/qt/instance_link.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStandardPaths>
 
 // The icons live in this static library: their resource is registered by
 // hand, at global scope as the macro wants.
@@ -112,6 +115,14 @@ bool CPetrelApp::InitInstance(const QStringList &arguments)
     });
     connect(mainFrame_->MdiArea(), &QMdiArea::subWindowActivated, this, &CPetrelApp::OnSubWindowActivated);
 
+    // Files opened from the desktop come to the first instance; the source
+    // type is registered again on every start, written only when it changed.
+    instanceLink_ = std::make_unique<platform::InstanceLink>(
+        kInstanceName, [this](const QStringList &paths) { OpenShellFiles(paths); });
+    instanceLink_->listen();
+    RegisterShellFileTypes(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                           QCoreApplication::applicationFilePath());
+
     if (profile_.GetInt("WindowPlacement", "MainFrameZoomed", 0) != 0)
         mainFrame_->showMaximized();
     else
@@ -136,6 +147,14 @@ bool CPetrelApp::InitInstance(const QStringList &arguments)
     LoadRadixFile(radix_, data);
     commands_.update();
     return true;
+}
+
+void CPetrelApp::OpenShellFiles(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        OpenSourceFile(QFileInfo(path).absoluteFilePath());
+    if (mainFrame_ != nullptr)
+        platform::bringToFront(*mainFrame_);
 }
 
 void CPetrelApp::RegisterTemplates()

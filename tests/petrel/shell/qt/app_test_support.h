@@ -1,5 +1,6 @@
-// A program under test: the profile, the current folder and the files in a
-// fresh folder, a scripted prompter, and the application started offscreen.
+// A program under test: the profile, the XDG folders, the current folder and
+// the files in a fresh folder, a scripted prompter, and the application
+// started offscreen.
 #pragma once
 
 #include "petrel/shell/qt/child_frame.h"
@@ -15,6 +16,9 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -31,6 +35,12 @@ protected:
         QDir().mkpath(config);
         qputenv("XDG_CONFIG_HOME", config.toUtf8());
         qputenv("XDG_DATA_HOME", QString::fromStdString(folder / "data").toUtf8());
+        // The instance link's socket: each test its own, so tests side by
+        // side never hand files to each other.
+        const std::string run = folder / "run";
+        std::filesystem::create_directories(run);
+        ::chmod(run.c_str(), 0700);
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(run));
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
         previousFolder_ = QDir::currentPath();
         QDir::setCurrent(QString::fromStdString(folder.path()));
