@@ -8,6 +8,8 @@
 //   5. the selection auto-scroll.
 // A step that added output lines shows the output windows; a run that
 // stopped shows the program counter's source and refreshes every view.
+// A monitor poll that left nothing waiting is reported apart from the
+// jobs: the board is then polled again on a timer, not at once.
 #pragma once
 
 namespace petrel {
@@ -26,7 +28,8 @@ public:
     virtual bool SimulatorRunning() = 0;
     virtual void SimulatorSlice() = 0;
     virtual bool MonitorPortOpen() = 0;
-    virtual void MonitorPoll() = 0;
+    // True while another complete record from the board waits.
+    virtual bool MonitorPoll() = 0;
     // True while a mouse selection goes on outside the active source view.
     virtual bool AutoScroll() = 0;
 
@@ -37,9 +40,10 @@ public:
 };
 
 struct IdleResult {
-    bool jobActive = false;      // a job wants the next call
-    bool autoScrolling = false;  // a mouse selection scrolls the source view
-    bool active() const { return jobActive || autoScrolling; }
+    bool jobActive = false;         // a job wants the next call
+    bool monitorListening = false;  // the port is open and the board quiet
+    bool autoScrolling = false;     // a mouse selection scrolls the source view
+    bool active() const { return jobActive || monitorListening || autoScrolling; }
 };
 
 IdleResult IdleTask(IdleJobs &jobs);

@@ -43,7 +43,9 @@ public:
     virtual void DownloadStep() = 0;
     virtual void StartDownload() = 0;
     virtual bool IsPortOpen() const = 0;
-    virtual void Poll() = 0;
+    // One poll of the board monitor; true while another complete record
+    // waits.
+    virtual bool Poll() = 0;
     virtual void StartMonitor() = 0;
     virtual void ResetMonitor() = 0;
     virtual void StopMonitor() = 0;

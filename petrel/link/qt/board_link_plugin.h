@@ -33,7 +33,7 @@ public:
     void DownloadStep() override;
     void StartDownload() override;
     bool IsPortOpen() const override { return port_.IsOpen(); }
-    void Poll() override;
+    bool Poll() override;
     void StartMonitor() override;
     void ResetMonitor() override;
     void StopMonitor() override { port_.Close(); }

@@ -32,6 +32,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -169,7 +170,7 @@ private:
     bool SimulatorRunning() override;
     void SimulatorSlice() override;
     bool MonitorPortOpen() override;
-    void MonitorPoll() override;
+    bool MonitorPoll() override;
     bool AutoScroll() override;
     int OutputLineCount() override;
 
@@ -246,6 +247,8 @@ private:
     platform::DocumentManager documents_;
     platform::CommandTable commands_;
     platform::IdleScheduler idle_;
+    // While the monitor port is open and the board quiet, the next poll.
+    QTimer monitorTimer_;
     std::unique_ptr<platform::InstanceLink> instanceLink_;
     // Last: its windows go before the documents they show.
     std::unique_ptr<CMainFrame> mainFrame_;

@@ -39,8 +39,10 @@ IdleResult IdleTask(IdleJobs &jobs)
             jobs.RefreshAllViews();
         }
     } else if (jobs.MonitorPortOpen()) {
-        jobs.MonitorPoll();
-        result.jobActive = true;
+        if (jobs.MonitorPoll())
+            result.jobActive = true;
+        else
+            result.monitorListening = true;
     }
     result.autoScrolling = jobs.AutoScroll();
     return result;

@@ -14,6 +14,7 @@ struct RecordingJobs : IdleJobs {
     bool download = false, find = false, assembler = false, simulator = false, monitor = false, scroll = false;
     // What a step leaves behind.
     bool findGoesOn = true, assemblerGoesOn = true, simulatorGoesOn = true;
+    bool boardSentMore = false;  // a complete record waits after the poll
     int findAdds = 0, assemblerAdds = 0;
     int lines = 0;
     std::string calls;
@@ -47,7 +48,11 @@ struct RecordingJobs : IdleJobs {
         simulator = simulatorGoesOn;
     }
     bool MonitorPortOpen() override { return monitor; }
-    void MonitorPoll() override { note("poll"); }
+    bool MonitorPoll() override
+    {
+        note("poll");
+        return boardSentMore;
+    }
     bool AutoScroll() override
     {
         note("scroll");
@@ -92,7 +97,10 @@ TEST(PetrelIdleTask, EachCombinationOfActiveJobsStepsInOrder)
             const IdleResult result = IdleTask(r);
             // An active download dialog is the only job that runs.
             EXPECT_EQ(r.calls, download ? "download" : expected[jobs]) << jobs << " download " << download;
-            EXPECT_EQ(result.jobActive, download || jobs != 0) << jobs;
+            // A quiet board is no job that wants the next call at once.
+            EXPECT_EQ(result.jobActive, download || (jobs & 7) != 0) << jobs;
+            EXPECT_EQ(result.monitorListening, !download && (jobs & 12) == 8) << jobs;
+            EXPECT_EQ(result.active(), download || jobs != 0) << jobs;
             EXPECT_FALSE(result.autoScrolling);
         }
     }
@@ -145,6 +153,12 @@ TEST(PetrelIdleTask, StepsThatEndOrAddLinesShowTheirResults)
          },
          "slice pc refresh scroll", false},
         {"only a mouse selection scrolls", [](RecordingJobs &r) { r.scroll = true; }, "scroll", true},
+        {"the board sent another record: polled again at once",
+         [](RecordingJobs &r) {
+             r.monitor = true;
+             r.boardSentMore = true;
+         },
+         "poll scroll", true},
     };
     for (const Case &c : cases) {
         RecordingJobs r;
@@ -155,14 +169,20 @@ TEST(PetrelIdleTask, StepsThatEndOrAddLinesShowTheirResults)
     }
 }
 
-TEST(PetrelIdleTask, AutoScrollIsReportedApartFromTheJobs)
+// A quiet board waits for the shell's timer; a record that waits keeps the
+// poll going at once.
+TEST(PetrelIdleTask, TheMonitorAndTheAutoScrollAreReportedApartFromTheJobs)
 {
-    RecordingJobs r;
-    r.scroll = true;
-    r.monitor = true;
-    const IdleResult result = IdleTask(r);
-    EXPECT_TRUE(result.jobActive);
-    EXPECT_TRUE(result.autoScrolling);
+    for (bool more : {false, true}) {
+        RecordingJobs r;
+        r.scroll = true;
+        r.monitor = true;
+        r.boardSentMore = more;
+        const IdleResult result = IdleTask(r);
+        EXPECT_EQ(result.jobActive, more);
+        EXPECT_EQ(result.monitorListening, !more);
+        EXPECT_TRUE(result.autoScrolling);
+    }
 }
 
 }  // namespace

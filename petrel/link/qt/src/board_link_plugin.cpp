@@ -13,13 +13,6 @@
 
 namespace petrel {
 
-namespace {
-
-// While the board says nothing, a poll waits this long instead of spinning.
-constexpr auto kQuietPollWait = std::chrono::milliseconds(1);
-
-}  // namespace
-
 BoardLinkPlugin::BoardLinkPlugin(CPetrelApp &app, const Clock &clock) : app_(app), clock_(clock), poll_(clock) {}
 
 BoardLinkPlugin::~BoardLinkPlugin() { delete dialog_.data(); }
@@ -96,14 +89,14 @@ void BoardLinkPlugin::ResetSimulator()
     app_.RefreshAllViews();
 }
 
-void BoardLinkPlugin::Poll()
+bool BoardLinkPlugin::Poll()
 {
     if (poll_.Poll(port_, app_.Simulator())) {
         app_.ShowPCSource();
         app_.RefreshAllViews();
-    } else if (port_.IsBufferEmpty()) {
-        std::this_thread::sleep_for(kQuietPollWait);
     }
+    // A poll answers one record: another complete one is taken at once.
+    return port_.FindFrame(':', '\n').has_value();
 }
 
 }  // namespace petrel

@@ -19,6 +19,9 @@ bool CPetrelApp::IdleStep()
     const IdleResult result = IdleTask(*this);
     if (result.jobActive)
         return true;
+    // The next poll comes from the timer, in the same order of jobs.
+    if (result.monitorListening && !monitorTimer_.isActive())
+        monitorTimer_.start();
     if (result.autoScrolling) {
         // Nothing moves before the next tick: wait for it instead of
         // spinning.
@@ -63,7 +66,7 @@ void CPetrelApp::SimulatorSlice()
 
 bool CPetrelApp::MonitorPortOpen() { return board_ != nullptr && board_->IsPortOpen(); }
 
-void CPetrelApp::MonitorPoll() { board_->Poll(); }
+bool CPetrelApp::MonitorPoll() { return board_->Poll(); }
 
 bool CPetrelApp::AutoScroll()
 {

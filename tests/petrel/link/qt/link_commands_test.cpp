@@ -95,15 +95,20 @@ TEST_F(BoardCommands, MonitorStartShowsTheBoardsRegisters)
     EXPECT_FALSE(commands.action(command::MonitorStart)->isEnabled());
     EXPECT_TRUE(commands.action(command::MonitorReset)->isEnabled());
 
-    // The idle work polls: the report is answered and shown.
+    // A quiet board is polled on a timer: the idle work does not spin
+    // between polls, and the polls go on.
+    ASSERT_TRUE(eventsUntil([&] { return !app->Idle().active(); }));
     monitor.send(testtools::monitorFrame(4, 0, {0x00, 0x02, 0x00, 0x42, 0x30, 0x18, 0, 0, 0}));
     ASSERT_TRUE(eventsUntil([&] { return monitor.answers().size() == 1; }));
     EXPECT_EQ(monitor.answers(), "\x06");
     EXPECT_EQ(app->Simulator().Cpu().state().pc, 0x0200);
     EXPECT_EQ(app->Simulator().Cpu().state().registerBankBase, 0x18);
-    monitor.send(testtools::monitorFrame(4, 0, {0x00, 0x02, 0x00, 0x42, 0x30, 0x18, 0, 0, 0}, 1));
-    ASSERT_TRUE(eventsUntil([&] { return monitor.answers().size() == 2; }));
-    EXPECT_EQ(monitor.answers(), "\x06\x15");
+    // Two records at once: each answered, the damaged one with NAK.
+    monitor.send(testtools::monitorFrame(1, 0x30, {0x55}) +
+                 testtools::monitorFrame(4, 0, {0x00, 0x02, 0x00, 0x42, 0x30, 0x18, 0, 0, 0}, 1));
+    ASSERT_TRUE(eventsUntil([&] { return monitor.answers().size() == 3; }));
+    EXPECT_EQ(monitor.answers(), "\x06\x06\x15");
+    EXPECT_EQ(app->Simulator().Cpu().state().direct[0x30], 0x55);
 
     // Reset: the session back at the start.
     ASSERT_TRUE(commands.execute(command::MonitorReset));
@@ -163,8 +168,8 @@ TEST_F(BoardCommands, F8SendsWhatWasAssembledAndABreakResetsTheSession)
     startWithBoard();
     useMonitorAsCom2();
     ScratchDir::writeFile(path("main.a51"),
-                         "\tORG 0\r\n\tMOV A,#12H\r\n\tBREAK\r\n\tSJMP 0\r\n"
-                         "\tORG 10H\r\nbreak:\tRET\r\n\tEND\r\n");
+                          "\tORG 0\r\n\tMOV A,#12H\r\n\tBREAK\r\n\tSJMP 0\r\n"
+                          "\tORG 10H\r\nbreak:\tRET\r\n\tEND\r\n");
     app->Commands().update();
     EXPECT_FALSE(app->Commands().action(command::Download)->isEnabled());  // nothing assembled
     assembler->Start(path("main.a51"));
