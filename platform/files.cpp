@@ -183,8 +183,16 @@ void syncFolderOf(const std::string &path)
 
 }  // namespace
 
-FileError saveFile(const std::string &path, std::string_view bytes, SaveSync sync)
+namespace {
+// Pieces are gathered to this size before they are written.
+constexpr std::size_t kSaveChunk = std::size_t{1} << 16;
+}  // namespace
+
+SaveStream::~SaveStream() { drop(); }
+
+FileError SaveStream::create(const std::string &path)
 {
+    drop();
     std::string target = path;
     std::error_code error;
     if (std::filesystem::is_symlink(path, error)) {
@@ -199,29 +207,90 @@ FileError saveFile(const std::string &path, std::string_view bytes, SaveSync syn
         errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
         return FileError::WriteFailed;
     }
-
-    std::string temporary;
-    const int fd = createTemporary(target, temporary);
+    const int fd = createTemporary(target, temporary_);
     if (fd < 0)
         return FileError::WriteFailed;
+    fd_ = fd;
+    target_ = std::move(target);
+    failed_ = false;
     // Created like any new file (the umask applies); a replaced file keeps
     // its permissions.
-    bool ok = !replacing || ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && writeAll(fd, bytes);
-    if (ok && sync == SaveSync::Yes)
-        ok = ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = std::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) {
+    if (replacing && ::fchmod(fd_, old.st_mode & 07777) != 0) {
         const int reason = errno;
-        ::unlink(temporary.c_str());
+        drop();
         errno = reason;
         return FileError::WriteFailed;
     }
-    if (sync == SaveSync::Yes)
-        syncFolderOf(target);
     return FileError::None;
+}
+
+bool SaveStream::flush(std::string_view bytes)
+{
+    if (!failed_ && !writeAll(fd_, bytes)) {
+        failed_ = true;
+        writeErrno_ = errno;
+    }
+    return !failed_;
+}
+
+void SaveStream::write(std::string_view bytes)
+{
+    if (fd_ < 0 || failed_)
+        return;
+    if (pending_.size() + bytes.size() < kSaveChunk) {
+        pending_.append(bytes);
+        return;
+    }
+    if (flush(pending_))
+        flush(bytes);
+    pending_.clear();
+}
+
+FileError SaveStream::commit(SaveSync sync)
+{
+    if (fd_ < 0) {
+        errno = EBADF;
+        return FileError::WriteFailed;
+    }
+    bool ok = flush(pending_);
+    pending_.clear();
+    if (ok && sync == SaveSync::Yes)
+        ok = ::fsync(fd_) == 0;
+    ok = ::close(fd_) == 0 && ok;
+    fd_ = -1;
+    if (ok)
+        ok = std::rename(temporary_.c_str(), target_.c_str()) == 0;
+    if (!ok) {
+        const int reason = failed_ ? writeErrno_ : errno;
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+        errno = reason;
+        return FileError::WriteFailed;
+    }
+    temporary_.clear();
+    if (sync == SaveSync::Yes)
+        syncFolderOf(target_);
+    return FileError::None;
+}
+
+void SaveStream::drop()
+{
+    if (fd_ < 0)
+        return;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+    pending_.clear();
+}
+
+FileError saveFile(const std::string &path, std::string_view bytes, SaveSync sync)
+{
+    SaveStream stream;
+    if (const FileError error = stream.create(path); error != FileError::None)
+        return error;
+    stream.write(bytes);
+    return stream.commit(sync);
 }
 
 }  // namespace platform

@@ -79,6 +79,40 @@ inline constexpr std::size_t kMaxTextFileBytes = std::size_t{256} << 20;
 // the old one's place. Files a build makes again need not wait.
 enum class SaveSync { Yes, No };
 
+// A file written in pieces and put in place whole, as saveFile does: the
+// pieces go to a new file of a unique name beside path, and only commit()
+// renames it over path. Until then, and when anything fails, the old file
+// stays as it was; a stream dropped without commit() leaves no new file.
+class PLATFORM_API SaveStream {
+public:
+    SaveStream() = default;
+    ~SaveStream();
+    SaveStream(const SaveStream &) = delete;
+    SaveStream &operator=(const SaveStream &) = delete;
+
+    // Starts the new file (dropping one not committed); errno tells why it
+    // could not.
+    [[nodiscard]] FileError create(const std::string &path);
+    bool isOpen() const { return fd_ >= 0; }
+    // Buffered; a failure shows at commit(). Ignored when not open.
+    void write(std::string_view bytes);
+    // Writes what is pending and puts the file in place; errno tells why it
+    // could not. The stream is closed either way.
+    [[nodiscard]] FileError commit(SaveSync sync = SaveSync::Yes);
+    // Forgets the new file; the old one stays.
+    void drop();
+
+private:
+    bool flush(std::string_view bytes);
+
+    int fd_ = -1;
+    std::string target_;
+    std::string temporary_;
+    std::string pending_;
+    bool failed_ = false;
+    int writeErrno_ = 0;
+};
+
 // Writes the bytes to a new file of a unique name in the same folder
 // (created exclusively), gives it the old file's permissions, and renames
 // it over path. A path that is a symbolic link saves to the file it names.

@@ -4,9 +4,9 @@
 // QScintilla editor without a lexer. The counter "vs_bare" is the editor's
 // time divided by the bare editor's; both run in each iteration.
 
+#include "platform/files.h"
 #include "plover51/editor/source_doc.h"
 #include "plover51/editor/source_view.h"
-#include "plover51/shell/file_store.h"
 #include "plover51/shell/profile.h"
 
 #include <QApplication>
@@ -85,11 +85,10 @@ bool openInEditor(const std::string &path)
 // The bare editor: the file read and its bytes set as the text.
 void openInBareEditor(const std::string &path)
 {
-    const plover51::FileBytes file = plover51::ReadFileBytes(path, std::size_t{1} << 30);
+    const platform::FileRead file = platform::readWholeFile(path, std::size_t{1} << 30);
     QsciScintilla plain;
     plain.setUtf8(false);
-    const QByteArray bytes(reinterpret_cast<const char *>(file.bytes.data()),
-                           static_cast<qsizetype>(file.bytes.size()));
+    const QByteArray bytes(file.bytes.data(), static_cast<qsizetype>(file.bytes.size()));
     plain.SendScintilla(QsciScintilla::SCI_SETTEXT, 0UL, bytes.constData());
     benchmark::DoNotOptimize(plain.SendScintilla(QsciScintilla::SCI_GETLENGTH));
 }

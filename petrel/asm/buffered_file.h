@@ -13,6 +13,8 @@
 // at once.
 #pragma once
 
+#include "platform/files.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -34,7 +36,7 @@ public:
     // Opens the file and fills the first block; false when it cannot be read.
     bool Open(const std::string &path);
     void Close();
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return file_.isOpen(); }
     // Nothing was read at all, or every byte has been taken.
     bool AtEnd();
     // Back to the first byte.
@@ -51,7 +53,7 @@ public:
 private:
     bool Fill();
 
-    std::FILE *file_ = nullptr;
+    platform::FileHandle file_;
     std::unique_ptr<char[]> buffer_;
     std::size_t index_ = 0;  // next byte in the buffer
     std::size_t count_ = 0;  // bytes in the buffer

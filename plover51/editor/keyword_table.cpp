@@ -1,7 +1,7 @@
 #include "plover51/editor/keyword_table.h"
 
+#include "platform/files.h"
 #include "platform/profile_file.h"
-#include "plover51/shell/file_store.h"
 
 #include <cctype>
 #include <filesystem>
@@ -98,14 +98,13 @@ KeywordTable KeywordTable::parse(std::string_view text, std::string_view title, 
 
 KeywordTable KeywordTable::load(const std::string &path, Rgb keywordColour, bool caseSensitive)
 {
-    const FileBytes file = ReadFileBytes(path, MaxKeywordFileBytes);
-    if (file.status != FileReadStatus::Read) {
+    const platform::FileRead file = platform::readWholeFile(path, MaxKeywordFileBytes);
+    if (!file.ok()) {
         KeywordTable table;
         table.colours_.push_back(keywordColour);
         return table;
     }
-    const std::string_view text(reinterpret_cast<const char *>(file.bytes.data()), file.bytes.size());
-    return parse(text, std::filesystem::path(path).stem().string(), keywordColour, caseSensitive);
+    return parse(file.bytes, std::filesystem::path(path).stem().string(), keywordColour, caseSensitive);
 }
 
 std::string ResolveKeywordFile(const std::string &name, const std::string &baseFolder, const std::string &programFolder)

@@ -1,11 +1,11 @@
 #include "plover51/editor/source_doc.h"
 
+#include "platform/files.h"
 #include "platform/qt/document_manager.h"
 #include "plover51/editor/editor_access.h"
 #include "plover51/editor/editor_profile.h"
 #include "plover51/editor/save_name.h"
 #include "plover51/editor/source_frame.h"
-#include "plover51/shell/file_store.h"
 #include "plover51/shell/message_boxes.h"
 #include "plover51/shell/multi_doc_template.h"
 #include "plover51/shell/private_messages.h"
@@ -98,13 +98,12 @@ bool ZSourceDoc::newDocument()
 
 bool ZSourceDoc::loadBuffer(const QString &path)
 {
-    const FileBytes file = ReadFileBytes(path.toStdString(), MaxSourceBytes);
-    if (file.status != FileReadStatus::Read) {
+    const platform::FileRead file = platform::readWholeFile(path.toStdString(), MaxSourceBytes);
+    if (!file.ok()) {
         FormatMessageBox(MB_ICONERROR, "Unable to open \"%s\"", path.toStdString().c_str());
         return false;
     }
-    const QByteArray bytes(reinterpret_cast<const char *>(file.bytes.data()),
-                           static_cast<qsizetype>(file.bytes.size()));
+    const QByteArray bytes(file.bytes.data(), static_cast<qsizetype>(file.bytes.size()));
     buffer_->setEolMode(eolModeOf(bytes));
     buffer_->SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, 0, buffer_->SendScintilla(QsciScintilla::SCI_GETLENGTH));
     buffer_->SendScintilla(QsciScintilla::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()),
@@ -133,8 +132,9 @@ bool ZSourceDoc::openDocument(const QString &path)
 bool ZSourceDoc::saveDocument(const QString &path)
 {
     const QByteArray bytes = text();
-    const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
-    if (!SaveFileBytes(path.toStdString(), std::span(data, static_cast<std::size_t>(bytes.size())))) {
+    if (platform::saveFile(path.toStdString(),
+                           std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) !=
+        platform::FileError::None) {
         // The old file stays, and so does the modified state.
         FormatSystemErrorBox(MB_ICONERROR, 0, "Unable to save \"%s\"", path.toStdString().c_str());
         return false;

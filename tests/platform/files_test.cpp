@@ -151,6 +151,44 @@ TEST(SaveFile, WritersOfOneFileDoNotCollide)
     EXPECT_EQ(entries(dir.path()), 1u);
 }
 
+TEST(SaveStream, PiecesReplaceTheOldFileOnlyAtCommit)
+{
+    ScratchDir dir;
+    const std::string path = dir.write("out.hex", "old");
+    // Small pieces, one past the write buffer, and small ones again.
+    const std::string pieces[] = {"a", std::string(70000, 'b'), "c", std::string(100, 'd')};
+    std::string whole;
+    SaveStream stream;
+    ASSERT_EQ(stream.create(path), FileError::None);
+    for (const std::string &piece : pieces) {
+        stream.write(piece);
+        whole += piece;
+    }
+    EXPECT_EQ(fileBytes(path), "old");
+    ASSERT_EQ(stream.commit(SaveSync::No), FileError::None);
+    EXPECT_FALSE(stream.isOpen());
+    EXPECT_EQ(fileBytes(path), whole);
+    EXPECT_EQ(entries(dir.path()), 1u);
+}
+
+TEST(SaveStream, AStreamDroppedOrNeverCommittedLeavesTheOldFile)
+{
+    ScratchDir dir;
+    const std::string path = dir.write("out.lst", "old");
+    {
+        SaveStream stream;
+        ASSERT_EQ(stream.create(path), FileError::None);
+        stream.write("new");
+    }
+    SaveStream stream;
+    ASSERT_EQ(stream.create(path), FileError::None);
+    stream.write("new");
+    stream.drop();
+    EXPECT_EQ(stream.commit(), FileError::WriteFailed);
+    EXPECT_EQ(fileBytes(path), "old");
+    EXPECT_EQ(entries(dir.path()), 1u);
+}
+
 TEST(SaveTextFile, WritesCrLfLineEnds)
 {
     ScratchDir dir;

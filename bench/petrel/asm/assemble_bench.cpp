@@ -9,6 +9,7 @@
 
 #include "child_process.h"
 #include "program_generator.h"
+#include "tests/support/scratch_dir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,20 +33,17 @@ public:
 struct Workspace {
     Workspace()
     {
-        folder = fs::temp_directory_path() / ("petrel-asm-bench-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
         tovan51::testing::GeneratorOptions options;
         options.dialect = tovan51::testing::Dialect::Petrel;
         options.statements = 20000;
         options.commentEvery = 2;  // 30 000 lines with the comments
         options.gaps = false;      // all of it fits the 64 KB code space
         const tovan51::testing::GeneratedProgram program = tovan51::testing::generateProgram(51, options);
-        std::ofstream(folder / "prog.a51") << program.ours;
-        std::ofstream(folder / "prog_as31.asm") << program.as31;
+        scratch.write("prog.a51", program.ours);
+        scratch.write("prog_as31.asm", program.as31);
     }
-    ~Workspace() { fs::remove_all(folder); }
-
-    fs::path folder;
+    suite_test::ScratchDir scratch;
+    const fs::path &folder = scratch.path();
     std::unique_ptr<petrel::CSimulator> session = std::make_unique<petrel::CSimulator>();
     NoOutput output;
     petrel::CAssembler assembler{*session, output};

@@ -17,13 +17,21 @@ std::tm localNow()
     return local;
 }
 
+// The run goes on without an output file it cannot write: the old one then
+// stays as it was.
+void PutInPlace(platform::SaveStream &file)
+{
+    if (file.isOpen())
+        (void)file.commit(platform::SaveSync::No);
+}
+
 }  // namespace
 
 Assembly::Assembly(CSimulator &session, AssemblerOutput &output)
     : session_(session),
       output_(output),
       clock_(localNow),
-      hexSink_([this](std::string_view record) { hexFile_.Write(record); })
+      hexSink_([this](std::string_view record) { hexFile_.write(record); })
 {
 }
 
@@ -69,8 +77,8 @@ void Assembly::Start(const std::string &path, const OutputSwitches &switches)
     locationCounter_ = -1;
     skipping_ = false;
     if (switches.symFile)
-        symFile_.Create(OutputPath(".SYM"));
-    linkFile_.Create(OutputPath(".LNK"));
+        (void)symFile_.create(OutputPath(".SYM"));
+    (void)linkFile_.create(OutputPath(".LNK"));
 
     output_.AddLine("Assembling " + mainPath_);
     current_.lineNumber = 0;
@@ -121,10 +129,10 @@ bool Assembly::RunPassLoop(int limit)
 void Assembly::EndPass1()
 {
     output_.AddLine("Pass 1 complete");
-    symFile_.Close();
+    PutInPlace(symFile_);
     if (switches_.hexFile)
-        hexFile_.Create(OutputPath(".HEX"));
-    if (switches_.listFile && listFile_.Create(OutputPath(".LST")))
+        (void)hexFile_.create(OutputPath(".HEX"));
+    if (switches_.listFile && listFile_.create(OutputPath(".LST")) == platform::FileError::None)
         listing_.Begin(listFile_, mainPath_, clock_);
     programCounter_ = 0;
     dataCounter_ = 0;
@@ -143,21 +151,21 @@ void Assembly::Finish()
 {
     if (!running_)
         return;
-    if (hexFile_.IsOpen()) {
+    if (hexFile_.isOpen()) {
         FlushHex();
         hex_.End(hexSink_);
-        hexFile_.Close();
+        PutInPlace(hexFile_);
     }
     if (listing_.IsOpen()) {
         ListSymbolTables();
         listing_.End();
     }
-    listFile_.Close();
+    PutInPlace(listFile_);
     output_.AddLine("");
     output_.AddLine("Done - " + std::to_string(errors_) + " error(s), " + std::to_string(warnings_) + " warning(s)");
     CloseSources();
-    symFile_.Close();
-    linkFile_.Close();
+    PutInPlace(symFile_);
+    PutInPlace(linkFile_);
     running_ = false;
     pass_ = 0;
     session_.InvalidateWatchAddresses();

@@ -7,7 +7,6 @@
 #include "petrel/asm/assembler.h"
 #include "petrel/asm/buffered_file.h"
 
-#include "file_access.h"
 #include "hex_records.h"
 #include "listing.h"
 #include "symbol_tables.h"
@@ -212,10 +211,10 @@ private:
     std::unordered_set<std::string> listed_;    // message lines in the listing
 
     // Output files.
-    OutputFile symFile_;
-    OutputFile linkFile_;
-    OutputFile hexFile_;
-    OutputFile listFile_;
+    platform::SaveStream symFile_;
+    platform::SaveStream linkFile_;
+    platform::SaveStream hexFile_;
+    platform::SaveStream listFile_;
     HexRecords hex_;
     HexRecords::Sink hexSink_;
     Listing listing_;

@@ -1,6 +1,6 @@
 #include "petrel/asm/buffered_file.h"
 
-#include "file_access.h"
+#include "platform/files.h"
 
 #include <sys/stat.h>
 
@@ -14,11 +14,13 @@ CBufferedFile::~CBufferedFile() { Close(); }
 bool CBufferedFile::Open(const std::string &path)
 {
     Close();
-    file_ = openSourceForReading(path);
-    if (file_ == nullptr)
+    file_ = platform::openForReading(path);
+    if (!file_)
         return false;
+    // Read in blocks of our own.
+    std::setvbuf(file_.get(), nullptr, _IONBF, 0);
     struct stat info {};
-    if (::fstat(::fileno(file_), &info) == 0) {
+    if (::fstat(::fileno(file_.get()), &info) == 0) {
         device_ = static_cast<std::uint64_t>(info.st_dev);
         inode_ = static_cast<std::uint64_t>(info.st_ino);
     }
@@ -32,9 +34,7 @@ bool CBufferedFile::Open(const std::string &path)
 
 void CBufferedFile::Close()
 {
-    if (file_ != nullptr)
-        std::fclose(file_);
-    file_ = nullptr;
+    file_.close();
     index_ = count_ = 0;
     ended_ = true;
 }
@@ -42,7 +42,7 @@ void CBufferedFile::Close()
 bool CBufferedFile::Fill()
 {
     index_ = 0;
-    count_ = file_ == nullptr ? 0 : std::fread(buffer_.get(), 1, kBufferSize, file_);
+    count_ = file_ ? std::fread(buffer_.get(), 1, kBufferSize, file_.get()) : 0;
     ended_ = count_ == 0;
     return !ended_;
 }
@@ -51,9 +51,9 @@ bool CBufferedFile::AtEnd() { return index_ >= count_ && (ended_ || !Fill()); }
 
 void CBufferedFile::Rewind()
 {
-    if (file_ == nullptr)
+    if (!file_)
         return;
-    std::rewind(file_);
+    std::rewind(file_.get());
     Fill();
 }
 

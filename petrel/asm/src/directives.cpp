@@ -33,7 +33,7 @@ Assembly::LineAction Assembly::RunDirective(int index, std::string_view operand)
     case Directive::End:
         if (pass_ == 2) {
             FlushHex();
-            if (includes_.empty() && hexFile_.IsOpen())
+            if (includes_.empty() && hexFile_.isOpen())
                 hex_.End(hexSink_);
             ListStatement();
         }

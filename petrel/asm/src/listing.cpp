@@ -1,7 +1,5 @@
 #include "listing.h"
 
-#include "file_access.h"
-
 #include <cstdio>
 
 namespace petrel {
@@ -24,7 +22,7 @@ void Listing::Reset()
     subtitle_.clear();
 }
 
-void Listing::Begin(OutputFile &file, const std::string &mainPath, const ListingClock &clock)
+void Listing::Begin(platform::SaveStream &file, const std::string &mainPath, const ListingClock &clock)
 {
     file_ = &file;
     mainPath_ = mainPath;
@@ -49,7 +47,7 @@ void Listing::Header()
     text_ += "\r\n";
     for (int i = 4; i < topMargin_; ++i)
         text_ += "\r\n";
-    file_->Write(text_);
+    file_->write(text_);
     lineOnPage_ = topMargin_ + 1;
 }
 
@@ -57,7 +55,7 @@ void Listing::NewPage()
 {
     if (file_ == nullptr)
         return;
-    file_->Write("\f");
+    file_->write("\f");
     ++page_;
     Header();
 }
@@ -69,8 +67,8 @@ void Listing::Line(std::string_view text)
     // Every page takes at least one line, whatever the margins.
     if (lineOnPage_ > pageLength_ - bottomMargin_)
         NewPage();
-    file_->Write(text);
-    file_->Write("\r\n");
+    file_->write(text);
+    file_->write("\r\n");
     ++lineOnPage_;
 }
 

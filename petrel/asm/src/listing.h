@@ -3,13 +3,12 @@
 #pragma once
 
 #include "petrel/asm/assembler.h"
+#include "platform/files.h"
 
 #include <string>
 #include <string_view>
 
 namespace petrel {
-
-class OutputFile;
 
 class Listing {
 public:
@@ -19,7 +18,7 @@ public:
     // page 1, no title.
     void Reset();
     // Starts writing to an open file: the first page header.
-    void Begin(OutputFile &file, const std::string &mainPath, const ListingClock &clock);
+    void Begin(platform::SaveStream &file, const std::string &mainPath, const ListingClock &clock);
     void End() { file_ = nullptr; }
     bool IsOpen() const { return file_ != nullptr; }
 
@@ -39,7 +38,7 @@ public:
 private:
     void Header();
 
-    OutputFile *file_ = nullptr;
+    platform::SaveStream *file_ = nullptr;
     std::string mainPath_;
     const ListingClock *clock_ = nullptr;
     int pageLength_ = 66;

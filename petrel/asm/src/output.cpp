@@ -62,20 +62,20 @@ void Assembly::EmitCodeByte(std::uint8_t value)
         ReportAsmError(" Program counter outside memory boundry.");
     }
     // Bytes outside the 64 KB code space have no place in the hex file.
-    if (pass_ == 2 && hexFile_.IsOpen() && programCounter_ >= 0 && programCounter_ <= 0xFFFF)
+    if (pass_ == 2 && hexFile_.isOpen() && programCounter_ >= 0 && programCounter_ <= 0xFFFF)
         hex_.Add(static_cast<std::uint16_t>(programCounter_), value, hexSink_);
     programCounter_ = wrapAdd(programCounter_, 1);
 }
 
 void Assembly::FlushHex()
 {
-    if (hexFile_.IsOpen())
+    if (hexFile_.isOpen())
         hex_.Flush(hexSink_);
 }
 
 void Assembly::WriteLinkRecord(std::string_view operand)
 {
-    if (pass_ != 2 || !linkFile_.IsOpen())
+    if (pass_ != 2 || !linkFile_.isOpen())
         return;
     OperandCursor c{operand, 0};
     std::string_view name = c.word();
@@ -91,7 +91,7 @@ void Assembly::WriteLinkRecord(std::string_view operand)
     putLittleEndian(record + 4, node->value);
     putLittleEndian(record + 8, programCounter_);
     std::memcpy(record + 12, node->name.data(), std::min(node->name.size(), kLinkNameLength));
-    linkFile_.Write(std::string_view(record, sizeof record));
+    linkFile_.write(std::string_view(record, sizeof record));
 }
 
 void Assembly::ListStatement()
@@ -184,7 +184,7 @@ void Assembly::ListSymbolTables()
 
 void Assembly::WriteSymLine(std::string_view name, std::int32_t value, bool label)
 {
-    if (!symFile_.IsOpen())
+    if (!symFile_.isOpen())
         return;
     char line[128];
     const std::string text(name);
@@ -192,7 +192,7 @@ void Assembly::WriteSymLine(std::string_view name, std::int32_t value, bool labe
         std::snprintf(line, sizeof line, "%s %ld\r\n", text.c_str(), static_cast<long>(value));
     else
         std::snprintf(line, sizeof line, "%-10s %5ld\r\n", text.c_str(), static_cast<long>(value));
-    symFile_.Write(line);
+    symFile_.write(line);
 }
 
 }  // namespace petrel

@@ -1,44 +1,25 @@
 #include "assembler_fixture.h"
 
+#include <algorithm>
 #include <fstream>
-#include <random>
-#include <sstream>
 
 namespace petrel::testing {
-
-ScratchFolder::ScratchFolder()
-{
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-        ("petrel-asm-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-}
 
 ScratchFolder::~ScratchFolder()
 {
     std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void ScratchFolder::write(const std::string &name, const std::string &text) const
-{
-    std::filesystem::create_directories((path_ / name).parent_path());
-    std::ofstream(path_ / name, std::ios::binary) << text;
+    std::filesystem::permissions(path(), std::filesystem::perms::owner_all, ignored);
 }
 
 std::string ScratchFolder::read(const std::string &name) const
 {
-    std::ifstream in(path_ / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return suite_test::fileBytes(path() / name).value_or("");
 }
 
 std::vector<std::string> ScratchFolder::names() const
 {
     std::vector<std::string> out;
-    for (const auto &entry : std::filesystem::directory_iterator(path_))
+    for (const auto &entry : std::filesystem::directory_iterator(path()))
         out.push_back(entry.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;

@@ -5,6 +5,7 @@
 
 #include "petrel/asm/assembler.h"
 #include "petrel/sim/simulator.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,24 +17,16 @@
 
 namespace petrel::testing {
 
-// A fresh folder, removed with everything in it at the end.
-class ScratchFolder {
+// The scratch folder, with what the assembler's tests look at.
+class ScratchFolder : public suite_test::ScratchDir {
 public:
-    ScratchFolder();
+    // Tests take away the folder's write permission: it is given back so
+    // the folder can go.
     ~ScratchFolder();
-    ScratchFolder(const ScratchFolder &) = delete;
-    ScratchFolder &operator=(const ScratchFolder &) = delete;
-
-    const std::filesystem::path &path() const { return path_; }
-    std::string file(const std::string &name) const { return (path_ / name).string(); }
-    void write(const std::string &name, const std::string &text) const;
     // The file's bytes; empty when it does not exist.
     std::string read(const std::string &name) const;
-    bool exists(const std::string &name) const { return std::filesystem::exists(path_ / name); }
+    bool exists(const std::string &name) const { return std::filesystem::exists(path() / name); }
     std::vector<std::string> names() const;  // every entry, sorted
-
-private:
-    std::filesystem::path path_;
 };
 
 class RecordingOutput final : public AssemblerOutput {
