@@ -3,6 +3,7 @@
 #include "petrel/sim/value_format.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace petrel {
 
@@ -234,8 +235,11 @@ void CSimulator::SetWatchValue(int row, std::string_view text)
     ResolveWatchAddress(item);
     if (item.address < 0)
         return;
+    // An address near the top of the number range has no bytes after it.
     const auto write = [&](std::int32_t offset, std::int32_t value) {
-        WriteWatchByte(item.address + offset, item.resourceType, value);
+        const std::int64_t at = std::int64_t{item.address} + offset;
+        if (at <= std::numeric_limits<std::int32_t>::max())
+            WriteWatchByte(static_cast<std::int32_t>(at), item.resourceType, value);
     };
     int format = item.format;
     if (item.resourceType == WatchRegister && (format == WatchWord || format == WatchDoubleWord))

@@ -206,6 +206,29 @@ TEST_F(Operands, TypedWatchValuesGoToTheirBytes)
     EXPECT_EQ(sim.GetWatchItem(nowhere).address, -1);
 }
 
+// A loaded WATCH.DAT may name any value: the bytes after the last address
+// belong to no resource and take nothing, not even the bytes at its start.
+TEST_F(Operands, TypedWatchValuesStopAtTheEndOfTheAddressRange)
+{
+    const struct {
+        const char *expression;
+        std::int32_t format;
+        const char *order;
+        std::int32_t length;
+    } cases[] = {
+        {"7FFFFFFFH", WatchWord, "0,1", 0}, {"7FFFFFFFH", WatchDoubleWord, "3,2,1,0", 0},
+        {"7FFFFFFEH", WatchString, "", 4},  {"0FFFFH", WatchDoubleWord, "0,1,2,3", 0},
+        {"0FFFFH", WatchString, "", 3},
+    };
+    for (const auto &c : cases) {
+        sim.SetWatchItem(c.expression, WatchExternalMemory, c.format, 0, c.order, 0, c.length, 0, -1);
+        sim.SetWatchValue(sim.GetWatchCount() - 1, "12345678H");
+        for (std::int32_t address : {0, 1, 2})
+            EXPECT_EQ(sim.ReadXram(address), 0) << c.expression;
+    }
+    EXPECT_EQ(sim.ReadXram(0xFFFF), '1');  // the string's first byte
+}
+
 TEST_F(Operands, AfterAssemblingAgainASymbolsWatchShowsItsNewAddress)
 {
     sim.WriteXram(0x1000, 1);
