@@ -4,8 +4,8 @@
 // referenced is given back once the watches are gone, also after a refusal
 // half-way through.
 
-#include "plover51/debug/record_version.h"
 #include "plover51/shell/settings_database.h"
+#include "plover51/debug/record_version.h"
 
 #include <cstdint>
 #include <cstdlib>

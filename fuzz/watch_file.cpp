@@ -9,6 +9,7 @@
 #include "petrel/sim/watch_item.h"
 #include "scratch_folder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -63,6 +64,18 @@ void checkRoundTrip(const std::vector<petrel::WatchItem> &items)
         std::abort();
 }
 
+// External RAM the typed value may have written back to 0 (the chip's
+// state is put back whole before the next input).
+void clearWritten(petrel::CSimulator &session, const petrel::WatchItem &item, std::size_t typed)
+{
+    if (item.resourceType != petrel::WatchExternalMemory || item.address < 0)
+        return;
+    const std::int64_t span = item.format == petrel::WatchString ? std::max<std::int64_t>(typed, item.stringLength) : 4;
+    const std::int64_t end = std::min<std::int64_t>(item.address + span, petrel::CSimulator::kCodeSize);
+    for (std::int64_t address = item.address; address < end; ++address)
+        session.WriteXram(static_cast<std::int32_t>(address), 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -71,8 +84,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::vector<petrel::WatchItem> items = petrel::ParseWatchFile({reinterpret_cast<const char *>(data), size});
     checkRoundTrip(items);
 
-    const auto session = std::make_unique<petrel::CSimulator>();
-    petrel::AssemblerOperands operands(program.assembler, *session);
+    // One session for every input (a new one costs more than the input),
+    // put back as it was made: what the last input's typed values wrote is
+    // gone.
+    static const auto session = std::make_unique<petrel::CSimulator>();
+    static petrel::AssemblerOperands operands(program.assembler, *session);
+    while (session->GetWatchCount() > 0)
+        session->DeleteWatchItem(0);
+    session->Cpu().state() = core51::CpuState{};
+    session->ResetCpu();
+
     for (const petrel::WatchItem &item : items) {
         session->SetWatchItem("", petrel::WatchNoResource, petrel::WatchByte, 0, "", 0, 0, 0, -1);
         session->PutWatchItem(session->GetWatchCount() - 1, item);
@@ -82,9 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (session->FormatWatchLine(row, defaultRadix).size() > 78)
             std::abort();
         // The expression typed back as the value, as a user might.
-        session->SetWatchValue(row, session->GetWatchItem(row).expression);
+        const petrel::WatchItem item = session->GetWatchItem(row);
+        session->SetWatchValue(row, item.expression);
         if (session->FormatWatchLine(row, defaultRadix, 20).size() > 20)
             std::abort();
+        clearWritten(*session, session->GetWatchItem(row), item.expression.size());
     }
     return 0;
 }
