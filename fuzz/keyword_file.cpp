@@ -53,7 +53,8 @@ void checkTable(const platform::ProfileFile &file, std::string_view text, bool c
     }
     const std::string_view section = file.hasSection("Keywords") ? "Keywords" : kTitle;
     std::size_t listed = 0;
-    for (const auto &[name, colourName] : file.entries(section)) {
+    for (const auto &entry : file.entries(section)) {
+        const std::string &name = entry.first;
         const std::optional<std::size_t> colour = table.find(name);
         if (colour && *colour >= table.colours().size())
             std::abort();
@@ -62,7 +63,6 @@ void checkTable(const platform::ProfileFile &file, std::string_view text, bool c
             std::abort();
         if (!caseSensitive && table.find(swapCase(name)) != colour)
             std::abort();
-        (void)colourName;
     }
 }
 
