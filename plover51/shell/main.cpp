@@ -5,6 +5,7 @@
 #include "platform/qt/message_router.h"
 #include "platform/qt/qt_prompter.h"
 #include "plover51/debug/debugger_parts.h"
+#include "plover51/project/project_parts.h"
 #include "plover51/shell/exception_guard.h"
 #include "plover51/shell/plover_app.h"
 #include "plover51/shell/profile.h"
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
     platform::ScopedPrompter prompts(prompter);
     plover51::CPLOVERApp app;
     plover51::DebuggerParts debugger(app);
+    plover51::ProjectParts projects(app, &debugger);
     if (!app.InitInstance())
         return 1;
     if (!arguments.files.isEmpty())

@@ -108,6 +108,8 @@ public:
     // The name the default workspace is stored under.
     std::string DefaultWorkspaceName() const;
     const QStringList &recentFiles() const { return recentFiles_; }
+    // Puts the file at the head of the recent-file list.
+    void addRecentFile(const QString &path);
 
 signals:
     void recentFilesChanged();
@@ -115,7 +117,6 @@ signals:
 private:
     void loadRecentFiles();
     void saveRecentFiles() const;
-    void addRecentFile(const QString &path);
     void runShutdownSaves();
     AppFolders defaultFolders() const;
 

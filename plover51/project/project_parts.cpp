@@ -1,0 +1,217 @@
+#include "plover51/project/project_parts.h"
+
+#include "platform/qt/document_manager.h"
+#include "plover51/debug/debugger_parts.h"
+#include "plover51/project/choice_dialogs.h"
+#include "plover51/project/new_project_dialog.h"
+#include "plover51/shell/accessors.h"
+#include "plover51/shell/doc_templates.h"
+#include "plover51/shell/ide_frame.h"
+#include "plover51/shell/multi_doc_template.h"
+#include "plover51/shell/plover_app.h"
+#include "plover51/shell/private_messages.h"
+
+#include <algorithm>
+#include <strings.h>
+
+namespace plover51 {
+
+// --- ZProjectDoc -------------------------------------------------------------
+
+ZProjectDoc::ZProjectDoc(ProjectParts &parts) : parts_(parts), project_(parts) {}
+
+ZProjectDoc::~ZProjectDoc() { parts_.forget(this); }
+
+bool ZProjectDoc::newDocument()
+{
+    if (!project_.OnNewDocument())
+        return false;
+    setPath(QString::fromStdString(project_.path()));
+    setTitle(QString::fromStdString(project_.title()));
+    return true;
+}
+
+bool ZProjectDoc::openDocument(const QString &path) { return project_.OnOpenDocument(path.toStdString()); }
+
+bool ZProjectDoc::saveDocument(const QString &path) { return project_.DoSave(path.toStdString()); }
+
+bool ZProjectDoc::canClose() { return project_.OnCloseDocument(); }
+
+// --- ProjectParts --------------------------------------------------------------
+
+ProjectParts::ProjectParts(CPLOVERApp &app, DebuggerParts *debugger) : app_(app), debugger_(debugger)
+{
+    ProjectHooks &hooks = app_.hooks().project;
+    hooks.projectDocuments = [this] { return std::make_unique<ZProjectDoc>(*this); };
+    hooks.activeProjectPath = [this] { return active_ != nullptr ? active_->project().path() : std::string(); };
+    hooks.activeBreakpointList = [this] { return active_ != nullptr ? &active_->project().breakpoints() : nullptr; };
+    hooks.activeWatchList = [this] { return active_ != nullptr ? &active_->project().watches() : nullptr; };
+    hooks.closeAllProjects = [this, previous = hooks.closeAllProjects](bool ask) {
+        return CloseAllProjects(ask) && (!previous || previous(ask));
+    };
+    hooks.documentTitleInActiveProject = [this](const std::string &path) -> std::optional<std::string> {
+        if (active_ == nullptr)
+            return std::nullopt;
+        const CModule *module = active_->project().FindModule(path);
+        return module != nullptr ? std::optional<std::string>(module->GetFileName()) : std::nullopt;
+    };
+}
+
+ProjectParts::~ProjectParts()
+{
+    // The documents outlive nothing of ours: the application would delete
+    // them after the parts are gone.
+    while (!open_.empty())
+        app_.documents().discardDocument(open_.back());
+}
+
+CExecutableProject *ProjectParts::OpenProject(const std::string &path)
+{
+    platform::Document *document = app_.documents().openDocumentFile(QString::fromStdString(path));
+    auto *project = qobject_cast<ZProjectDoc *>(document);
+    return project != nullptr ? &project->project() : nullptr;
+}
+
+std::vector<CExecutableProject *> ProjectParts::OpenProjects() const
+{
+    std::vector<CExecutableProject *> projects;
+    for (ZProjectDoc *document : open_)
+        projects.push_back(&document->project());
+    return projects;
+}
+
+CExecutableProject *ProjectParts::ActiveProject() const { return active_ != nullptr ? &active_->project() : nullptr; }
+
+void ProjectParts::SetActiveProject(CExecutableProject *project)
+{
+    ZProjectDoc *document = documentOf(project);
+    if (document == active_)
+        return;
+    // The marks in the open sources follow the breakpoint list in force.
+    if (debugger_ != nullptr)
+        debugger_->breakpoints().UnmarkAllBreakpointLines();
+    active_ = document;
+    if (debugger_ != nullptr)
+        debugger_->breakpoints().MarkAllBreakpointLines();
+    if (ZIDEFrameWnd *frame = app_.mainFrame())
+        platform::postMessage(frame->handle(), WM_TOOLCHAIN_CHANGED);
+}
+
+bool ProjectParts::CloseAllProjects(bool ask)
+{
+    const bool wasQuiet = quiet_;
+    quiet_ = !ask;
+    bool all = true;
+    for (ZProjectDoc *document : std::vector<ZProjectDoc *>(open_))
+        all = app_.documents().closeDocument(document) && all;
+    quiet_ = wasQuiet;
+    return all;
+}
+
+ZProjectDoc *ProjectParts::documentOf(const CProject *project) const
+{
+    const auto found =
+        std::find_if(open_.begin(), open_.end(), [project](ZProjectDoc *d) { return &d->project() == project; });
+    return found != open_.end() ? *found : nullptr;
+}
+
+void ProjectParts::forget(ZProjectDoc *document)
+{
+    open_.erase(std::remove(open_.begin(), open_.end(), document), open_.end());
+    if (document == active_)
+        SetActiveProject(open_.empty() ? nullptr : &open_.front()->project());
+}
+
+std::string ProjectParts::includeDirectory() const { return app_.settings().includeDirectory; }
+
+bool ProjectParts::workspaceMissing() const { return app_.isWorkspaceMissing(); }
+
+std::optional<std::string> ProjectParts::defaultOptions(int kind) const
+{
+    std::string text;
+    if (GetDefaultOptions(kind, text) <= 0)
+        return std::nullopt;
+    return text;
+}
+
+MemoryPages *ProjectParts::memoryPages() { return app_.memoryPages(); }
+
+bool ProjectParts::isAppClosing() const { return quiet_ || app_.isClosing(); }
+
+platform::WindowHandle ProjectParts::frame() const
+{
+    ZIDEFrameWnd *frame = app_.mainFrame();
+    return frame != nullptr ? frame->handle() : platform::NoWindow;
+}
+
+void ProjectParts::addToRecentFiles(const std::string &path) { app_.addRecentFile(QString::fromStdString(path)); }
+
+void ProjectParts::addProjectTab(CProject &project)
+{
+    // Made by the template: the document is the one being opened or made.
+    for (platform::Document *document : app_.documents().allDocuments()) {
+        auto *projectDocument = qobject_cast<ZProjectDoc *>(document);
+        if (projectDocument != nullptr && &projectDocument->project() == &project &&
+            std::find(open_.begin(), open_.end(), projectDocument) == open_.end())
+            open_.push_back(projectDocument);
+    }
+    if (active_ == nullptr && project.IsExecutable())
+        SetActiveProject(static_cast<CExecutableProject *>(&project));
+}
+
+void ProjectParts::closeSelectedProject()
+{
+    if (active_ != nullptr)
+        app_.documents().closeDocument(active_);
+}
+
+void ProjectParts::openProjectFile(const std::string &path) { OpenProject(path); }
+
+void ProjectParts::openDocument(const std::string &path)
+{
+    app_.documents().openDocumentFile(QString::fromStdString(path));
+}
+
+bool ProjectParts::isErrorDocumentOpen(const std::string &path) const
+{
+    const platform::Document *document = app_.errorDocument();
+    return document != nullptr && ::strcasecmp(document->path().toStdString().c_str(), path.c_str()) == 0;
+}
+
+void ProjectParts::resetErrorDocument() { NewErrorDocument(); }
+
+std::optional<std::string> ProjectParts::newProjectDialog(NewProjectMode mode, const CProject *source)
+{
+    platform::DocumentTemplate *projects = app_.documents().findTemplate(ProjectTemplateId);
+    const QString extension = projects != nullptr ? FirstFilterExtension(*projects) : QString();
+    const QString filterName =
+        projects != nullptr ? projects->string(platform::DocumentTemplate::FilterName) : QString();
+    CNewProjectDlg dialog(extension, filterName, QString::fromStdString(app_.settings().workDirectory), source, mode,
+                          true, app_.mainFrame());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.name().toStdString();
+}
+
+AddModuleChoice ProjectParts::addModuleOptions(const std::string &text, bool duplicate)
+{
+    CAddModuleOptionsDlg dialog(app_.mainFrame());
+    dialog.duplicate = duplicate;
+    dialog.setText(QString::fromStdString(text));
+    if (dialog.exec() != QDialog::Accepted)
+        return AddModuleChoice::Cancel;
+    return dialog.duplicate ? AddModuleChoice::Duplicate : AddModuleChoice::UseInPlace;
+}
+
+OverwriteChoice ProjectParts::overwriteWarning(const std::string &text)
+{
+    COverwriteWarningDlg dialog(app_.mainFrame());
+    dialog.setText(QString::fromStdString(text));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    constexpr OverwriteChoice::Kind kinds[] = {OverwriteChoice::Overwrite, OverwriteChoice::RenameExisting,
+                                               OverwriteChoice::RenameCopied};
+    return {kinds[dialog.choice()], dialog.newName().toStdString()};
+}
+
+}  // namespace plover51

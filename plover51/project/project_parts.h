@@ -1,0 +1,86 @@
+#pragma once
+// The projects plugged into the main IDE: the project documents of the
+// project template, the dialogs the operations ask through, and the open
+// projects with the active one, whose breakpoint and watch lists are the
+// debugger's. Until the project manager bar shows them, a project gets no
+// tab of its own; the first one opened becomes the active project.
+
+#include "plover51/project/project.h"
+
+#include "platform/qt/document.h"
+
+#include <vector>
+
+namespace plover51 {
+
+class CPLOVERApp;
+class DebuggerParts;
+class ProjectParts;
+
+// A project as a document of the program.
+class ZProjectDoc : public platform::Document {
+    Q_OBJECT
+public:
+    explicit ZProjectDoc(ProjectParts &parts);
+    ~ZProjectDoc() override;
+
+    CExecutableProject &project() { return project_; }
+
+    bool newDocument() override;
+    bool openDocument(const QString &path) override;
+    bool saveDocument(const QString &path) override;
+    bool canClose() override;
+
+private:
+    ProjectParts &parts_;
+    CExecutableProject project_;
+};
+
+class ProjectParts : public ProjectHost {
+public:
+    // Fills the application's project hooks; call before InitInstance.
+    ProjectParts(CPLOVERApp &app, DebuggerParts *debugger);
+    ~ProjectParts() override;
+    ProjectParts(const ProjectParts &) = delete;
+    ProjectParts &operator=(const ProjectParts &) = delete;
+
+    // What a workspace needs: open a project file (an open one is given
+    // back), the open projects in the order they came, the active one.
+    CExecutableProject *OpenProject(const std::string &path);
+    std::vector<CExecutableProject *> OpenProjects() const;
+    CExecutableProject *ActiveProject() const;
+    void SetActiveProject(CExecutableProject *project);
+    // Closes every project; asking about modified modules when ask is set.
+    // False when one stays open.
+    bool CloseAllProjects(bool ask);
+
+    std::string includeDirectory() const override;
+    bool workspaceMissing() const override;
+    std::optional<std::string> defaultOptions(int kind) const override;
+    MemoryPages *memoryPages() override;
+    bool isAppClosing() const override;
+    platform::WindowHandle frame() const override;
+    void addToRecentFiles(const std::string &path) override;
+    void addProjectTab(CProject &project) override;
+    void closeSelectedProject() override;
+    void openProjectFile(const std::string &path) override;
+    void openDocument(const std::string &path) override;
+    bool isErrorDocumentOpen(const std::string &path) const override;
+    void resetErrorDocument() override;
+    std::optional<std::string> newProjectDialog(NewProjectMode mode, const CProject *source) override;
+    AddModuleChoice addModuleOptions(const std::string &text, bool duplicate) override;
+    OverwriteChoice overwriteWarning(const std::string &text) override;
+
+private:
+    friend class ZProjectDoc;
+    void forget(ZProjectDoc *document);
+    ZProjectDoc *documentOf(const CProject *project) const;
+
+    CPLOVERApp &app_;
+    DebuggerParts *debugger_;
+    std::vector<ZProjectDoc *> open_;
+    ZProjectDoc *active_ = nullptr;
+    bool quiet_ = false;
+};
+
+}  // namespace plover51
