@@ -381,8 +381,11 @@ bool CProject::SaveAsNewProject()
     }
     if (!DoSave(path()))
         return false;
-    host_.closeSelectedProject();
-    host_.openProjectFile(*chosen);
+    // Closing the selected project may delete this one.
+    ProjectHost &host = host_;
+    const std::string newPath = *chosen;
+    host.closeSelectedProject();
+    host.openProjectFile(newPath);
     return true;
 }
 

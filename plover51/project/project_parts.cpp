@@ -1,15 +1,26 @@
 #include "plover51/project/project_parts.h"
 
+#include "platform/qt/command_table.h"
 #include "platform/qt/document_manager.h"
 #include "plover51/debug/debugger_parts.h"
+#include "plover51/editor/line_markers.h"
+#include "plover51/project/add_modules_dialog.h"
 #include "plover51/project/choice_dialogs.h"
+#include "plover51/project/module_dialog.h"
 #include "plover51/project/new_project_dialog.h"
 #include "plover51/shell/accessors.h"
 #include "plover51/shell/doc_templates.h"
+#include "plover51/shell/document_lookup.h"
+#include "plover51/shell/frame_commands.h"
 #include "plover51/shell/ide_frame.h"
 #include "plover51/shell/multi_doc_template.h"
 #include "plover51/shell/plover_app.h"
 #include "plover51/shell/private_messages.h"
+#include "plover51/shell/scenes.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <algorithm>
 #include <strings.h>
@@ -18,9 +29,9 @@ namespace plover51 {
 
 // --- ZProjectDoc -------------------------------------------------------------
 
-ZProjectDoc::ZProjectDoc(ProjectParts &parts) : parts_(parts), project_(parts) {}
+ZProjectDoc::ZProjectDoc(ProjectParts &parts) : project_(parts) {}
 
-ZProjectDoc::~ZProjectDoc() { parts_.forget(this); }
+ZProjectDoc::~ZProjectDoc() = default;
 
 bool ZProjectDoc::newDocument()
 {
@@ -55,14 +66,114 @@ ProjectParts::ProjectParts(CPLOVERApp &app, DebuggerParts *debugger) : app_(app)
         const CModule *module = active_->project().FindModule(path);
         return module != nullptr ? std::optional<std::string>(module->GetFileName()) : std::nullopt;
     };
+    // A project leaves the list as its document closes: the document
+    // itself goes later.
+    closing_ = QObject::connect(&app_.documents(), &platform::DocumentManager::documentClosing, &app_.documents(),
+                                [this](platform::Document *document) {
+                                    if (auto *project = qobject_cast<ZProjectDoc *>(document))
+                                        forget(project);
+                                });
+    app_.hooks().frameCreated = [this, previous = app_.hooks().frameCreated](ZIDEFrameWnd &frame) {
+        if (previous)
+            previous(frame);
+        platform::CommandTable &commands = frame.commands();
+        const auto hasActive = [this] { return active_ != nullptr; };
+        for (const auto &[id, handler] :
+             {std::pair<int, bool (ProjectParts::*)()>{cmd::SaveProjectAs, &ProjectParts::OnSaveProjectAs},
+              {cmd::SaveProjectCopyAs, &ProjectParts::OnSaveProjectCopyAs}}) {
+            const QAction *action = commands.action(id);
+            commands.add({id,
+                          action != nullptr ? action->text() : QString(),
+                          {},
+                          {},
+                          [this, h = handler] { (this->*h)(); },
+                          hasActive});
+        }
+    };
+    registerScenes();
+}
+
+bool ProjectParts::OnSaveProjectAs()
+{
+    if (active_ == nullptr)
+        return false;
+    CExecutableProject &project = active_->project();
+    if (ProjectView *view = project.view())
+        view->CloseGeneratedModules();
+    return project.SaveAsNewProject();
+}
+
+bool ProjectParts::OnSaveProjectCopyAs()
+{
+    if (active_ == nullptr)
+        return false;
+    CExecutableProject &project = active_->project();
+    if (ProjectView *view = project.view())
+        view->CloseGeneratedModules();
+    return SaveCopyOfProject(project);
+}
+
+void ProjectParts::registerScenes()
+{
+    // Each leaves its dialog open over the main window, filled in as a
+    // user would have it.
+    const auto open = [](QDialog *dialog) {
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+    };
+    const auto work = [this] { return app_.settings().workDirectory; };
+    RegisterScene(QStringLiteral("new-project"), [this, open, work](CPLOVERApp &app) {
+        platform::DocumentTemplate *projects = app.documents().findTemplate(ProjectTemplateId);
+        auto *dialog = new CNewProjectDlg(
+            projects != nullptr ? FirstFilterExtension(*projects) : QString(),
+            projects != nullptr ? projects->string(platform::DocumentTemplate::FilterName) : QString(),
+            QString::fromStdString(work()), nullptr, NewProjectMode::New, true, app.mainFrame());
+        dialog->nameEdit()->setText(QStringLiteral("blinky"));
+        open(dialog);
+    });
+    RegisterScene(QStringLiteral("module-properties"), [this, open, work](CPLOVERApp &app) {
+        sceneProject_ = std::make_unique<CExecutableProject>(*this);
+        sceneProject_->SetPathName(work() + "/blinky/blinky.zpr", false);
+        sceneProject_->AddModule(
+            std::make_unique<CModule>("main.asm", "Blinks P1.0 from timer 0", 0, 0, 0, 1, 0, nullptr));
+        auto *dialog = new CModuleDlg(*sceneProject_, sceneProject_->modules().front().get(), app.mainFrame());
+        open(dialog);
+    });
+    RegisterScene(QStringLiteral("add-module-options"), [this, open, work](CPLOVERApp &app) {
+        auto *dialog = new CAddModuleOptionsDlg(app.mainFrame());
+        dialog->setText(QString::fromStdString("Copy\t/home/user/lib/serial.asm\r\nto\t" + work() +
+                                               "/blinky\r\n\r\nor use in place ?"));
+        open(dialog);
+    });
+    RegisterScene(QStringLiteral("overwrite-warning"), [this, open, work](CPLOVERApp &app) {
+        auto *dialog = new COverwriteWarningDlg(app.mainFrame());
+        dialog->setText(QString::fromStdString(
+            "Source file \"serial.asm\" already exists in project directory\r\n\r\n" + work() + "/blinky"));
+        open(dialog);
+    });
+    RegisterScene(QStringLiteral("add-modules"), [open](CPLOVERApp &app) {
+        auto *dialog = new CAddModulesDlg(
+            {"/home/user/lib/serial.asm", "/home/user/lib/delay.c", "/home/user/lib/io.obj"}, nullptr, app.mainFrame());
+        open(dialog);
+    });
 }
 
 ProjectParts::~ProjectParts()
 {
-    // The documents outlive nothing of ours: the application would delete
-    // them after the parts are gone.
-    while (!open_.empty())
-        app_.documents().discardDocument(open_.back());
+    // Nothing of ours outlives the parts: the application would reach the
+    // documents and the hooks after they are gone.
+    for (ZProjectDoc *document : std::vector<ZProjectDoc *>(open_))
+        app_.documents().discardDocument(document);
+    open_.clear();
+    active_ = nullptr;
+    QObject::disconnect(closing_);
+    ProjectHooks &hooks = app_.hooks().project;
+    hooks.projectDocuments = nullptr;
+    hooks.activeProjectPath = nullptr;
+    hooks.activeBreakpointList = nullptr;
+    hooks.activeWatchList = nullptr;
+    hooks.closeAllProjects = nullptr;
+    hooks.documentTitleInActiveProject = nullptr;
 }
 
 CExecutableProject *ProjectParts::OpenProject(const std::string &path)
@@ -91,8 +202,15 @@ void ProjectParts::SetActiveProject(CExecutableProject *project)
     if (debugger_ != nullptr)
         debugger_->breakpoints().UnmarkAllBreakpointLines();
     active_ = document;
+    // Only the sources already open get their marks: a project change
+    // opens no file.
     if (debugger_ != nullptr)
-        debugger_->breakpoints().MarkAllBreakpointLines();
+        for (const auto &breakpoint : debugger_->breakpoints().ActiveBreakpointList()) {
+            const QString path = QString::fromStdString(breakpoint->file());
+            platform::Document *open = nullptr;
+            if (FindOpenDocument(app_.documents(), path, open))
+                ShowBreakpointLine(path, breakpoint->line());
+        }
     if (ZIDEFrameWnd *frame = app_.mainFrame())
         platform::postMessage(frame->handle(), WM_TOOLCHAIN_CHANGED);
 }

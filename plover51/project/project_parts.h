@@ -9,6 +9,8 @@
 
 #include "platform/qt/document.h"
 
+#include <QMetaObject>
+
 #include <vector>
 
 namespace plover51 {
@@ -21,6 +23,8 @@ class ProjectParts;
 class ZProjectDoc : public platform::Document {
     Q_OBJECT
 public:
+    // The parts must outlive the document's time in the manager's list;
+    // the document itself may be deleted after them.
     explicit ZProjectDoc(ProjectParts &parts);
     ~ZProjectDoc() override;
 
@@ -32,7 +36,6 @@ public:
     bool canClose() override;
 
 private:
-    ProjectParts &parts_;
     CExecutableProject project_;
 };
 
@@ -50,6 +53,10 @@ public:
     std::vector<CExecutableProject *> OpenProjects() const;
     CExecutableProject *ActiveProject() const;
     void SetActiveProject(CExecutableProject *project);
+    // Save Project As and Save Copy of Project, of the active project;
+    // false when nothing was written.
+    bool OnSaveProjectAs();
+    bool OnSaveProjectCopyAs();
     // Closes every project; asking about modified modules when ask is set.
     // False when one stays open.
     bool CloseAllProjects(bool ask);
@@ -75,12 +82,16 @@ private:
     friend class ZProjectDoc;
     void forget(ZProjectDoc *document);
     ZProjectDoc *documentOf(const CProject *project) const;
+    void registerScenes();
 
     CPLOVERApp &app_;
     DebuggerParts *debugger_;
     std::vector<ZProjectDoc *> open_;
     ZProjectDoc *active_ = nullptr;
     bool quiet_ = false;
+    QMetaObject::Connection closing_;
+    // The project the dialogs of the screenshot scenes show.
+    std::unique_ptr<CExecutableProject> sceneProject_;
 };
 
 }  // namespace plover51

@@ -6,7 +6,8 @@
 #include "plover51/shell/ide_frame.h"
 #include "plover51/shell/plover_app.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QThread>
@@ -77,7 +78,12 @@ int RunScene(CPLOVERApp &app, const QString &scene, const QString &file)
         it->second(app);
         settle(SettleMs / 5);
     }
-    const bool written = frame->grab().save(file, "PNG");
+    // A scene may leave a dialog open: the picture is of the dialog then.
+    QWidget *shown = frame;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (qobject_cast<QDialog *>(window) != nullptr && window->isVisible())
+            shown = window;
+    const bool written = shown->grab().save(file, "PNG");
     frame->close();
     app.ExitInstance();
     return written ? 0 : 1;

@@ -19,8 +19,8 @@ bool IsKnownScene(const QString &scene);
 // event loop settles and the window is grabbed.
 void RegisterScene(const QString &scene, std::function<void(CPLOVERApp &)> setUp);
 // After a successful start: sets up the scene, lets the event loop settle,
-// grabs the main window into file, and shuts the program down. 0 when the
-// picture was written.
+// grabs the main window (or the dialog the scene left open) into file, and
+// shuts the program down. 0 when the picture was written.
 int RunScene(CPLOVERApp &app, const QString &scene, const QString &file);
 
 }  // namespace plover51
