@@ -89,6 +89,7 @@ COverwriteWarningDlg::COverwriteWarningDlg(QWidget *parent)
 {
     newName_->setObjectName(QStringLiteral("1075"));
     newName_->setMaxLength(MaxNewName);
+    newName_->setPlaceholderText(QStringLiteral("New file name for a rename"));
     addRow(newName_);
 }
 

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -59,6 +60,7 @@ CNewProjectDlg::CNewProjectDlg(const QString &filterExtension, const QString &fi
     name_->setObjectName(QStringLiteral("1004"));
     browse_->setObjectName(QStringLiteral("1003"));
     browse_->setAutoDefault(false);
+    browse_->setFixedWidth(browse_->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 24);
     for (QLineEdit *edit : {directory_, name_}) {
         edit->setMaxLength(MaxField);
         edit->setMinimumWidth(320);
@@ -78,8 +80,10 @@ CNewProjectDlg::CNewProjectDlg(const QString &filterExtension, const QString &fi
     auto *directoryRow = new QHBoxLayout;
     directoryRow->addWidget(directory_, 1);
     directoryRow->addWidget(browse_);
+    auto *directoryLabel = new QLabel(QStringLiteral("&Directory:"), this);
+    directoryLabel->setBuddy(directory_);
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("&Directory:"), directoryRow);
+    form->addRow(directoryLabel, directoryRow);
     form->addRow(QStringLiteral("&Name:"), name_);
     auto *buttons =
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);

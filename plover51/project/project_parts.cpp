@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 
 #include <algorithm>
+#include <filesystem>
 #include <strings.h>
 
 namespace plover51 {
@@ -90,7 +91,6 @@ ProjectParts::ProjectParts(CPLOVERApp &app, DebuggerParts *debugger) : app_(app)
                           hasActive});
         }
     };
-    registerScenes();
 }
 
 bool ProjectParts::OnSaveProjectAs()
@@ -113,7 +113,7 @@ bool ProjectParts::OnSaveProjectCopyAs()
     return SaveCopyOfProject(project);
 }
 
-void ProjectParts::registerScenes()
+void RegisterProjectScenes()
 {
     // Each leaves its dialog open over the main window, filled in as a
     // user would have it.
@@ -121,8 +121,8 @@ void ProjectParts::registerScenes()
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();
     };
-    const auto work = [this] { return app_.settings().workDirectory; };
-    RegisterScene(QStringLiteral("new-project"), [this, open, work](CPLOVERApp &app) {
+    const auto work = [] { return ThePloverApp()->settings().workDirectory; };
+    RegisterScene(QStringLiteral("new-project"), [open, work](CPLOVERApp &app) {
         platform::DocumentTemplate *projects = app.documents().findTemplate(ProjectTemplateId);
         auto *dialog = new CNewProjectDlg(
             projects != nullptr ? FirstFilterExtension(*projects) : QString(),
@@ -131,21 +131,23 @@ void ProjectParts::registerScenes()
         dialog->nameEdit()->setText(QStringLiteral("blinky"));
         open(dialog);
     });
-    RegisterScene(QStringLiteral("module-properties"), [this, open, work](CPLOVERApp &app) {
-        sceneProject_ = std::make_unique<CExecutableProject>(*this);
-        sceneProject_->SetPathName(work() + "/blinky/blinky.zpr", false);
-        sceneProject_->AddModule(
-            std::make_unique<CModule>("main.asm", "Blinks P1.0 from timer 0", 0, 0, 0, 1, 0, nullptr));
-        auto *dialog = new CModuleDlg(*sceneProject_, sceneProject_->modules().front().get(), app.mainFrame());
+    RegisterScene(QStringLiteral("module-properties"), [open, work](CPLOVERApp &app) {
+        static ProjectHost host;
+        static CExecutableProject project(host);
+        std::filesystem::create_directories(work() + "/blinky");
+        project.SetPathName(work() + "/blinky/blinky.zpr", false);
+        project.DeleteModulesAndView();
+        project.AddModule(std::make_unique<CModule>("main.asm", "Blinks P1.0 from timer 0", 0, 0, 0, 1, 0, nullptr));
+        auto *dialog = new CModuleDlg(project, project.modules().front().get(), app.mainFrame());
         open(dialog);
     });
-    RegisterScene(QStringLiteral("add-module-options"), [this, open, work](CPLOVERApp &app) {
+    RegisterScene(QStringLiteral("add-module-options"), [open, work](CPLOVERApp &app) {
         auto *dialog = new CAddModuleOptionsDlg(app.mainFrame());
         dialog->setText(QString::fromStdString("Copy\t/home/user/lib/serial.asm\r\nto\t" + work() +
                                                "/blinky\r\n\r\nor use in place ?"));
         open(dialog);
     });
-    RegisterScene(QStringLiteral("overwrite-warning"), [this, open, work](CPLOVERApp &app) {
+    RegisterScene(QStringLiteral("overwrite-warning"), [open, work](CPLOVERApp &app) {
         auto *dialog = new COverwriteWarningDlg(app.mainFrame());
         dialog->setText(QString::fromStdString(
             "Source file \"serial.asm\" already exists in project directory\r\n\r\n" + work() + "/blinky"));

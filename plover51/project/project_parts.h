@@ -82,7 +82,6 @@ private:
     friend class ZProjectDoc;
     void forget(ZProjectDoc *document);
     ZProjectDoc *documentOf(const CProject *project) const;
-    void registerScenes();
 
     CPLOVERApp &app_;
     DebuggerParts *debugger_;
@@ -90,8 +89,9 @@ private:
     ZProjectDoc *active_ = nullptr;
     bool quiet_ = false;
     QMetaObject::Connection closing_;
-    // The project the dialogs of the screenshot scenes show.
-    std::unique_ptr<CExecutableProject> sceneProject_;
 };
+
+// The screenshot scenes of the project dialogs.
+void RegisterProjectScenes();
 
 }  // namespace plover51

@@ -48,6 +48,7 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QString::fromLatin1(plover51::ApplicationName));
     const Arguments arguments = parse(QCoreApplication::arguments());
     plover51::RegisterDebuggerScenes();
+    plover51::RegisterProjectScenes();
 
     if (arguments.open && !arguments.files.isEmpty() &&
         platform::InstanceLink::handOver(plover51::InstanceName, arguments.files))
