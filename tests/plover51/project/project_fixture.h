@@ -6,7 +6,7 @@
 #include "platform/prompter.h"
 #include "platform/recording_router.h"
 #include "plover51/project/project.h"
-#include "support/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 #include <deque>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "../shell/ide_fixture.h"
+#include "tests/plover51/shell/ide_fixture.h"
 
 #include "plover51/debug/debugger_parts.h"
 #include "plover51/project/project_parts.h"
