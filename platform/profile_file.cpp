@@ -114,4 +114,24 @@ std::optional<std::string> ProfileFile::value(std::string_view section, std::str
     return std::nullopt;
 }
 
+void ProfileFileWriter::section(std::string_view name, const std::vector<std::pair<std::string, std::string>> &entries)
+{
+    text_ += '[';
+    text_ += name;
+    text_ += "]\r\n";
+    for (const auto &[key, raw] : entries) {
+        std::string value = raw;
+        for (char &c : value)
+            if (c == '\r' || c == '\n')
+                c = ' ';
+        const auto edge = [](char c) { return c == ' ' || c == '\t' || c == '"' || c == '\''; };
+        if (!value.empty() && (edge(value.front()) || edge(value.back())))
+            value = '"' + value + '"';
+        text_ += key;
+        text_ += '=';
+        text_ += value;
+        text_ += "\r\n";
+    }
+}
+
 }  // namespace platform

@@ -44,4 +44,16 @@ private:
     std::vector<Section> sections_;
 };
 
+// Writes a profile file that ProfileFile reads back as written: CR LF line
+// ends; a value with blanks or a quote at either end goes in quotes, and a
+// line break inside a value becomes a blank (the form has no room for it).
+class PLATFORM_API ProfileFileWriter {
+public:
+    void section(std::string_view name, const std::vector<std::pair<std::string, std::string>> &entries);
+    const std::string &text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
 }  // namespace platform

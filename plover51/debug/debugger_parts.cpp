@@ -20,6 +20,7 @@
 #include "interfaces/vireo8031/vireo8031.h"
 #include "plover51/shell/scenes.h"
 
+#include <QTabWidget>
 #include <Qsci/qsciscintilla.h>
 
 namespace plover51 {
@@ -76,6 +77,26 @@ DebuggerParts::DebuggerParts(CPLOVERApp &app)
         if (previous)
             previous();
         breakpoints_.UnmarkAllBreakpointLines();
+    };
+    // The open memory pages go into the workspace and come back from it.
+    hooks.workspace.memoryPages = [this] {
+        WorkspaceMemoryPages pages;
+        if (memoryBar_ == nullptr)
+            return pages;
+        for (int i = 0; i < memoryBar_->pageCount(); ++i)
+            if (auto *view = qobject_cast<ZMemPageView *>(memoryBar_->tabs()->widget(i)))
+                pages.pages.emplace_back(view->space(), view->page());
+        pages.selected = memoryBar_->GetSelectedPageIndex();
+        return pages;
+    };
+    hooks.workspace.restoreMemoryPages = [this](const WorkspaceMemoryPages &pages) {
+        if (memoryBar_ == nullptr)
+            return;
+        for (const auto &[space, page] : pages.pages)
+            if (space >= CodeSpace && space <= SfrSpace && page >= 0 && page <= 0xFF)
+                memoryBar_->OpenPage(space, page);
+        if (pages.selected >= 0 && pages.selected < memoryBar_->pageCount())
+            memoryBar_->tabs()->setCurrentIndex(pages.selected);
     };
     debug.refreshDebugViews = [this, previous = debug.refreshDebugViews] {
         if (previous)

@@ -24,20 +24,6 @@ namespace {
 
 constexpr int MarkerMargin = 1;
 
-QFont settingsFont(const EditorSettings &settings)
-{
-    const QString family = QString::fromStdString(settings.fontName);
-    QFont font(family);
-    // A face the system lacks falls back to its fixed-pitch font.
-    if (!QFontDatabase::families().contains(family, Qt::CaseInsensitive))
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(std::clamp(settings.fontSize, 1, 200));
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(settings.fontWeight, 1, 1000)));
-    font.setItalic(settings.fontItalic != 0);
-    font.setStyleHint(QFont::Monospace);
-    return font;
-}
-
 QColor toQColor(Rgb c) { return QColor(c.red, c.green, c.blue); }
 
 // The image of one mark in a margin cell as wide and as high as the line.
@@ -63,6 +49,20 @@ QImage markerImage(MarkerFlag flag, int s)
 }
 
 }  // namespace
+
+QFont EditorSettingsFont(const EditorSettings &settings)
+{
+    const QString family = QString::fromStdString(settings.fontName);
+    QFont font(family);
+    // A face the system lacks falls back to its fixed-pitch font.
+    if (!QFontDatabase::families().contains(family, Qt::CaseInsensitive))
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(std::clamp(settings.fontSize, 1, 200));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(settings.fontWeight, 1, 1000)));
+    font.setItalic(settings.fontItalic != 0);
+    font.setStyleHint(QFont::Monospace);
+    return font;
+}
 
 ZSourceView::ZSourceView(ZSourceDoc &document, QWidget *parent) : QsciScintilla(parent), document_(&document)
 {
@@ -102,7 +102,7 @@ void ZSourceView::ApplyFontSettings()
     if (!document_)
         return;
     const EditorSettings &settings = document_->settings();
-    const QFont font = settingsFont(settings);
+    const QFont font = EditorSettingsFont(settings);
     lexer_->setRules(settings, document_->keywords());
     lexer_->setEditorFont(font);
     setFont(font);

@@ -60,6 +60,10 @@ private:
     bool mouseSelecting_ = false;
 };
 
+// The font of the editor settings; a face the system lacks falls back to
+// its fixed-pitch font.
+QFont EditorSettingsFont(const EditorSettings &settings);
+
 // The view of the active child window when it is a source view, or null.
 ZSourceView *ActiveSourceView();
 

@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace plover51 {
 
@@ -69,6 +71,21 @@ struct DebugHooks {
     std::function<void()> refreshDebugViews;
 };
 
+// The open projects as a workspace keeps them: their paths in tab order,
+// the active and the selected tab (-1 = none).
+struct WorkspaceProjects {
+    std::vector<std::string> paths;
+    int active = -1;
+    int selected = -1;
+};
+
+// The open memory pages: memory type and page number per tab, and the
+// selected tab (-1 = none).
+struct WorkspaceMemoryPages {
+    std::vector<std::pair<int, int>> pages;
+    int selected = -1;
+};
+
 struct WorkspaceHooks {
     // Loads the workspace stored in the profile under the name, quietly;
     // false when there is none.
@@ -78,6 +95,13 @@ struct WorkspaceHooks {
     // At close: saves and closes the named workspace file the user opened
     // or saved; false when there is none (the default one is saved then).
     std::function<bool()> saveNamedWorkspace;
+    // What the project side and the memory bar keep in a workspace, and
+    // their restore: each project opened, the active one set, the tab
+    // selected; each page opened, the tab selected.
+    std::function<WorkspaceProjects()> openProjects;
+    std::function<void(const WorkspaceProjects &)> restoreProjects;
+    std::function<WorkspaceMemoryPages()> memoryPages;
+    std::function<void(const WorkspaceMemoryPages &)> restoreMemoryPages;
 };
 
 struct TtyHooks {

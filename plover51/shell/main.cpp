@@ -6,10 +6,12 @@
 #include "platform/qt/qt_prompter.h"
 #include "plover51/debug/debugger_parts.h"
 #include "plover51/project/project_parts.h"
+#include "plover51/output/output_parts.h"
 #include "plover51/shell/exception_guard.h"
 #include "plover51/shell/plover_app.h"
 #include "plover51/shell/profile.h"
 #include "plover51/shell/scenes.h"
+#include "plover51/shell/workspace_manager.h"
 
 #include <QStringList>
 
@@ -49,6 +51,7 @@ int main(int argc, char **argv)
     const Arguments arguments = parse(QCoreApplication::arguments());
     plover51::RegisterDebuggerScenes();
     plover51::RegisterProjectScenes();
+    plover51::RegisterOutputScenes();
 
     if (arguments.open && !arguments.files.isEmpty() &&
         platform::InstanceLink::handOver(plover51::InstanceName, arguments.files))
@@ -62,6 +65,8 @@ int main(int argc, char **argv)
     plover51::CPLOVERApp app;
     plover51::DebuggerParts debugger(app);
     plover51::ProjectParts projects(app, &debugger);
+    plover51::OutputParts output(app);
+    plover51::ZWorkspaceManager workspace(app);
     if (!app.InitInstance())
         return 1;
     if (!arguments.files.isEmpty())
