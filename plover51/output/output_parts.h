@@ -6,6 +6,7 @@
 // program, made before the application starts.
 
 #include "plover51/output/find_in_files.h"
+#include "plover51/output/output_panes.h"
 #include "plover51/output/pane_lines.h"
 
 #include <QObject>
@@ -15,7 +16,6 @@ namespace plover51 {
 
 class CPLOVERApp;
 class ZIDEFrameWnd;
-class ZOutputManager;
 
 class OutputParts {
 public:

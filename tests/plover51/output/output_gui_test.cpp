@@ -13,6 +13,9 @@
 
 #include "ide_fixture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
@@ -46,11 +49,7 @@ protected:
         ASSERT_TRUE(startIde());
     }
     ZOutputManager &bar() { return *output->outputBar(); }
-    std::string write(const std::string &name, const std::string &text)
-    {
-        suite_test::ScratchDir::writeFile(scratch / name, text);
-        return scratch / name;
-    }
+    std::string write(const std::string &name, const std::string &text) { return scratch.write(name, text); }
     static void settle(int ms = 50)
     {
         QElapsedTimer clock;
@@ -214,7 +213,7 @@ TEST_F(OutputTest, OpenDocumentsAndCaretsComeBackAfterARestart)
     const WorkspaceNode *document = tree.findChild("Frames")->findChild("ChildFrames")->findChild("Document-0");
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->findChild("ViewFrame-0")->intValue("CursorPos"), 7 * 65536 + 120);
-    two->document()->setModified(false);  // the close would ask
+    prompter.answer(platform::Answer::No);  // the close asks about the change: not saved
 
     restart();
     QList<platform::Document *> documents = app->documents().documents();
