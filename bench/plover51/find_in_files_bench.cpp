@@ -1,13 +1,17 @@
-// Find in Files over a generated 50 MB tree of sources against `grep -rnF`
-// with the same fixed pattern, both in each iteration. The counter
+// Find in Files over a generated 50 MB tree of sources against one run of
+// `grep -rnF` with the same fixed pattern, each once per iteration. grep
+// writes its lines to a file (with its output on /dev/null it stops at the
+// first match), and both must report the same number of lines. The counter
 // "vs_grep" is our search's time divided by grep's; the aim is at most 2.
 
 #include "plover51/output/find_in_files.h"
 
+#include "platform/files.h"
 #include "tests/support/scratch_dir.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -35,9 +39,11 @@ struct Tree {
             }
         }
         folder = scratch / "src";
+        grepOutput = scratch / "grep.txt";
     }
     suite_test::ScratchDir scratch;
     std::string folder;
+    std::string grepOutput;
 };
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -50,21 +56,27 @@ void FindInFilesVsGrep(benchmark::State &state)
     options.patterns = "*.*";
     options.folder = tree.folder;
     const std::atomic<bool> stop{false};
-    const std::string grep = std::string("grep -rnF ") + kPattern + " '" + tree.folder + "' > /dev/null";
+    const std::string grep =
+        std::string("grep -rnF ") + kPattern + " '" + tree.folder + "' > '" + tree.grepOutput + "'";
     int hits = 0;
     double ours = 0;
     double theirs = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        hits = 0;
-        plover51::RunFindInFiles(options, stop, [&hits](std::string text) {
-            ++hits;
-            benchmark::DoNotOptimize(text);
-        });
+        const plover51::FindInFilesOutcome outcome =
+            plover51::RunFindInFiles(options, stop, [](std::string text) { benchmark::DoNotOptimize(text); });
         const auto searched = std::chrono::steady_clock::now();
-        if (std::system(grep.c_str()) != 0)
+        if (std::system(grep.c_str()) != 0) {
             state.SkipWithError("grep failed");
+            break;
+        }
         const auto grepped = std::chrono::steady_clock::now();
+        const platform::FileRead lines = platform::readWholeFile(tree.grepOutput, platform::kMaxTextFileBytes);
+        if (!lines.ok() || std::count(lines.bytes.begin(), lines.bytes.end(), '\n') != outcome.hits) {
+            state.SkipWithError("grep and the search report different lines");
+            break;
+        }
+        hits = outcome.hits;
         ours += seconds(searched - start);
         theirs += seconds(grepped - searched);
         state.SetIterationTime(seconds(searched - start));

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <functional>
+#include <set>
 
 namespace plover51 {
 
@@ -162,8 +163,16 @@ std::optional<WorkspaceNode> ReadWorkspaceProfile(std::string_view text)
     const platform::ProfileFile file = platform::ProfileFile::parse(text);
     if (!file.hasSection(WorkspaceRootName))
         return std::nullopt;
+    // Each section is read once, however often it is listed as a child:
+    // a file that lists one child many times on many levels stays cheap.
+    std::set<std::string> sectionsRead;
     std::function<void(WorkspaceNode &, const std::string &)> read = [&](WorkspaceNode &node,
                                                                          const std::string &section) {
+        std::string folded = section;
+        for (char &c : folded)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!sectionsRead.insert(folded).second)
+            return;
         std::vector<std::string> children;
         for (auto &[key, value] : file.entries(section)) {
             const std::string_view k = key;

@@ -114,3 +114,26 @@ TEST(WorkspaceProfile, LongValuesReadWholeAndBrokenFilesGiveWhatTheyHold)
     for (const char *broken : {"", "[Other]\nx=1\n", "garbage"})
         EXPECT_FALSE(ReadWorkspaceProfile(broken)) << broken;
 }
+
+TEST(WorkspaceProfile, AChildListedManyTimesIsReadOnce)
+{
+    // Twenty levels, each listing its one child twenty times: read as a
+    // chain, not twenty to the twentieth nodes.
+    std::string text;
+    std::string section = WorkspaceRootName;
+    for (int level = 0; level < 20; ++level) {
+        text += "[" + section + "]\n";
+        for (int i = 1; i <= 20; ++i)
+            text += "ptn_Child" + std::to_string(i) + "=N\n";
+        section += ".N";
+    }
+    text += "[" + section + "]\nLast=1\n";
+    const std::optional<WorkspaceNode> root = ReadWorkspaceProfile(text);
+    ASSERT_TRUE(root);
+    const WorkspaceNode *node = &*root;
+    for (int level = 0; level < 20; ++level) {
+        ASSERT_EQ(node->children().size(), 1u);
+        node = &node->children().front();
+    }
+    EXPECT_EQ(node->value("Last"), "1");
+}
