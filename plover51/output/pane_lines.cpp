@@ -1,12 +1,12 @@
 #include "plover51/output/pane_lines.h"
 
+#include "toolchain/common/error_list.h"
+
 #include <climits>
 
 namespace plover51 {
 
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The decimal number at the start of text, capped at INT_MAX; 0 without
 // digits.
@@ -27,28 +27,10 @@ int leadingNumber(std::string_view text)
 
 std::optional<BuildPaneEntry> ParseBuildPaneLine(std::string_view line)
 {
-    if (line.size() < 2 || line.front() != '"')
+    std::optional<toolchain::ErrorEntry> error = toolchain::parseQuotedErrorLine(line);
+    if (!error || error->line <= 0)
         return std::nullopt;
-    const std::size_t close = line.find('"', 1);
-    if (close == std::string_view::npos)
-        return std::nullopt;
-    BuildPaneEntry entry;
-    entry.file = std::string(line.substr(1, close - 1));
-    std::size_t at = close + 1;
-    while (at < line.size() && isBlank(line[at]))
-        ++at;
-    std::size_t wordEnd = at;
-    while (wordEnd < line.size() && !isBlank(line[wordEnd]))
-        ++wordEnd;
-    entry.line = leadingNumber(line.substr(at, wordEnd - at));
-    if (entry.line <= 0)
-        return std::nullopt;
-    at = wordEnd;
-    while (at < line.size() && isBlank(line[at]))
-        ++at;
-    const std::size_t end = line.find_first_of("\r\n", at);
-    entry.text = std::string(line.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
-    return entry;
+    return BuildPaneEntry{std::move(error->file), error->line, std::move(error->message)};
 }
 
 std::optional<FindPaneEntry> ParseFindPaneLine(std::string_view line, std::string_view folder)

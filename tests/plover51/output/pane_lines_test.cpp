@@ -17,7 +17,8 @@ TEST(BuildPaneLine, AQuotedFileAndALineNumberAboveZeroNameAPlace)
         {"\"/w/a b.asm\"\t 7\t\tsyntax error\r\n", true, "/w/a b.asm", 7, "syntax error"},
         {"\"x.c\" 3", true, "x.c", 3, ""},
         {"\"x.c\" 3: bad", true, "x.c", 3, "bad"},
-        {"\"x.c\" 99999999999 big", true, "x.c", 2147483647, "big"},
+        // A number past any line of any file names nothing.
+        {"\"x.c\" 99999999999 big", false, "", 0, ""},
         {"Successful build.\n", false, "", 0, ""},
         {"\"x.c\" 0 zero", false, "", 0, ""},
         {"\"x.c\" abc", false, "", 0, ""},
