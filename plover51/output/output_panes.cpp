@@ -62,6 +62,8 @@ ZOutputEdit::ZOutputEdit(int id, QWidget *parent) : QsciScintilla(parent)
     setMarginWidth(1, 0);
     setWrapMode(WrapNone);
     setFrameShape(QFrame::NoFrame);
+    // Without margins the text would touch the pane's left edge.
+    SendScintilla(SCI_SETMARGINLEFT, 0, 4);
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     setReadOnly(true);
