@@ -1,5 +1,8 @@
 #include "platform/textfile.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace platform {
 
 bool TextModeWriter::open(const std::string &path)
@@ -13,21 +16,35 @@ void TextModeWriter::write(std::string_view text)
 {
     if (!file_)
         return;
-    // Translate into a local block and hand the stream large pieces.
-    char block[8192];
+    // Translate into a local block and hand the stream large pieces; the
+    // text between line ends is copied whole.
+    char block[32768];
     std::size_t used = 0;
-    for (char c : text) {
-        if (used + 2 > sizeof block) {
-            if (std::fwrite(block, 1, used, file_.get()) != used)
-                failed_ = true;
-            used = 0;
+    const auto flush = [&] {
+        if (used > 0 && std::fwrite(block, 1, used, file_.get()) != used)
+            failed_ = true;
+        used = 0;
+    };
+    const auto put = [&](const char *data, std::size_t size) {
+        while (size > 0) {
+            if (used == sizeof block)
+                flush();
+            const std::size_t piece = std::min(size, sizeof block - used);
+            std::memcpy(block + used, data, piece);
+            used += piece;
+            data += piece;
+            size -= piece;
         }
-        if (c == '\n')
-            block[used++] = '\r';
-        block[used++] = c;
+    };
+    while (!text.empty()) {
+        const std::size_t newline = text.find('\n');
+        put(text.data(), newline == std::string_view::npos ? text.size() : newline);
+        if (newline == std::string_view::npos)
+            break;
+        put("\r\n", 2);
+        text.remove_prefix(newline + 1);
     }
-    if (used > 0 && std::fwrite(block, 1, used, file_.get()) != used)
-        failed_ = true;
+    flush();
 }
 
 bool TextModeWriter::close()

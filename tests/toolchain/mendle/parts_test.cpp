@@ -24,40 +24,44 @@ TEST(MendleSourceText, LineEndsAndTheLastLine)
         EXPECT_EQ(SourceText::fromBytes(c.raw).view(), c.text) << c.raw;
 }
 
-NodeList leaves(std::initializer_list<const char *> texts)
+NodeList leaves(NodeArena &nodes, const std::vector<const char *> &texts)
 {
     NodeList list;
     for (const char *text : texts)
-        list.push_back(TokenNode::leaf(text));
+        nodes.append(list, nodes.leaf(text));
     return list;
 }
 
 TEST(MendleTokenNode, RenderJoinsWordsWithOneBlank)
 {
     const struct {
-        NodeList list;
+        std::vector<const char *> leaves;
         const char *text;
     } cases[] = {
-        {leaves({"a", "+", "b"}), "a+b"},
-        {leaves({"mov", "a", ",", "b"}), "mov a,b"},
-        {leaves({"x", "y"}), "x y"},
-        {leaves({"_1", "2_"}), "_1 2_"},
-        {leaves({"x", "", "y"}), "x y"},
-        {leaves({" ", "x", " "}), " x "},
-        {leaves({}), ""},
+        {{"a", "+", "b"}, "a+b"},
+        {{"mov", "a", ",", "b"}, "mov a,b"},
+        {{"x", "y"}, "x y"},
+        {{"_1", "2_"}, "_1 2_"},
+        {{"x", "", "y"}, "x y"},
+        {{" ", "x", " "}, " x "},
+        {{}, ""},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(render(c.list), c.text);
+    for (const auto &c : cases) {
+        NodeArena nodes;
+        EXPECT_EQ(render(nodes, leaves(nodes, c.leaves)), c.text);
+    }
 
-    TokenNode call = TokenNode::call("f");
-    call.arguments.push_back(TokenNode::group());
-    call.arguments.back().arguments = leaves({"a", "b"});
-    call.arguments.push_back(TokenNode::group());
-    call.arguments.push_back(TokenNode::group());
-    call.arguments.back().arguments = leaves({" ", "c"});
-    NodeList list = leaves({"g"});
-    list.push_back(call);
-    EXPECT_EQ(render(list), "g f(a b,, c)");
+    NodeArena nodes;
+    NodeIndex call = nodes.call("f");
+    const std::vector<std::vector<const char *>> groups = {{"a", "b"}, {}, {" ", "c"}};
+    for (const auto &group : groups) {
+        NodeIndex made = nodes.group();
+        nodes[made].arguments = leaves(nodes, group);
+        nodes.appendArgument(call, made);
+    }
+    NodeList list = leaves(nodes, {"g"});
+    nodes.append(list, call);
+    EXPECT_EQ(render(nodes, list), "g f(a b,, c)");
 }
 
 class NoMacros : public ScannerHost {

@@ -2,61 +2,67 @@
 
 #include "toolchain/common/error_codes.h"
 
-#include <iterator>
-
 namespace mendle_core {
 
-Expansion Expander::expand(NodeList &list)
+Expansion Expander::expand(NodeArena &arena, NodeList &list)
 {
+    arena_ = &arena;
     made_ = 0;
-    macro_.clear();
-    std::string named = !list.empty() && list.front().name.CStr() ? list.front().name.CStr() : "";
-    int code = expandList(list, 0);
+    macro_ = {};
+    const std::string named = list.empty() ? std::string() : std::string(arena[list.first].name);
+    int code = expandList(ListAt{&list, kNoNode}, 0);
     // Running out of room is laid to the macro the text named.
     if (code == toolchain::ERR_MEMORY)
-        macro_ = named;
-    return Expansion{code, code ? macro_ : std::string()};
+        return Expansion{code, named};
+    return Expansion{code, code ? std::string(macro_) : std::string()};
 }
 
-int Expander::expandList(NodeList &list, int depth)
+int Expander::expandList(ListAt at, int depth)
 {
     if (depth > kMaxDepth)
         return toolchain::ERR_MEMORY;
-    for (auto it = list.begin(); it != list.end();) {
-        TokenNode &node = *it;
+    NodeArena &arena = *arena_;
+    NodeIndex previous = kNoNode;
+    for (NodeIndex it = listAt(at).first; it != kNoNode;) {
         // Arguments are expanded before they are substituted.
-        if (!node.arguments.empty()) {
-            if (int code = expandList(node.arguments, depth + 1))
+        if (!arena[it].arguments.empty()) {
+            if (int code = expandList(ListAt{nullptr, it}, depth + 1))
                 return code;
         }
-        const MacroRecord *macro =
-            node.kind == TokenNode::Kind::Group || !node.name.CStr() ? nullptr : table_.find(node.name.CStr());
+        const TokenNode node = arena[it];
+        const MacroRecord *macro = node.kind == TokenNode::Kind::Group ? nullptr : table_.find(node.name);
         if (macro == nullptr) {
-            ++it;
+            previous = it;
+            it = node.next;
             continue;
         }
-        macro_ = node.name.CStr();
-        if (chainHolds(node.chain, node.name))
+        macro_ = node.name;
+        if (arena.chainHolds(node.chain, node.name))
             return toolchain::ERR_CYCLIC_MACRO;
-        if (node.argumentCount() != static_cast<int>(macro->parameterCount()))
+        if (arena.argumentCount(it) != static_cast<int>(macro->parameterCount()))
             return toolchain::ERR_PARAM_COUNT;
 
-        Chain chain = std::make_shared<const ChainLink>(ChainLink{macro->name, node.chain});
-        std::vector<const NodeList *> arguments;
-        for (const TokenNode &group : node.arguments)
-            arguments.push_back(&group.arguments);
+        const std::uint32_t chain = arena.link(macro->name, node.chain);
+        arguments_.clear();
+        for (NodeIndex group = node.arguments.first; group != kNoNode; group = arena[group].next)
+            arguments_.push_back(arena[group].arguments);
         NodeList replacement;
-        Substitution substitution{*macro, arguments};
-        if (!copy(replacement, macro->body, &substitution, chain))
+        Substitution substitution{*macro, arguments_};
+        if (!copy(replacement, macro->nodes, macro->body, &substitution, chain))
             return toolchain::ERR_MEMORY;
 
         // The replacement takes the node's place and is scanned again.
-        auto next = std::next(it);
-        auto first = replacement.begin();
-        bool empty = replacement.empty();
-        list.splice(next, replacement);
-        list.erase(it);
-        it = empty ? next : first;
+        NodeList &list = listAt(at);
+        const NodeIndex after = replacement.empty() ? node.next : replacement.first;
+        if (previous == kNoNode)
+            list.first = after;
+        else
+            arena[previous].next = after;
+        if (!replacement.empty())
+            arena[replacement.last].next = node.next;
+        if (node.next == kNoNode)
+            list.last = replacement.empty() ? previous : replacement.last;
+        it = after;
     }
     return 0;
 }
@@ -64,14 +70,18 @@ int Expander::expandList(NodeList &list, int depth)
 // A copy of a list, every node carrying the chain. With a substitution
 // (a macro's body and a call's arguments), each node named like a parameter
 // (a call so named with its arguments) gives way to the elements of that
-// argument, which are not matched against the parameters again.
-bool Expander::copy(NodeList &out, const NodeList &from, const Substitution *substitution, const Chain &chain)
+// argument, which are not matched against the parameters again. The list
+// copied from may lie in the arena copied to: nodes are found by index.
+bool Expander::copy(NodeList &out, const NodeArena &from, const NodeList &list, const Substitution *substitution,
+                    std::uint32_t chain)
 {
-    for (const TokenNode &node : from) {
-        if (substitution && node.kind != TokenNode::Kind::Group && node.name.CStr()) {
+    NodeArena &arena = *arena_;
+    for (NodeIndex i = list.first; i != kNoNode; i = from[i].next) {
+        const TokenNode node = from[i];
+        if (substitution && node.kind != TokenNode::Kind::Group) {
             int index = substitution->macro.parameterIndex(node.name);
             if (index >= 0) {
-                if (!copy(out, *substitution->arguments[static_cast<std::size_t>(index)], nullptr, chain))
+                if (!copy(out, arena, substitution->arguments[static_cast<std::size_t>(index)], nullptr, chain))
                     return false;
                 continue;
             }
@@ -79,12 +89,12 @@ bool Expander::copy(NodeList &out, const NodeList &from, const Substitution *sub
         if (++made_ > kMaxNodes || room_ == 0)
             return false;
         --room_;
-        TokenNode &made = out.emplace_back();
-        made.kind = node.kind;
-        made.name = node.name;
-        made.chain = chain;
-        if (!copy(made.arguments, node.arguments, substitution, chain))
+        const NodeIndex made = arena.make(node.kind, node.name, chain);
+        arena.append(out, made);
+        NodeList arguments;
+        if (!copy(arguments, from, node.arguments, substitution, chain))
             return false;
+        arena[made].arguments = arguments;
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "macro_table.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mendle_core {
@@ -20,8 +21,9 @@ public:
     // nodes are made.
     Expander(const MacroTable &table, std::size_t &room) : table_(table), room_(room) {}
 
-    // Expands in place. On an error the list stays as far as it was expanded.
-    Expansion expand(NodeList &list);
+    // Expands in place, the replacements made in the list's arena. On an
+    // error the list stays as far as it was expanded.
+    Expansion expand(NodeArena &arena, NodeList &list);
 
     // Bounds that a hostile source could otherwise push past the memory and
     // the stack: nodes made by one expansion, and the nesting of its lists.
@@ -34,17 +36,27 @@ public:
     static constexpr std::size_t kNodesPerSourceByte = 64;
 
 private:
-    int expandList(NodeList &list, int depth);
+    // A list being expanded: the caller's, or the arguments of a node of
+    // the arena (found again by index, as the arena grows meanwhile).
+    struct ListAt {
+        NodeList *root;
+        NodeIndex owner;
+    };
+    NodeList &listAt(const ListAt &at) { return at.root ? *at.root : (*arena_)[at.owner].arguments; }
+    int expandList(ListAt at, int depth);
     struct Substitution {
         const MacroRecord &macro;
-        const std::vector<const NodeList *> &arguments;
+        const std::vector<NodeList> &arguments;
     };
-    bool copy(NodeList &out, const NodeList &from, const Substitution *substitution, const Chain &chain);
+    bool copy(NodeList &out, const NodeArena &from, const NodeList &list, const Substitution *substitution,
+              std::uint32_t chain);
 
     const MacroTable &table_;
     std::size_t &room_;
+    NodeArena *arena_ = nullptr;
     std::size_t made_ = 0;
-    std::string macro_;
+    std::string_view macro_;
+    std::vector<NodeList> arguments_;  // of the call being replaced
 };
 
 }  // namespace mendle_core

@@ -2,10 +2,10 @@
 
 namespace mendle_core {
 
-int MacroRecord::parameterIndex(const String &name) const
+int MacroRecord::parameterIndex(std::string_view name) const
 {
     for (std::size_t i = 0; i < parameters.size(); ++i)
-        if (parameters[i].Equals(name))
+        if (parameters[i] == name)
             return static_cast<int>(i);
     return -1;
 }
@@ -13,13 +13,17 @@ int MacroRecord::parameterIndex(const String &name) const
 MacroTable::Finish MacroTable::finish(MacroRecord record)
 {
     if (record.body.empty())
-        record.body.push_back(TokenNode::leaf("1"));
-    if (record.body.size() == 1 && record.body.front().kind == TokenNode::Kind::Leaf &&
-        record.body.front().name.Equals(record.name))
+        record.nodes.append(record.body, record.nodes.leaf("1"));
+    const TokenNode &first = record.nodes[record.body.first];
+    if (record.body.first == record.body.last && first.kind == TokenNode::Kind::Leaf && first.name == record.name)
         return Finish::SelfReference;
-    std::string key = record.name.CStr() ? record.name.CStr() : "";
+    // The body's names point into the source, which an include drops.
+    record.nodes.ownTexts();
+    std::string key = record.name;
     auto found = records_.find(key);
     if (found == records_.end()) {
+        if (!key.empty())
+            ++slots_[slot(key)];
         records_.emplace(std::move(key), std::move(record));
         return Finish::Stored;
     }
@@ -31,6 +35,8 @@ MacroTable::Finish MacroTable::finish(MacroRecord record)
 
 const MacroRecord *MacroTable::find(std::string_view name) const
 {
+    if (!name.empty() && slots_[slot(name)] == 0)
+        return nullptr;
     auto found = records_.find(name);
     return found == records_.end() ? nullptr : &found->second;
 }
@@ -44,8 +50,11 @@ int MacroTable::parameterCount(std::string_view name) const
 void MacroTable::remove(std::string_view name)
 {
     auto found = records_.find(name);
-    if (found != records_.end())
+    if (found != records_.end()) {
+        if (!name.empty())
+            --slots_[slot(name)];
         records_.erase(found);
+    }
 }
 
 }  // namespace mendle_core

@@ -3,6 +3,7 @@
 
 #include "token_node.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,15 +12,15 @@
 namespace mendle_core {
 
 struct MacroRecord {
-    String name;
-    std::vector<String> parameters;
+    std::string name;
+    std::vector<std::string> parameters;
+    NodeArena nodes;
     NodeList body;  // leaves and calls; blanks are not stored
     bool redefinitionReported = false;
 
     unsigned parameterCount() const { return static_cast<unsigned>(parameters.size()); }
-    unsigned bodyTokenCount() const { return static_cast<unsigned>(body.size()); }
     // Position of a parameter of that name, or -1.
-    int parameterIndex(const String &name) const;
+    int parameterIndex(std::string_view name) const;
 };
 
 class MacroTable {
@@ -42,6 +43,18 @@ public:
     std::size_t size() const { return records_.size(); }
 
 private:
+    // Most names of a source are no macro: a count of the defined names per
+    // slot of their length and end letters answers most of them without a
+    // hash of the name.
+    static std::size_t slot(std::string_view name)
+    {
+        return (name.size() * 131 + static_cast<unsigned char>(name.front()) * 7 +
+                static_cast<unsigned char>(name.back())) %
+            kSlots;
+    }
+    static constexpr std::size_t kSlots = 4093;
+    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(kSlots);
+
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }

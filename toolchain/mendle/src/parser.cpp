@@ -103,17 +103,21 @@ int Parser::textName(const Token &name)
         run_.out.write(name.text, name.line);
         return 0;
     }
+    NodeArena &nodes = run_.nodes;
+    nodes.clear();
     NodeList list;
-    list.push_back(TokenNode::leaf(name.text));
+    nodes.append(list, nodes.leaf(name.text));
     return writeExpansion(list, name.line);
 }
 
 int Parser::textCall(const Token &name)
 {
-    TokenNode call;
+    NodeArena &nodes = run_.nodes;
+    nodes.clear();
+    NodeIndex call = kNoNode;
     int result = 0;
     Token ending;
-    CallEnd end = parseCall(name, false, call, result, ending);
+    CallEnd end = parseCall(name, false, nodes, call, result, ending);
     if (end == CallEnd::Failed)
         return result;
     if (skipping())
@@ -124,20 +128,23 @@ int Parser::textCall(const Token &name)
         return 0;
     }
     NodeList list;
-    list.push_back(std::move(call));
+    nodes.append(list, call);
     return writeExpansion(list, name.line);
 }
 
 int Parser::writeExpansion(NodeList &list, int line)
 {
     Expander expander(run_.macros, run_.expansionRoom);
-    Expansion expansion = expander.expand(list);
+    Expansion expansion = expander.expand(run_.nodes, list);
     if (expansion.code != 0) {
         run_.report(scanner_, scanner_.line(), expansion.macro, toolchain::ErrorCodeText(expansion.code));
         if (expansion.code == toolchain::ERR_MEMORY)
             return expansion.code;
     }
-    run_.out.write(render(list), line);
+    std::string &text = run_.rendered;
+    text.clear();
+    renderInto(text, run_.nodes, list);
+    run_.out.write(text, line);
     return 0;
 }
 
@@ -156,7 +163,8 @@ int Parser::lineEnd(const Token &token)
 // NAME ( arguments ), the arguments separated by commas; a call inside an
 // argument is parsed the same way. A newline where the ')' is due ends the
 // whole call as invalid.
-Parser::CallEnd Parser::parseCall(const Token &name, bool inBody, TokenNode &call, int &result, Token &ending)
+Parser::CallEnd Parser::parseCall(const Token &name, bool inBody, NodeArena &nodes, NodeIndex &call, int &result,
+                                  Token &ending)
 {
     Nesting nesting(depth_, kCallStates);
     if (depth_ > kParserStates) {
@@ -164,30 +172,33 @@ Parser::CallEnd Parser::parseCall(const Token &name, bool inBody, TokenNode &cal
         result = toolchain::ERR_FATAL_PARSER;
         return CallEnd::Failed;
     }
-    call = TokenNode::call(name.text);
-    call.arguments.push_back(TokenNode::group());
+    call = nodes.call(name.text);
+    NodeIndex group = nodes.group();
+    nodes.appendArgument(call, group);
     for (;;) {
         Token token = take();
-        NodeList &group = call.arguments.back().arguments;
         switch (token.kind) {
         case TokenKind::Name:
             if (token.opensCall) {
                 Token next = take();
                 if (next.kind == TokenKind::OpenCall) {
-                    TokenNode inner;
-                    CallEnd end = parseCall(token, inBody, inner, result, ending);
+                    NodeIndex inner = kNoNode;
+                    CallEnd end = parseCall(token, inBody, nodes, inner, result, ending);
                     if (end != CallEnd::Closed)
                         return end;
-                    group.push_back(std::move(inner));
+                    nodes.appendArgument(group, inner);
                     break;
                 }
                 putBack(next);
             }
-            group.push_back(TokenNode::leaf(token.text));
+            nodes.appendArgument(group, nodes.leaf(token.text));
             break;
         case TokenKind::Char:
-        case TokenKind::Blank: group.push_back(TokenNode::leaf(token.text)); break;
-        case TokenKind::Comma: call.arguments.push_back(TokenNode::group()); break;
+        case TokenKind::Blank: nodes.appendArgument(group, nodes.leaf(token.text)); break;
+        case TokenKind::Comma:
+            group = nodes.group();
+            nodes.appendArgument(call, group);
+            break;
         case TokenKind::CloseCall: return CallEnd::Closed;
         case TokenKind::Newline:
             if (!inBody) {
@@ -210,22 +221,22 @@ int Parser::definition(const Token &head)
         std::string_view text = head.text;
         std::size_t open = text.find('(');
         std::size_t nameStart = text.find_last_of(" \t", open) + 1;
-        record.name = makeString(text.substr(nameStart, open - nameStart));
+        record.name = text.substr(nameStart, open - nameStart);
         std::string_view list = text.substr(open + 1, text.rfind(')') - open - 1);
         while (store) {
             std::size_t comma = list.find(',');
-            String parameter = makeString(list.substr(0, comma));
+            std::string_view parameter = list.substr(0, comma);
             if (record.parameterIndex(parameter) >= 0)
                 run_.report(scanner_, head.line, currentToken(),
                             toolchain::ErrorCodeText(toolchain::ERR_DUPLICATE_PARAM));
             else
-                record.parameters.push_back(parameter);
+                record.parameters.emplace_back(parameter);
             if (comma == std::string_view::npos)
                 break;
             list.remove_prefix(comma + 1);
         }
     } else {
-        record.name = makeString(withoutNewline(head.text));
+        record.name = withoutNewline(head.text);
     }
 
     if (head.kind != TokenKind::DefineEmpty) {
@@ -237,22 +248,22 @@ int Parser::definition(const Token &head)
                 if (token.opensCall) {
                     Token next = take();
                     if (next.kind == TokenKind::OpenCall) {
-                        TokenNode call;
+                        NodeIndex call = kNoNode;
                         int result = 0;
                         Token ending;
-                        if (parseCall(token, true, call, result, ending) != CallEnd::Closed) {
+                        if (parseCall(token, true, record.nodes, call, result, ending) != CallEnd::Closed) {
                             run_.pending.clear();
                             return result;
                         }
-                        record.body.push_back(std::move(call));
+                        record.nodes.append(record.body, call);
                         break;
                     }
                     putBack(next);
                 }
-                record.body.push_back(TokenNode::leaf(token.text));
+                record.nodes.append(record.body, record.nodes.leaf(token.text));
                 break;
             }
-            case TokenKind::Char: record.body.push_back(TokenNode::leaf(token.text)); break;
+            case TokenKind::Char: record.nodes.append(record.body, record.nodes.leaf(token.text)); break;
             case TokenKind::Blank:
             case TokenKind::Newline: break;
             case TokenKind::Comment:
@@ -284,9 +295,9 @@ int Parser::definition(const Token &head)
         return 0;
     if (withParameters && record.body.empty())
         run_.report(scanner_, head.line, currentToken(), messages::kInvalidMacroDefinition);
-    String name = record.name;
+    std::string name = record.name;
     if (run_.macros.finish(std::move(record)) == MacroTable::Finish::Redefined)
-        run_.report(scanner_, scanner_.line() - 1, std::string_view(name.CStr() ? name.CStr() : ""),
+        run_.report(scanner_, scanner_.line() - 1, std::string_view(name),
                     toolchain::ErrorCodeText(toolchain::ERR_MACRO_REDEFINED));
     return 0;
 }

@@ -54,7 +54,7 @@ private:
     int undefine(const Token &token);
     int conditional(const Token &token);
     int include(const Token &token);
-    CallEnd parseCall(const Token &name, bool inBody, TokenNode &call, int &result, Token &ending);
+    CallEnd parseCall(const Token &name, bool inBody, NodeArena &nodes, NodeIndex &call, int &result, Token &ending);
     int syntaxError(const Token &token);
     void writePending();
 

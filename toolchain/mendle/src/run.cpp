@@ -56,7 +56,6 @@ void Run::continuationInDefinition(int line) { pending.endLine(line); }
 
 int preprocess(const char *source, const char *language, const char *includeDirectory, int keepComments)
 {
-    toolchain::lastError() = 0;
     if (source == nullptr)
         return toolchain::ERR_FILE_NOT_FOUND;
     std::string sourceName = source;
@@ -89,8 +88,6 @@ int preprocess(const char *source, const char *language, const char *includeDire
     } catch (const std::bad_alloc &) {
         result = toolchain::ERR_MEMORY;
     }
-    if (toolchain::lastError() == toolchain::ERR_MEMORY && result >= 0)
-        result = toolchain::ERR_MEMORY;
     if (!out.close() && result >= 0)
         result = toolchain::ERR_CREATE_FILE;
     return result;

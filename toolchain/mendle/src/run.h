@@ -44,6 +44,10 @@ public:
     int includeDepth = 0;
     // Nodes that macro expansions may still make in this run.
     std::size_t expansionRoom = Expander::kRunNodes;
+    // The nodes of the text being expanded and its rendering, kept from
+    // one expansion to the next for their room.
+    NodeArena nodes;
+    std::string rendered;
 
 private:
     std::string language_;

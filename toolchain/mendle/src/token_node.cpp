@@ -2,87 +2,68 @@
 
 #include "token.h"
 
+#include <cstring>
+
 namespace mendle_core {
 
-namespace {
-void renderInto(std::string &out, const NodeList &list);
+NodeArena::NodeArena() { links_.push_back({}); }
 
-void renderNode(std::string &out, const TokenNode &node)
+NodeIndex NodeArena::make(TokenNode::Kind kind, std::string_view name, std::uint32_t chain)
 {
-    switch (node.kind) {
-    case TokenNode::Kind::Leaf:
-        if (node.name.CStr())
-            joinAppend(out, node.name.CStr());
-        break;
-    case TokenNode::Kind::Call: {
-        if (node.name.CStr())
-            joinAppend(out, node.name.CStr());
-        out += '(';
-        bool first = true;
-        for (const TokenNode &group : node.arguments) {
-            if (!first)
-                out += ',';
-            first = false;
-            renderNode(out, group);
-        }
-        out += ')';
-        break;
-    }
-    case TokenNode::Kind::Group:
-        // The joining rule gives the same text whether a group is rendered
-        // alone and then joined, or element by element in place.
-        renderInto(out, node.arguments);
-        break;
-    }
+    TokenNode &node = nodes_.emplace_back();
+    node.kind = kind;
+    node.name = name;
+    node.chain = chain;
+    return static_cast<NodeIndex>(nodes_.size() - 1);
 }
 
-void renderInto(std::string &out, const NodeList &list)
+void NodeArena::append(NodeList &list, NodeIndex node)
 {
-    for (const TokenNode &node : list)
-        renderNode(out, node);
-}
-}  // namespace
-
-String makeString(std::string_view text)
-{
-    // Token texts are short: most need no heap copy on the way.
-    char shortText[256];
-    if (text.size() < sizeof shortText) {
-        text.copy(shortText, text.size());
-        shortText[text.size()] = '\0';
-        return String(shortText);
-    }
-    return String(std::string(text).c_str());
+    if (list.first == kNoNode)
+        list.first = node;
+    else
+        nodes_[list.last].next = node;
+    list.last = node;
 }
 
-bool chainHolds(const Chain &chain, const String &name)
+int NodeArena::argumentCount(NodeIndex node) const
 {
-    for (const ChainLink *link = chain.get(); link != nullptr; link = link->outer.get())
-        if (link->name.Equals(name))
+    int count = 0;
+    for (NodeIndex i = nodes_[node].arguments.first; i != kNoNode; i = nodes_[i].next)
+        ++count;
+    return count;
+}
+
+std::uint32_t NodeArena::link(std::string_view name, std::uint32_t outer)
+{
+    links_.push_back({name, outer});
+    return static_cast<std::uint32_t>(links_.size() - 1);
+}
+
+bool NodeArena::chainHolds(std::uint32_t chain, std::string_view name) const
+{
+    for (; chain != 0; chain = links_[chain].outer)
+        if (links_[chain].name == name)
             return true;
     return false;
 }
 
-TokenNode TokenNode::leaf(std::string_view text)
+void NodeArena::ownTexts()
 {
-    TokenNode node;
-    node.name = makeString(text);
-    return node;
+    for (TokenNode &node : nodes_) {
+        if (node.name.empty())
+            continue;
+        auto &text = texts_.emplace_back(new char[node.name.size()]);
+        std::memcpy(text.get(), node.name.data(), node.name.size());
+        node.name = std::string_view(text.get(), node.name.size());
+    }
 }
 
-TokenNode TokenNode::call(std::string_view name)
+void NodeArena::clear()
 {
-    TokenNode node;
-    node.kind = Kind::Call;
-    node.name = makeString(name);
-    return node;
-}
-
-TokenNode TokenNode::group()
-{
-    TokenNode node;
-    node.kind = Kind::Group;
-    return node;
+    nodes_.clear();
+    links_.resize(1);
+    texts_.clear();
 }
 
 void joinAppend(std::string &out, std::string_view text)
@@ -92,10 +73,36 @@ void joinAppend(std::string &out, std::string_view text)
     out += text;
 }
 
-std::string render(const NodeList &list)
+void renderInto(std::string &out, const NodeArena &arena, const NodeList &list)
+{
+    for (NodeIndex i = list.first; i != kNoNode; i = arena[i].next) {
+        const TokenNode &node = arena[i];
+        switch (node.kind) {
+        case TokenNode::Kind::Leaf: joinAppend(out, node.name); break;
+        case TokenNode::Kind::Call: {
+            joinAppend(out, node.name);
+            out += '(';
+            for (NodeIndex group = node.arguments.first; group != kNoNode; group = arena[group].next) {
+                if (group != node.arguments.first)
+                    out += ',';
+                renderInto(out, arena, arena[group].arguments);
+            }
+            out += ')';
+            break;
+        }
+        case TokenNode::Kind::Group:
+            // The joining rule gives the same text whether a group is rendered
+            // alone and then joined, or element by element in place.
+            renderInto(out, arena, node.arguments);
+            break;
+        }
+    }
+}
+
+std::string render(const NodeArena &arena, const NodeList &list)
 {
     std::string out;
-    renderInto(out, list);
+    renderInto(out, arena, list);
     return out;
 }
 
