@@ -109,18 +109,11 @@ TEST(MendleScanner, DirectiveTokens)
          {{K::DefineWithParameters, " #define F(a,b) "}, {K::Name, "a"}, {K::EndOfDefinition, "\n"}}},
         {"#else\n", {{K::Else, "#else\n"}}},
         {" #endif ;x\n", {{K::Endif, " #endif "}, {K::Comment, ";x\n"}}},
-        {"#include \"a b\" x\n", {{K::Include, "\"a b\""}, {K::Blank, " "}, {K::Name, "x"}, {K::Newline, "\n"}}},
+        {"#include \"a b\" x\n", {{K::Include, "\"a b\""}, {K::Char, " x"}, {K::Newline, "\n"}}},
         {"#include\t<c:\\d>\n", {{K::Include, "<c:\\d>"}, {K::Newline, "\n"}}},
-        {"#include <a\n",
-         {{K::Char, "#"}, {K::Name, "include"}, {K::Blank, " "}, {K::Char, "<"}, {K::Name, "a"}, {K::Newline, "\n"}}},
-        {"x #ifdef A\n",
-         {{K::Name, "x"},
-          {K::Blank, " "},
-          {K::Char, "#"},
-          {K::Name, "ifdef"},
-          {K::Blank, " "},
-          {K::Name, "A"},
-          {K::Newline, "\n"}}},
+        // Plain text after a line's first token comes as one run.
+        {"#include <a\n", {{K::Char, "#"}, {K::Char, "include <a"}, {K::Newline, "\n"}}},
+        {"x #ifdef A\n", {{K::Name, "x"}, {K::Char, " #ifdef A"}, {K::Newline, "\n"}}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(scan(c.line), c.tokens) << c.line;

@@ -6,6 +6,8 @@
 #include "source_text.h"
 #include "toolchain/common/error_codes.h"
 
+#include <algorithm>
+
 namespace mendle_core {
 
 namespace {
@@ -48,11 +50,14 @@ Token Parser::take()
         lookahead_.reset();
         return token;
     }
-    // Fetching a new token means the one before it was accepted.
-    if (lastScanned_ && recovering_ > 0)
-        --recovering_;
+    // Fetching a new token means the one before it was accepted, and with
+    // a run of text, every token of it.
+    if (lastScanned_)
+        recovering_ = std::max(0, recovering_ - lastCount_);
     lastScanned_ = true;
-    return scanner_.next();
+    Token token = scanner_.next();
+    lastCount_ = token.count;
+    return token;
 }
 
 std::optional<std::string_view> Parser::currentToken() const

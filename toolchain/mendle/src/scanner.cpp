@@ -199,6 +199,20 @@ Token Scanner::scanNormal(bool &produced)
         return {};
     }
 
+    // Mid-line text that no rule below treats specially (names of no
+    // macro, blanks, other characters) goes out as one run, which counts
+    // as the tokens it stands for.
+    if (!lineStart && !shared_.inDefinition && !shared_.callExpected && callLevels_.empty()) {
+        int count = 0;
+        const std::size_t end = plainRunEnd(start, count);
+        if (count > 1) {
+            pos_ = end;
+            Token token = make(TokenKind::Char, start, end - start, line);
+            token.count = count;
+            return token;
+        }
+    }
+
     if (lineStart && (c == '#' || isBlank(c))) {
         Directive d = matchDirective(start);
         if (d.length > 0) {
@@ -345,6 +359,34 @@ Token Scanner::scanNormal(bool &produced)
     }
     default: return plain(1);
     }
+}
+
+// Where a run of plain tokens from start ends, and how many it holds: it
+// stops before a macro name, a token too long, a line end and the
+// characters that may begin a string, a comment or a continuation.
+std::size_t Scanner::plainRunEnd(std::size_t start, int &count) const
+{
+    const std::size_t n = text_.size();
+    std::size_t p = start;
+    while (p < n) {
+        const char c = text_[p];
+        std::size_t e = p + 1;
+        if (isWordChar(c)) {
+            e = wordEnd(p);
+            if (tooLong(e - p) || host_.macroParameters(text_.substr(p, e - p)) >= 0)
+                break;
+        } else if (isBlank(c)) {
+            while (e < n && isBlank(text_[e]))
+                ++e;
+            if (tooLong(e - p))
+                break;
+        } else if (c == '\n' || c == '"' || c == '\'' || c == ';' || c == '/' || c == '\\') {
+            break;
+        }
+        p = e;
+        ++count;
+    }
+    return p;
 }
 
 // The rest of a "//" or ";" line, its newline included, is one comment.

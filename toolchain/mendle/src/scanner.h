@@ -73,6 +73,7 @@ private:
     };
 
     Token scanNormal(bool &produced);
+    std::size_t plainRunEnd(std::size_t start, int &count) const;
     Token scanLineComment(bool &produced);
     Token scanBlockComment(bool &produced);
     Directive matchDirective(std::size_t start) const;

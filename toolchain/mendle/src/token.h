@@ -43,6 +43,7 @@ struct Token {
     int line = 0;            // line the token begins on
     bool isMacro = false;    // names: defined when scanned
     bool opensCall = false;  // names: a following '(' opens a call
+    int count = 1;           // the plain tokens a run of text stands for
 };
 
 }  // namespace mendle_core
