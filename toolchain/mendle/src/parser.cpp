@@ -46,18 +46,16 @@ int Parser::parse()
 Token Parser::take()
 {
     if (lookahead_) {
-        Token token = *lookahead_;
+        const Token token = *lookahead_;
         lookahead_.reset();
         return token;
     }
     // Fetching a new token means the one before it was accepted, and with
     // a run of text, every token of it.
     if (lastScanned_)
-        recovering_ = std::max(0, recovering_ - lastCount_);
+        recovering_ = std::max(0, recovering_ - scanner_.currentCount());
     lastScanned_ = true;
-    Token token = scanner_.next();
-    lastCount_ = token.count;
-    return token;
+    return scanner_.next();
 }
 
 std::optional<std::string_view> Parser::currentToken() const

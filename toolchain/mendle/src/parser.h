@@ -66,7 +66,6 @@ private:
     int syntaxErrors_ = 0;
     int recovering_ = 0;        // tokens still to accept before errors are reported again
     bool lastScanned_ = false;  // the token scanned last is still unaccepted
-    int lastCount_ = 1;         // the tokens it stands for
     int depth_ = kBaseStates;
 };
 

@@ -27,25 +27,32 @@ Scanner::Scanner(std::string_view text, std::string fileName, const ScanSettings
 
 Token Scanner::next()
 {
-    for (;;) {
-        if (status_ != 0)
-            return Token{TokenKind::Fatal, {}, line_};
-        if (pos_ >= text_.size()) {
-            current_ = {};
-            return Token{TokenKind::EndOfFile, {}, line_};
-        }
-        bool produced = false;
-        Token token;
-        switch (state_) {
-        case State::Normal: token = scanNormal(produced); break;
-        case State::LineComment: token = scanLineComment(produced); break;
-        case State::BlockComment: token = scanBlockComment(produced); break;
-        }
-        if (produced) {
-            current_ = token.text;
-            return token;
-        }
+    // One token object all the way: the scanning steps build it in place.
+    bool produced = false;
+    Token token = step(produced);
+    while (!produced)
+        token = step(produced);
+    return token;
+}
+
+Token Scanner::step(bool &produced)
+{
+    produced = true;
+    if (status_ != 0)
+        return Token{TokenKind::Fatal, {}, line_};
+    if (pos_ >= text_.size()) {
+        current_ = {};
+        return Token{TokenKind::EndOfFile, {}, line_};
     }
+    produced = false;
+    Token token = state_ == State::Normal ? scanNormal(produced)
+        : state_ == State::LineComment    ? scanLineComment(produced)
+                                          : scanBlockComment(produced);
+    if (produced) {
+        current_ = token.text;
+        currentCount_ = token.count;
+    }
+    return token;
 }
 
 Token Scanner::make(TokenKind kind, std::size_t start, std::size_t length, int line)

@@ -54,6 +54,8 @@ public:
     int line() const { return line_; }
     // The text of the token returned last; empty at the end of the file.
     std::string_view currentText() const { return current_; }
+    // The plain tokens it stands for (a run of text stands for several).
+    int currentCount() const { return currentCount_; }
     // 0, or the code with which the scan ended the run.
     int status() const { return status_; }
 
@@ -72,6 +74,7 @@ private:
         bool tookNewline = false;
     };
 
+    Token step(bool &produced);
     Token scanNormal(bool &produced);
     std::size_t plainRunEnd(std::size_t start, int &count) const;
     Token scanLineComment(bool &produced);
@@ -92,6 +95,7 @@ private:
     std::size_t pos_ = 0;
     int line_ = 1;
     std::string_view current_;
+    int currentCount_ = 1;
     int status_ = 0;
 
     std::size_t commentStart_ = 0;  // where "//", ";" or "/*" began
