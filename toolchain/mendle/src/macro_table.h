@@ -49,10 +49,10 @@ private:
     static std::size_t slot(std::string_view name)
     {
         return (name.size() * 131 + static_cast<unsigned char>(name.front()) * 7 +
-                static_cast<unsigned char>(name.back())) %
-            kSlots;
+                static_cast<unsigned char>(name.back())) &
+            (kSlots - 1);
     }
-    static constexpr std::size_t kSlots = 4093;
+    static constexpr std::size_t kSlots = 4096;
     std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(kSlots);
 
     struct Hash {
