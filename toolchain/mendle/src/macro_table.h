@@ -57,7 +57,14 @@ private:
 
     struct Hash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+        // Names are short: FNV-1a, inline, beats a general hash on them.
+        std::size_t operator()(std::string_view text) const
+        {
+            std::size_t h = 14695981039346656037ull;
+            for (char c : text)
+                h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+            return h;
+        }
     };
     // One record per name: a redefinition never replaces the first.
     std::unordered_map<std::string, MacroRecord, Hash, std::equal_to<>> records_;
