@@ -12,9 +12,11 @@
 #include "platform/files.h"
 #include "toolchain/mendle/mendle.h"
 
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <optional>
+#include <vector>
 
 namespace tovan51v2 {
 
@@ -112,11 +114,15 @@ int Assembler::Assemble(const std::string &argument)
         statusText.set(*refused);
         return 1;
     }
+    // The scanner takes small blocks; the stream fetches them in large
+    // reads (its buffer outlives it).
+    std::vector<char> inputBuffer(std::size_t{1} << 16);
     const platform::FileHandle file = platform::openForReading(withExtension(argument, file_kinds::kExpandedSource));
     if (!file) {
         statusText.set("Error : file " + argument + " not found...\n");
         return 1;
     }
+    std::setvbuf(file.get(), inputBuffer.data(), _IOFBF, inputBuffer.size());
     auto assembly = std::make_unique<Assembly>();
     FileInput input(file.get());
     assembly->statusText = statusText.get();
