@@ -182,6 +182,8 @@ TEST_F(LinkTest, RateChangeTellsTheMonitorAndKeepsTheNotifySwitch)
         EXPECT_EQ(lunetConnectStatus(), 1);
         EXPECT_EQ(lunet::link().notifySwitch.load(), notify);
     }
+    // The board takes the second command in its own time.
+    ASSERT_TRUE(eventually([&] { return fake.rateCommands().size() >= 2; }));
     EXPECT_EQ(fake.rateCommands(), (std::vector<std::string>{"B6", "B3"}));
     EXPECT_EQ(fake.pty().lineRate(), 38400);
 }
