@@ -22,6 +22,7 @@ public:
 
     int RowCount() const override;
     std::string RowText(int row) const override;
+    int ValueStart(int row) const override;
 
     void AddWatch();
     void DeleteWatch();

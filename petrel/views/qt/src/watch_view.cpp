@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <algorithm>
 
 namespace petrel {
 
@@ -23,6 +24,18 @@ int CWatchView::RowCount() const { return App().Simulator().GetWatchCount(); }
 std::string CWatchView::RowText(int row) const
 {
     return App().Simulator().FormatWatchLine(row, App().Radix().DefaultRadix(), kWatchRowLimit);
+}
+
+int CWatchView::ValueStart(int row) const
+{
+    // The line is the expression and a space, six letters at least. A long
+    // expression stands as it is, so that one long name does not push every
+    // value out of sight.
+    constexpr std::size_t kAlignedNames = 16;
+    const std::size_t length = App().Simulator().GetWatchItem(row).expression.size();
+    if (length >= kAlignedNames)
+        return -1;
+    return static_cast<int>(std::max<std::size_t>(6, length + 1));
 }
 
 std::string CWatchView::SetRowText(int row, const std::string &text)

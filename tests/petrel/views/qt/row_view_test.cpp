@@ -4,6 +4,7 @@
 #include "petrel/shell/command_ids.h"
 #include "petrel/views/qt/chip_views.h"
 #include "petrel/views/qt/new_value_dlg.h"
+#include "petrel/views/qt/watch_view.h"
 #include "petrel/views/qt/xram_view.h"
 
 #include <QLineEdit>
@@ -69,6 +70,36 @@ TEST_F(RowViews, RegisterValuesStandInOneColumnBehindTheWidestName)
     }
     // The row texts stay as they are; the caption still shows one.
     EXPECT_EQ(view->RowText(0), " A  153");
+}
+
+TEST_F(RowViews, WatchValuesStandInOneColumnBehindTheWidestExpression)
+{
+    startWithViews();
+    CSimulator &sim = app->Simulator();
+    sim.SetWatchItem("B", WatchRegister, WatchByte, 0, "", 0, 0, 0, -1);
+    sim.SetWatchItem("01000H", WatchExternalMemory, WatchByte, 0, "", 0, 0, 0, -1);
+    // Too long to align: it stands as it is.
+    sim.SetWatchItem("0000000000001000H", WatchExternalMemory, WatchByte, 0, "", 0, 0, 0, -1);
+    auto *view = open<CWatchView>("Watch");
+    ASSERT_NE(view, nullptr);
+    view->resize(40 * view->characterWidth(), 8 * view->lineHeight());
+    view->OnUpdate();
+    // Nothing selected: every row in the window's colours.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowPoint(*view, 6));
+    ASSERT_FALSE(view->HasSelectedRow());
+    const QImage image = view->viewport()->grab().toImage();
+    EXPECT_EQ(view->ValueColumn(), 7);
+    const struct {
+        int row;
+        int from;  // a blank column of the row text behind the expression
+        int ink;   // the first column drawn from there on
+    } cases[] = {{0, 1, 7}, {1, 6, 7}, {2, 6, 6}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(view->RowText(c.row));
+        EXPECT_EQ(firstInkColumn(*view, image, c.row, 0), 0);
+        EXPECT_EQ(firstInkColumn(*view, image, c.row, c.from), c.ink);
+    }
+    EXPECT_EQ(view->RowText(0).substr(0, 6), "B     ");
 }
 
 TEST_F(RowViews, TypingOnARowOpensNewValueWithTheRowInTheCaption)
