@@ -3,23 +3,13 @@
 // and the record types instead of ending at the checksum.
 
 #include "core51/intel_hex.h"
+#include "isa51/hex_record.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 namespace {
-
-int digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 // Rewrites the last byte of a record (':' and pairs of digits up to the
 // line's end) so that its bytes add up to 0; other lines stay as they are.
@@ -30,7 +20,7 @@ void repairRecord(std::string &text, std::size_t colon, std::size_t end)
         return;
     unsigned sum = 0;
     for (std::size_t i = colon + 1; i + 2 < end; i += 2) {
-        const int high = digit(text[i]), low = digit(text[i + 1]);
+        const int high = isa51::hexDigitValue(text[i]), low = isa51::hexDigitValue(text[i + 1]);
         if (high < 0 || low < 0)
             return;
         sum += unsigned(high * 16 + low);

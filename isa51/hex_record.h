@@ -20,6 +20,18 @@ inline constexpr std::uint8_t HexData = 0x00;
 inline constexpr std::uint8_t HexEnd = 0x01;
 inline constexpr std::uint8_t HexSegment = 0x02;  // extended segment address
 
+// The value of a hex digit of either case; -1 for any other character.
+constexpr int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
 // A record holds at most 255 data bytes; more throw std::length_error.
 std::string hexRecord(std::uint16_t address, std::uint8_t type, std::span<const std::uint8_t> data);
 

@@ -1,5 +1,7 @@
 #include "core51/intel_hex.h"
 
+#include "isa51/hex_record.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -11,16 +13,7 @@ constexpr std::uint32_t kImageSize = 0x10000;
 
 std::optional<std::uint8_t> hexPair(char high, char low)
 {
-    const auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return -1;
-    };
-    const int h = digit(high), l = digit(low);
+    const int h = isa51::hexDigitValue(high), l = isa51::hexDigitValue(low);
     if (h < 0 || l < 0)
         return std::nullopt;
     return static_cast<std::uint8_t>(h * 16 + l);

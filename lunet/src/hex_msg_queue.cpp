@@ -1,6 +1,6 @@
 #include "hex_msg_queue.h"
 
-#include "hex_digit.h"
+#include "isa51/hex_record.h"
 
 #include <algorithm>
 #include <new>
@@ -11,8 +11,8 @@ int hexMsgType(const std::string &text)
 {
     if (text.size() < 7)
         return -1;
-    int high = hexDigitValue(text[5]);
-    int low = hexDigitValue(text[6]);
+    int high = isa51::hexDigitValue(text[5]);
+    int low = isa51::hexDigitValue(text[6]);
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 

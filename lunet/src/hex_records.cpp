@@ -1,6 +1,6 @@
 #include "hex_records.h"
 
-#include "hex_digit.h"
+#include "isa51/hex_record.h"
 
 namespace lunet {
 
@@ -48,7 +48,7 @@ HexRecordScan scanHexRecords(std::string_view text)
         }
         if (isSkipped(c))
             continue;
-        int value = hexDigitValue(c);
+        int value = isa51::hexDigitValue(c);
         if (value < 0)
             return fail("Invalid character in hex file", line);
         if (!colonOnLine)

@@ -1,6 +1,6 @@
 #include "receive_parser.h"
 
-#include "hex_digit.h"
+#include "isa51/hex_record.h"
 
 #include <string>
 
@@ -21,7 +21,7 @@ long dataCount(const ByteBuffer &frame)
         const char c = frame.data()[i];
         if (!isFrameDigit(static_cast<std::uint8_t>(c)))
             return -1;
-        n = n * 16 + hexDigitValue(c);
+        n = n * 16 + isa51::hexDigitValue(c);
     }
     return n;
 }

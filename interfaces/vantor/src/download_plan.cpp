@@ -1,5 +1,7 @@
 #include "download_plan.h"
 
+#include "isa51/hex_record.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -13,17 +15,6 @@ constexpr std::size_t kFewestRecords = 32;
 constexpr std::size_t kMostRecords = 128;
 constexpr std::uint64_t kCodeSize = 0x10000;
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // The bytes of a whole, well-formed record (":" count address type data
 // checksum, blanks around it), or nothing.
 std::optional<std::vector<std::uint8_t>> recordBytes(std::string_view line)
@@ -34,7 +25,7 @@ std::optional<std::vector<std::uint8_t>> recordBytes(std::string_view line)
         return std::nullopt;
     std::vector<std::uint8_t> bytes;
     for (std::size_t i = first + 1; i < last; i += 2) {
-        const int high = hexDigit(line[i]), low = hexDigit(line[i + 1]);
+        const int high = isa51::hexDigitValue(line[i]), low = isa51::hexDigitValue(line[i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));

@@ -8,25 +8,14 @@ namespace petrel {
 
 namespace {
 
-int digitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // The byte of two hex digits at the position; -1 when either is no digit
 // or the frame ends first.
 int byteAt(std::string_view frame, std::size_t at)
 {
     if (at + 2 > frame.size())
         return -1;
-    const int high = digitValue(frame[at]);
-    const int low = digitValue(frame[at + 1]);
+    const int high = isa51::hexDigitValue(frame[at]);
+    const int low = isa51::hexDigitValue(frame[at + 1]);
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
