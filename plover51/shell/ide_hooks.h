@@ -113,6 +113,13 @@ struct TtyHooks {
     std::function<int()> charDelay;
     std::function<int()> lineDelay;
     std::function<int()> lineAck;
+    // TTY Options: the TTY Settings dialog.
+    std::function<void()> options;
+    // The Download in Progress dialog, modal: mode 0 a hex file, 1 a hex
+    // file into the EEPROM, 2 a text file paced by the TTY bar's settings.
+    // 1 when the board took the file (which is then the downloaded file),
+    // else 2.
+    std::function<int(const std::string &path, int mode)> download;
 };
 
 struct EditorHooks {
