@@ -8,11 +8,10 @@
 #include "plover51/target/download_job.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QPointer>
-
-class QLabel;
-class QProgressBar;
-class QStatusBar;
+#include <QProgressBar>
+#include <QStatusBar>
 
 namespace plover51 {
 

@@ -114,6 +114,9 @@ void ZTTYWindow::postStatusText(const std::string &text) const
 void ZTTYWindow::onTabChanged(int index)
 {
     shownTab_ = index < 0 ? 0 : index;
+    // The link may have changed while the SimIO pane was on view.
+    if (shownTab_ == 0)
+        UpdateStatusText();
     if (ZIDEFrameWnd *frame = app_.mainFrame())
         platform::postMessage(frame->handle(), WM_UPDATE_TTY_TABS);
 }

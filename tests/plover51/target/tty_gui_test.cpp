@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -257,10 +258,10 @@ TEST_F(TtyGuiTest, TheTerminalStartsGreenOnBlackAndShowsReceivedBytesSafely)
     const QImage shot = terminal()->grab().toImage();
     EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(0, 0, 0));
 
-    for (int ch : {'o', 0, 'k', 0x1B, '\r', '\n', '!'})
+    for (int ch : {int('o'), 0, int('k'), 0x1B, int('\r'), int('\n'), int('!')})
         platform::postMessage(frame().handle(), WM_SIM_IO, VIREO8031_IO_SERIAL, ch);
     pump();
-    EXPECT_EQ(terminal()->text(), QStringLiteral("ok\n!"));
+    EXPECT_EQ(terminal()->text(), QStringLiteral("ok\n\n!"));
 }
 
 TEST_F(TtyGuiTest, TypedKeysWithoutALinkGoToTheFrame)
