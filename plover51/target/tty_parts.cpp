@@ -196,6 +196,16 @@ void RegisterTtyScenes()
         while (bar->terminal()->text().count(QLatin1Char('\n')) < 5 && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     });
+    RegisterScene(QStringLiteral("tty-settings"), [](CPLOVERApp &app) {
+        ZIDEFrameWnd *frame = app.mainFrame();
+        DockingBar *dock = frame->bar(TtyBarId);
+        auto *bar = dock != nullptr ? dock->findChild<ZTTYWindow *>() : nullptr;
+        if (bar == nullptr)
+            return;
+        auto *dialog = new CTTYSettingsDlg(*bar, frame);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+    });
     RegisterScene(QStringLiteral("simio-pins"), [](CPLOVERApp &app) {
         ZTTYWindow *bar = shownTtyBar(app);
         if (bar == nullptr)

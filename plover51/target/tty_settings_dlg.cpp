@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -83,12 +82,12 @@ CTTYSettingsDlg::CTTYSettingsDlg(ZTTYWindow &bar, QWidget *parent)
 
     auto *font = named(new QPushButton(QStringLiteral("&Font...")), 1105);
     auto *background = named(new QPushButton(QStringLiteral("&Background Color...")), 1106);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    auto *ok = named(new QPushButton(QStringLiteral("OK")), 1);
+    auto *cancel = named(new QPushButton(QStringLiteral("Cancel")), 2);
+    ok->setDefault(true);
     auto *side = new QVBoxLayout;
-    side->addWidget(buttons);
-    buttons->setOrientation(Qt::Vertical);
+    side->addWidget(ok);
+    side->addWidget(cancel);
     side->addSpacing(12);
     side->addWidget(font);
     side->addWidget(background);
@@ -109,8 +108,8 @@ CTTYSettingsDlg::CTTYSettingsDlg(ZTTYWindow &bar, QWidget *parent)
     connect(ack_, &QCheckBox::clicked, this, &CTTYSettingsDlg::onAckClicked);
     connect(font, &QPushButton::clicked, this, &CTTYSettingsDlg::onFont);
     connect(background, &QPushButton::clicked, this, &CTTYSettingsDlg::onBackground);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void CTTYSettingsDlg::onPortChanged(int index)
