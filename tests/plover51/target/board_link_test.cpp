@@ -7,38 +7,27 @@
 #include "plover51/shell/private_messages.h"
 #include "plover51/target/download_job.h"
 #include "plover51/target/tty_connection.h"
+#include "board_programs.h"
 #include "target_fixture.h"
 #include "test_board.h"
 
 #include <gtest/gtest.h>
 
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 namespace plover51 {
 namespace {
 
 using namespace std::chrono_literals;
+using test::countingProgram;
+using test::kEchoProgram;
 using debugtest::kPatience;
 
 constexpr platform::WindowHandle kFrame = 0x61;
 constexpr platform::WindowHandle kTerminal = 0x62;
 constexpr platform::WindowHandle kDialog = 0x63;
 
-// Echoes each character it receives, one higher.
-constexpr const char *kEchoProgram = R"(
-        org     0
-        mov     scon,#50h
-loop:   jnb     ri,loop
-        clr     ri
-        mov     a,sbuf
-        inc     a
-        mov     sbuf,a
-wait:   jnb     ti,wait
-        clr     ti
-        sjmp    loop
-)";
 
 class TtyLinkTest : public ::testing::Test {
 protected:
@@ -171,19 +160,6 @@ TEST_F(TtyLinkTest, ADeviceThatCannotBeOpenedLeavesTheLinkClosed)
     EXPECT_EQ(cleared, 0);
 }
 
-// A program of size bytes counting up from 0.
-std::string countingProgram(int size)
-{
-    std::ostringstream source;
-    source << "        org 0\n";
-    for (int i = 0; i < size; i += 16) {
-        source << "        db ";
-        for (int j = i; j < i + 16 && j < size; ++j)
-            source << (j == i ? "" : ",") << ((j * 7) & 0xFF);
-        source << "\n";
-    }
-    return source.str();
-}
 
 TEST_F(TtyLinkTest, ADownloadReportsItsProgressAndEndsAsDone)
 {
@@ -210,7 +186,7 @@ TEST_F(TtyLinkTest, ADownloadReportsItsProgressAndEndsAsDone)
     EXPECT_EQ(done[0].wParam, static_cast<std::uintptr_t>(DownloadDone));
     board.inspect([](testtools::BoardMonitor &m) {
         for (int i = 0; i < 1024; ++i)
-            ASSERT_EQ(m.code()[i], (i * 7) & 0xFF) << i;
+            ASSERT_EQ(m.code()[i], test::countingByte(i)) << i;
     });
 }
 

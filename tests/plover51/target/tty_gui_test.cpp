@@ -12,6 +12,7 @@
 #include "plover51/target/tty_parts.h"
 #include "plover51/target/tty_terminal.h"
 #include "plover51/target/tty_window.h"
+#include "board_programs.h"
 #include "target_fixture.h"
 #include "test_board.h"
 
@@ -28,7 +29,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <sstream>
 #include <thread>
 
 using namespace plover51;
@@ -37,32 +37,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Echoes each character it receives, one higher.
-constexpr const char *kEchoProgram = R"(
-        org     0
-        mov     scon,#50h
-loop:   jnb     ri,loop
-        clr     ri
-        mov     a,sbuf
-        inc     a
-        mov     sbuf,a
-wait:   jnb     ti,wait
-        clr     ti
-        sjmp    loop
-)";
 
-std::string countingProgram(int size)
-{
-    std::ostringstream source;
-    source << "        org 0\n";
-    for (int i = 0; i < size; i += 16) {
-        source << "        db ";
-        for (int j = i; j < i + 16 && j < size; ++j)
-            source << (j == i ? "" : ",") << ((j * 5 + 1) & 0xFF);
-        source << "\n";
-    }
-    return source.str();
-}
 
 class TtyGuiTest : public IdeTest {
 protected:
@@ -170,7 +145,7 @@ TEST_F(TtyGuiTest, ADownloadThroughTheDialogEndsAsTheDownloadedFile)
     EXPECT_EQ(frame().pane(MessagePaneId)->text().toStdString(), hex + " downloaded successfully !");
     board.inspect([](testtools::BoardMonitor &m) {
         for (int i = 0; i < 2048; ++i)
-            ASSERT_EQ(m.code()[i], (i * 5 + 1) & 0xFF) << i;
+            ASSERT_EQ(m.code()[i], test::countingByte(i)) << i;
     });
 }
 
