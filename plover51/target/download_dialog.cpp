@@ -34,7 +34,7 @@ void StatusProgress::Begin(const QString &text, int total)
     bar_->setValue(0);
     bar_->setTextVisible(false);
     bar_->setMaximumHeight(statusBar_->fontMetrics().height());
-    bar_->setFixedWidth(200);
+    bar_->setFixedWidth(160);
     statusBar_->addWidget(label_);
     statusBar_->addWidget(bar_);
 }
