@@ -1,13 +1,13 @@
 // The TTY bar's link and the download thread against the test board on a
 // real pseudo-terminal.
 
+#include "board_programs.h"
 #include "interfaces/vantor/vantor.h"
 #include "lunet/lunet.h"
 #include "platform/recording_router.h"
 #include "plover51/shell/private_messages.h"
 #include "plover51/target/download_job.h"
 #include "plover51/target/tty_connection.h"
-#include "board_programs.h"
 #include "target_fixture.h"
 #include "test_board.h"
 
@@ -20,14 +20,13 @@ namespace plover51 {
 namespace {
 
 using namespace std::chrono_literals;
+using debugtest::kPatience;
 using test::countingProgram;
 using test::kEchoProgram;
-using debugtest::kPatience;
 
 constexpr platform::WindowHandle kFrame = 0x61;
 constexpr platform::WindowHandle kTerminal = 0x62;
 constexpr platform::WindowHandle kDialog = 0x63;
-
 
 class TtyLinkTest : public ::testing::Test {
 protected:
@@ -159,7 +158,6 @@ TEST_F(TtyLinkTest, ADeviceThatCannotBeOpenedLeavesTheLinkClosed)
     EXPECT_EQ(statuses.back(), "Disconnected");
     EXPECT_EQ(cleared, 0);
 }
-
 
 TEST_F(TtyLinkTest, ADownloadReportsItsProgressAndEndsAsDone)
 {

@@ -4,6 +4,7 @@
 
 #include "plover51/shell/ide_fixture.h"
 
+#include "board_programs.h"
 #include "interfaces/vantor/vantor.h"
 #include "interfaces/vireo8031/vireo8031.h"
 #include "plover51/shell/frame_commands.h"
@@ -12,7 +13,6 @@
 #include "plover51/target/tty_parts.h"
 #include "plover51/target/tty_terminal.h"
 #include "plover51/target/tty_window.h"
-#include "board_programs.h"
 #include "target_fixture.h"
 #include "test_board.h"
 
@@ -36,8 +36,6 @@ using namespace plover51::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-
 
 class TtyGuiTest : public IdeTest {
 protected:
