@@ -152,12 +152,17 @@ TEST_F(TtyGuiTest, CancelStopsTheDownloadAndANewOneStartsAfresh)
     startOnBoard();
     board.setAcknowledgeDelay(50ms);
     const std::string slow = hexFile(countingProgram(4096), "slow");
-    QTimer::singleShot(300, [] {
+    // Cancel once the download is under way.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
         QWidget *dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
+        if (dialog == nullptr || frame().statusBar()->findChildren<QProgressBar *>().isEmpty())
+            return;
+        cancel.stop();
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Download in Progress"));
         dialog->findChild<QPushButton *>(QStringLiteral("2"))->click();
     });
+    cancel.start(20);
     EXPECT_EQ(app->hooks().tty.download(slow, 0), 2);
     pump();
     EXPECT_EQ(app->downloadedFile, "");
