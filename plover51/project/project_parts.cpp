@@ -239,7 +239,11 @@ void RegisterProjectScenes()
             app.documents().openDocumentFile(QString::fromStdString(path));
         if (ZProjectManager *bar = app.mainFrame()->findChild<ZProjectManager *>()) {
             bar->SelectTab(0);
-            if (CProjectView *tree = bar->GetProjectView(0)) {
+            // A first start leaves the nodes as made; the scene shows them
+            // as every later start does.
+            if (auto *tree = qobject_cast<CExecutableProjectView *>(bar->GetProjectView(0))) {
+                for (QTreeWidgetItem *node : tree->AllNodes())
+                    tree->RefreshModuleNode(node);
                 tree->expandAll();
                 tree->clearSelection();
                 if (QTreeWidgetItem *node = tree->FindNode(bar->GetProject(0)->modules().front().get()))
