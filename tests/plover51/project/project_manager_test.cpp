@@ -17,10 +17,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <Qsci/qsciscintilla.h>
 
@@ -476,4 +478,42 @@ TEST_F(ProjectManagerTest, ThreeProjectsComeBackAfterARestart)
     EXPECT_EQ(projects->ActiveProject()->path(), scratch / "Work/second/second.zpr");
     EXPECT_EQ(app->hooks().project.activeProjectPath(), scratch / "Work/second/second.zpr");
     EXPECT_EQ(dump(view(projects->ActiveProject()))[1], "1 main.asm 1 0");
+}
+
+TEST_F(ProjectManagerTest, KeysClicksAndLabelEditsOfTheTree)
+{
+    startWithWorkspace();
+    CExecutableProject *project = open("blinky", Blinky);
+    CProjectView &tree = view(project);
+    tree.setFocus();
+
+    // Enter on the project node folds it.
+    tree.setCurrentItem(tree.projectNode());
+    QTest::keyClick(tree.viewport(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(tree.projectNode()->isExpanded());
+    tree.projectNode()->setExpanded(true);
+
+    // A double-click on a module's label opens it.
+    QTreeWidgetItem *util = node(project, "util.c");
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(util).center());
+    settle();
+    CModule *module = project->FindModule(project->GetAbsolutePath("util.c"));
+    EXPECT_NE(module->document(), nullptr);
+
+    // An edited label renames the module; the label follows.
+    tree.setCurrentItem(util);
+    tree.editItem(util);
+    auto *editor = tree.viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("ports"));
+    prompter.answer(platform::Answer::Yes);
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(module->GetFileName(), "ports.c");
+    EXPECT_EQ(util->text(0).toStdString(), "ports.c");
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_EQ(boxTexts()[0].substr(0, 24), "Would you like to rename");
+    // The document open on the new name is the module's.
+    EXPECT_EQ(module->document(), nullptr);
 }
