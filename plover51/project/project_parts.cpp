@@ -119,6 +119,10 @@ ProjectParts::ProjectParts(CPLOVERApp &app, DebuggerParts *debugger) : app_(app)
                                         forget(project);
                                     forgetModuleDocument(document);
                                 });
+    hooks.rebuildExecutableTrees = [this] {
+        if (bar_ != nullptr)
+            bar_->RebuildExecutableTrees();
+    };
     WorkspaceHooks &workspace = app_.hooks().workspace;
     workspace.openProjects = [this] { return workspaceProjects(); };
     workspace.restoreProjects = [this](const WorkspaceProjects &projects) { restoreProjects(projects); };
@@ -275,6 +279,7 @@ ProjectParts::~ProjectParts()
     hooks.activeWatchList = nullptr;
     hooks.closeAllProjects = nullptr;
     hooks.documentTitleInActiveProject = nullptr;
+    hooks.rebuildExecutableTrees = nullptr;
     app_.hooks().workspace.openProjects = nullptr;
     app_.hooks().workspace.restoreProjects = nullptr;
 }

@@ -221,7 +221,12 @@ TEST_F(ProjectManagerTest, ExecutableTreesByFixtureAndToolChain)
             (c.toolChain == 0 ? ".hex" : ".lst");
         EXPECT_NE(project->FindModule(lst), nullptr);
     }
-    app->settings().toolChain = 0;
+    // Switching the tool chain fills the trees again.
+    app->SetToolChain(0);
+    settle();
+    CProject *blinky1 = bar().GetProject(2);
+    EXPECT_EQ(dump(view(blinky1)).back(), "2 .hex 8 0");
+    EXPECT_EQ(dump(view(blinky1)).size(), 8u);
     EXPECT_TRUE(boxTexts().empty());
 }
 
