@@ -522,3 +522,39 @@ TEST_F(ProjectManagerTest, KeysClicksAndLabelEditsOfTheTree)
     // The document open on the new name is the module's.
     EXPECT_EQ(module->document(), nullptr);
 }
+
+TEST_F(ProjectManagerTest, CutTakesOnlyRealModulesAndPasteBringsThemIn)
+{
+    startWithWorkspace();
+    CExecutableProject *from = open("from", Blinky);
+    CExecutableProject *to = open("to");
+    bar().SelectTab(0);
+    CProjectView &tree = view(from);
+    tree.clearSelection();
+    for (const char *label : {"util.c", "Exclude From Build", "notes.txt", ".hex"})
+        node(from, label)->setSelected(true);
+    bar().OnCutModules();
+
+    ASSERT_NE(bar().clipboard(), nullptr);
+    std::vector<std::string> cut;
+    for (const auto &m : bar().clipboard()->modules())
+        cut.push_back(m->GetFileName());
+    EXPECT_EQ(cut, (std::vector<std::string>{"util.c", "notes.txt"}));
+    EXPECT_EQ(from->modules().size(), 2u);
+    EXPECT_EQ(node(from, "util.c"), nullptr);
+    EXPECT_NE(node(from, "Exclude From Build"), nullptr);
+    EXPECT_NE(node(from, ".hex"), nullptr);
+
+    // Pasted as copies into the selected project.
+    bar().SelectTab(1);
+    whenDialog([](QDialog &dialog) { press(dialog, "1"); });
+    bar().OnPasteModules();
+    settle();
+    std::vector<std::string> pasted;
+    for (const auto &m : to->modules())
+        pasted.push_back(m->GetFileName());
+    EXPECT_EQ(pasted, (std::vector<std::string>{"util.c", "notes.txt"}));
+    EXPECT_EQ(suite_test::fileBytes(scratch / "Work/to/util.c"), std::optional<std::string>("; util.c\n"));
+    EXPECT_NE(bar().clipboard(), nullptr);
+    EXPECT_TRUE(boxTexts().empty());
+}
