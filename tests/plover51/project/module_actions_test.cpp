@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Spec {
+struct Entry {
     const char *name;
     std::uint32_t exclude;
     std::uint32_t language;
@@ -22,7 +22,7 @@ struct Spec {
 
 // A saved project in Work/p with the modules and a file for each.
 struct ModuleProject : ProjectFixture {
-    explicit ModuleProject(std::initializer_list<Spec> specs, bool executable = true)
+    explicit ModuleProject(std::initializer_list<Entry> entries, bool executable = true)
     {
         if (executable)
             project = std::make_unique<CExecutableProject>(host);
@@ -30,7 +30,7 @@ struct ModuleProject : ProjectFixture {
             project = std::make_unique<CArchiveProject>(host);
         fs::create_directories(scratch / "Work/p");
         project->SetPathName(scratch / "Work/p/p.zpr", false);
-        for (const Spec &s : specs) {
+        for (const Entry &s : entries) {
             project->AddModule(std::make_unique<CModule>(s.name, "", 7, s.exclude, 0, s.language, 0, nullptr));
             if (std::string(s.name).rfind("../", 0) != 0)
                 scratch.write(std::string("Work/p/") + s.name, "; module\n");
@@ -62,11 +62,11 @@ struct ModuleProject : ProjectFixture {
     std::unique_ptr<CProject> project;
 };
 
-constexpr std::initializer_list<Spec> Mixed = {{"a.asm", 0, AssemblyFileKind},
-                                               {"b.c", 0, CFileKind},
-                                               {"x.txt", 1, TextFileKind},
-                                               {"y.asm", 1, AssemblyFileKind},
-                                               {"z.c", 1, AssemblyFileKind}};
+constexpr std::initializer_list<Entry> Mixed = {{"a.asm", 0, AssemblyFileKind},
+                                                {"b.c", 0, CFileKind},
+                                                {"x.txt", 1, TextFileKind},
+                                                {"y.asm", 1, AssemblyFileKind},
+                                                {"z.c", 1, AssemblyFileKind}};
 
 }  // namespace
 
