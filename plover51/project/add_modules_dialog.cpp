@@ -1,10 +1,10 @@
 #include "plover51/project/add_modules_dialog.h"
 
+#include "plover51/project/dialog_buttons.h"
 #include "plover51/project/project.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -47,15 +47,12 @@ CAddModulesDlg::CAddModulesDlg(std::vector<std::string> dropped, const CProject 
         for (const auto &module : clipboard->modules())
             list_->addItem(QString::fromStdString(module->GetPath()));
     }
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    QDialogButtonBox *buttons = MakeDialogButtons(*this, HelpButton::Without);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         if (import && import(*this))
             accept();
     });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 bool CAddModulesDlg::duplicate() const { return radios_[0]->isChecked(); }

@@ -1,9 +1,10 @@
 #include "plover51/project/choice_dialogs.h"
 
+#include "plover51/project/dialog_buttons.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -25,7 +26,7 @@ ZChoiceDlg::ZChoiceDlg(int id, const QString &caption, std::initializer_list<Rad
     text_->setTextFormat(Qt::PlainText);
     text_->setWordWrap(false);
     text_->setMinimumWidth(360);
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout;
     layout->addWidget(text_);
     layout->addSpacing(6);
     for (const Radio &r : radios) {
@@ -36,14 +37,9 @@ ZChoiceDlg::ZChoiceDlg(int id, const QString &caption, std::initializer_list<Rad
     }
     radios_.front()->setChecked(true);
     layout->addLayout(rows_);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
     layout->addSpacing(6);
-    layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    QDialogButtonBox *buttons = SetFixedDialogLayout(*this, layout, HelpButton::Without);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 void ZChoiceDlg::setText(const QString &text) { text_->setText(text.left(MaxText)); }

@@ -1,5 +1,7 @@
 #include "plover51/project/module_dialog.h"
 
+#include "plover51/project/dialog_buttons.h"
+#include "plover51/project/module_actions.h"
 #include "plover51/project/project.h"
 #include "plover51/shell/file_helpers.h"
 #include "plover51/shell/file_kind.h"
@@ -12,8 +14,6 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -95,24 +95,13 @@ CModuleDlg::CModuleDlg(CProject &project, CModule *module, QWidget *parent)
     form->addRow(QStringLiteral("&Type:"), type_);
     form->addRow(QStringLiteral("&Language:"), language_);
     form->addRow(QStringLiteral("Editor /\nCode generator:"), editor_);
-    auto *buttons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
-    buttons->button(QDialogButtonBox::Help)->setObjectName(QStringLiteral("57670"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    QDialogButtonBox *buttons = SetFixedDialogLayout(*this, form, HelpButton::With);
 
     connect(type_, &QComboBox::activated, this,
             [this] { onlyFirstItem(type_, "This version only supports the 'Flat' module type."); });
     connect(editor_, &QComboBox::activated, this,
             [this] { onlyFirstItem(editor_, "This version only supports the 'Text' editor type."); });
     connect(buttons, &QDialogButtonBox::accepted, this, &CModuleDlg::OnOK);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this,
-            [] { FormatMessageBox(MB_ICONINFORMATION, "Help is not available in this version."); });
 }
 
 void CModuleDlg::showEvent(QShowEvent *event)
@@ -155,10 +144,8 @@ void CModuleDlg::OnOK()
     editor = 0;
     exclude = exclude_->isChecked();
 
-    if (!exclude && language != AssemblyFileKind && language != CFileKind && language != ObjectFileKind) {
-        FormatMessageBox(MB_ICONERROR,
-                         "Only C, assembly, and object modules can be built.\r\nPlease change the "
-                         "language or specify \"Exclude from build\".");
+    if (!exclude && !IsBuildableLanguage(language)) {
+        FormatMessageBox(MB_ICONERROR, "%s", NotBuildableText);
         refuse(exclude_);
         return;
     }
@@ -214,6 +201,7 @@ bool CModuleDlg::CreateModuleFile()
     }
     ::close(fd);
     name = full;
+    createdFile = true;
     return true;
 }
 
@@ -226,27 +214,27 @@ bool CModuleDlg::ApplyProperties()
     // File names on this system differ in case too: a.c and A.c are two
     // files, so a change of case renames.
     if (newPath != oldPath) {
+        if (IsNameOfAnotherModule(project_, module_, newPath)) {
+            FormatMessageBox(MB_ICONINFORMATION,
+                             "The module\r\n%s\r\nis already part of the project.\r\nPlease choose another name.",
+                             project_.GetRelativePath(newPath).c_str());
+            refuse(name_);
+            return false;
+        }
         if (FormatMessageBox(MB_YESNO | MB_ICONEXCLAMATION, "Would you like to rename\r\n%s\r\nas\r\n%s",
                              oldPath.c_str(), newPath.c_str()) != platform::Answer::Yes) {
             name_->setText(QString::fromStdString(module_->GetFileName()));
             return false;
         }
-        if (!MoveFileIfDifferent(oldPath, newPath)) {
-            const bool again =
-                FormatMessageBox(MB_YESNO | MB_ICONEXCLAMATION,
-                                 "Cannot rename !\r\nWould you like to delete\r\n%s\r\nand rename\r\n%s\r\nas\r\n%s",
-                                 newPath.c_str(), oldPath.c_str(), newPath.c_str()) == platform::Answer::Yes &&
-                RemoveFile(newPath) && MoveFileIfDifferent(oldPath, newPath);
-            if (!again) {
-                FormatSystemErrorBox(MB_ICONERROR, 0);
-                refuse(name_);
-                return false;
-            }
+        if (!RenameModuleFile(oldPath, newPath,
+                              "Cannot rename !\r\nWould you like to delete\r\n%s\r\nand rename\r\n%s\r\nas\r\n%s")) {
+            refuse(name_);
+            return false;
         }
     }
     ModuleRecord &record = module_->record();
     record.fileName = project_.GetRelativePath(newPath);
-    module_->setDocument(findDocument ? findDocument(newPath) : nullptr);
+    module_->setDocument(project_.host().documentOn(newPath));
     record.description = description;
     record.exclude = exclude ? 1 : 0;
     record.moduleType = static_cast<std::uint32_t>(moduleType);

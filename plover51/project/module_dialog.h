@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <QString>
 
-#include <functional>
 #include <string>
 
 class QCheckBox;
@@ -20,7 +19,6 @@ namespace plover51 {
 
 class CModule;
 class CProject;
-class ModuleDocument;
 
 class CModuleDlg : public QDialog {
     Q_OBJECT
@@ -29,11 +27,11 @@ public:
 
     // The caption; empty gives "Create New Module" or "Module Properties".
     QString title;
-    // The document open on a path, for a renamed module.
-    std::function<ModuleDocument *(const std::string &path)> findDocument;
 
-    // After OK: in create mode the new file's full path.
+    // After OK: in create mode the new file's full path, and whether the
+    // dialog made the file (it was not there before).
     std::string name;
+    bool createdFile = false;
     std::string description;
     int language = 0;
     int moduleType = 0;

@@ -1,5 +1,6 @@
 #include "plover51/project/new_project_dialog.h"
 
+#include "plover51/project/dialog_buttons.h"
 #include "plover51/project/file_dialog.h"
 #include "plover51/shell/message_boxes.h"
 #include "plover51/shell/path_helpers.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -85,22 +85,11 @@ CNewProjectDlg::CNewProjectDlg(const QString &filterExtension, const QString &fi
     auto *form = new QFormLayout;
     form->addRow(directoryLabel, directoryRow);
     form->addRow(QStringLiteral("&Name:"), name_);
-    auto *buttons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
-    buttons->button(QDialogButtonBox::Help)->setObjectName(QStringLiteral("57670"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    QDialogButtonBox *buttons = SetFixedDialogLayout(*this, form, HelpButton::With);
     name_->setFocus();
 
     connect(browse_, &QPushButton::clicked, this, &CNewProjectDlg::OnBrowse);
     connect(buttons, &QDialogButtonBox::accepted, this, &CNewProjectDlg::OnOK);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this,
-            [] { FormatMessageBox(MB_ICONINFORMATION, "Help is not available in this version."); });
 }
 
 void CNewProjectDlg::showEvent(QShowEvent *event)

@@ -515,6 +515,14 @@ bool CProject::OnOpenDocument(const std::string &path)
 
 bool CProject::OnCloseDocument()
 {
+    if (!QueryCloseDocument())
+        return false;
+    CloseDocument();
+    return true;
+}
+
+bool CProject::QueryCloseDocument()
+{
     if (!host_.isAppClosing() && HasOpenModules()) {
         const std::string name = GetPathFileName(path_);
         if (HasModifiedModules(false)) {
@@ -531,11 +539,15 @@ bool CProject::OnCloseDocument()
                              name.c_str()) == platform::Answer::Yes)
             CloseModules();
     }
+    return true;
+}
+
+void CProject::CloseDocument()
+{
     if (!path_.empty())
         (void)DoSave(path_);
     postToFrame(WM_UPDATE_FRAME_TITLE);
     DeleteModulesAndView();
-    return true;
 }
 
 // --- CExecutableProject -------------------------------------------------------------
@@ -690,12 +702,10 @@ bool CExecutableProject::OnOpenDocument(const std::string &path)
     return true;
 }
 
-bool CExecutableProject::OnCloseDocument()
+void CExecutableProject::CloseDocument()
 {
-    if (!CProject::OnCloseDocument())
-        return false;
+    CProject::CloseDocument();
     postToFrame(WM_TOOLCHAIN_CHANGED);
-    return true;
 }
 
 std::vector<std::uint8_t> CExecutableProject::Store() const

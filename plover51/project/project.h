@@ -30,6 +30,8 @@ public:
     virtual bool IsModified() const = 0;
     virtual bool Save(const std::string &path) = 0;
     virtual void Close() = 0;
+    // The titles of its windows, after the active project changed.
+    virtual void RefreshTitles() {}
 };
 
 // The project's tree, with the pseudo-modules of its generated files.
@@ -88,6 +90,11 @@ public:
         return (void)text, (void)duplicate, AddModuleChoice::Cancel;
     }
     virtual OverwriteChoice overwriteWarning(const std::string &text) { return (void)text, OverwriteChoice{}; }
+    // Delete Module Options: true to delete the module's file as well,
+    // none when cancelled.
+    virtual std::optional<bool> deleteModuleOptions(const std::string &text) { return (void)text, std::nullopt; }
+    // The open document of a file, or null.
+    virtual ModuleDocument *documentOn(const std::string &path) { return (void)path, nullptr; }
 };
 
 class CModule {
@@ -190,8 +197,13 @@ public:
 
     virtual bool OnNewDocument();
     virtual bool OnOpenDocument(const std::string &path);
-    // False when the user keeps the project open.
-    virtual bool OnCloseDocument();
+    // False when the user keeps the project open. The questions come
+    // first (QueryCloseDocument), then the close (CloseDocument): a program
+    // that closes asks every document before it keeps its workspace and
+    // lets them go.
+    bool OnCloseDocument();
+    virtual bool QueryCloseDocument();
+    virtual void CloseDocument();
     // Writes the project to the file; a failure is reported and the old
     // file stays.
     bool DoSave(const std::string &path);
@@ -258,7 +270,7 @@ public:
     void CloseModules() override;
     bool OnNewDocument() override;
     bool OnOpenDocument(const std::string &path) override;
-    bool OnCloseDocument() override;
+    void CloseDocument() override;
     std::vector<std::uint8_t> Store() const override;
     bool Load(std::span<const std::uint8_t> bytes) override;
 
@@ -270,6 +282,17 @@ private:
     BreakpointList breakpoints_;
     WatchList watches_;
     bool implicit_ = false;
+};
+
+// A library project and a project of the code wizard: modules only.
+class CArchiveProject : public CProject {
+public:
+    using CProject::CProject;
+};
+
+class CWizardProject : public CProject {
+public:
+    using CProject::CProject;
 };
 
 // Save Copy of Project: a new executable project made by CopyIntoProject,

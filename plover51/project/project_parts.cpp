@@ -1,16 +1,22 @@
 #include "plover51/project/project_parts.h"
 
+#include "platform/files.h"
 #include "platform/qt/command_table.h"
 #include "platform/qt/document_manager.h"
 #include "plover51/debug/debugger_parts.h"
 #include "plover51/editor/line_markers.h"
+#include "plover51/editor/source_doc.h"
 #include "plover51/project/add_modules_dialog.h"
 #include "plover51/project/choice_dialogs.h"
 #include "plover51/project/module_dialog.h"
 #include "plover51/project/new_project_dialog.h"
+#include "plover51/project/project_manager.h"
+#include "plover51/project/project_tree.h"
 #include "plover51/shell/accessors.h"
 #include "plover51/shell/doc_templates.h"
+#include "plover51/shell/docking_bar.h"
 #include "plover51/shell/document_lookup.h"
+#include "plover51/shell/file_kind.h"
 #include "plover51/shell/frame_commands.h"
 #include "plover51/shell/ide_frame.h"
 #include "plover51/shell/multi_doc_template.h"
@@ -21,12 +27,50 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <strings.h>
 
 namespace plover51 {
+
+// --- OpenModuleDocument -------------------------------------------------------
+
+// An open document as the module of its file sees it.
+class OpenModuleDocument : public ModuleDocument {
+public:
+    OpenModuleDocument(platform::DocumentManager &documents, platform::Document *document)
+        : documents_(documents), document_(document)
+    {
+    }
+    bool IsModified() const override
+    {
+        if (const auto *source = qobject_cast<const ZSourceDoc *>(document_.data()))
+            return source->buffer().isModified();
+        return document_ && document_->isModified();
+    }
+    bool Save(const std::string &path) override
+    {
+        if (auto *source = qobject_cast<ZSourceDoc *>(document_.data()))
+            return source->DoSave(QString::fromStdString(path));
+        return document_ && document_->saveDocument(QString::fromStdString(path));
+    }
+    void Close() override
+    {
+        if (document_)
+            documents_.closeDocument(document_);
+    }
+    void RefreshTitles() override
+    {
+        if (auto *source = qobject_cast<ZSourceDoc *>(document_.data()))
+            source->RefreshTitles();
+    }
+
+private:
+    platform::DocumentManager &documents_;
+    QPointer<platform::Document> document_;
+};
 
 // --- ZProjectDoc -------------------------------------------------------------
 
@@ -47,7 +91,7 @@ bool ZProjectDoc::openDocument(const QString &path) { return project_.OnOpenDocu
 
 bool ZProjectDoc::saveDocument(const QString &path) { return project_.DoSave(path.toStdString()); }
 
-bool ZProjectDoc::canClose() { return project_.OnCloseDocument(); }
+bool ZProjectDoc::canClose() { return project_.QueryCloseDocument(); }
 
 // --- ProjectParts --------------------------------------------------------------
 
@@ -73,10 +117,29 @@ ProjectParts::ProjectParts(CPLOVERApp &app, DebuggerParts *debugger) : app_(app)
                                 [this](platform::Document *document) {
                                     if (auto *project = qobject_cast<ZProjectDoc *>(document))
                                         forget(project);
+                                    forgetModuleDocument(document);
                                 });
+    hooks.rebuildExecutableTrees = [this] {
+        if (bar_ != nullptr)
+            bar_->RebuildExecutableTrees();
+    };
+    WorkspaceHooks &workspace = app_.hooks().workspace;
+    workspace.openProjects = [this] { return workspaceProjects(); };
+    workspace.restoreProjects = [this](const WorkspaceProjects &projects) { restoreProjects(projects); };
     app_.hooks().frameCreated = [this, previous = app_.hooks().frameCreated](ZIDEFrameWnd &frame) {
         if (previous)
             previous(frame);
+        ZProjectManager::Callbacks callbacks;
+        callbacks.closeProject = [this](CProject &project) {
+            ZProjectDoc *document = documentOf(&project);
+            return document == nullptr || app_.documents().closeDocument(document);
+        };
+        callbacks.activeChanged = [this](CProject *project) { activate(documentOf(project)); };
+        bar_ = new ZProjectManager(*this, &frame, std::move(callbacks));
+        if (DockingBar *dock = frame.bar(ProjectManagerBarId))
+            dock->setContent(bar_);
+        frame.dispatcher().setProjectManager(bar_->handle());
+
         platform::CommandTable &commands = frame.commands();
         const auto hasActive = [this] { return active_ != nullptr; };
         for (const auto &[id, handler] :
@@ -153,6 +216,45 @@ void RegisterProjectScenes()
             "Source file \"serial.asm\" already exists in project directory\r\n\r\n" + work() + "/blinky"));
         open(dialog);
     });
+    RegisterScene(QStringLiteral("project-manager"), [work](CPLOVERApp &app) {
+        // Two projects of the work folder, the first one's tree open.
+        static ProjectHost host;
+        const struct {
+            const char *name;
+            std::vector<std::pair<const char *, std::uint32_t>> modules;
+        } made[] = {
+            {"blinky", {{"main.asm", 0}, {"timer.asm", 0}, {"ports.c", 0}, {"notes.txt", 1}, {"old_delay.asm", 1}}},
+            {"serial", {{"uart.asm", 0}, {"buffer.c", 0}}},
+        };
+        std::vector<std::string> paths;
+        for (const auto &m : made) {
+            const std::string folder = work() + "/" + m.name;
+            std::filesystem::create_directories(folder);
+            CExecutableProject project(host);
+            project.SetPathName(folder + "/" + m.name + ".zpr", false);
+            for (const auto &[file, exclude] : m.modules) {
+                (void)platform::saveFile(folder + "/" + file, "\n");
+                project.AddModule(std::make_unique<CModule>(file, "", 0, exclude, 0, GetFileKind(file), 0, nullptr));
+            }
+            if (project.DoSave(project.path()))
+                paths.push_back(project.path());
+        }
+        for (const std::string &path : paths)
+            app.documents().openDocumentFile(QString::fromStdString(path));
+        if (ZProjectManager *bar = app.mainFrame()->findChild<ZProjectManager *>()) {
+            bar->SelectTab(0);
+            // A first start leaves the nodes as made; the scene shows them
+            // as every later start does.
+            if (auto *tree = qobject_cast<CExecutableProjectView *>(bar->GetProjectView(0))) {
+                for (QTreeWidgetItem *node : tree->AllNodes())
+                    tree->RefreshModuleNode(node);
+                tree->expandAll();
+                tree->clearSelection();
+                if (QTreeWidgetItem *node = tree->FindNode(bar->GetProject(0)->modules().front().get()))
+                    node->setSelected(true);
+            }
+        }
+    });
     RegisterScene(QStringLiteral("add-modules"), [open](CPLOVERApp &app) {
         auto *dialog = new CAddModulesDlg(
             {"/home/user/lib/serial.asm", "/home/user/lib/delay.c", "/home/user/lib/io.obj"}, nullptr, app.mainFrame());
@@ -168,6 +270,7 @@ ProjectParts::~ProjectParts()
         app_.documents().discardDocument(document);
     open_.clear();
     active_ = nullptr;
+    moduleDocuments_.clear();
     QObject::disconnect(closing_);
     ProjectHooks &hooks = app_.hooks().project;
     hooks.projectDocuments = nullptr;
@@ -176,6 +279,9 @@ ProjectParts::~ProjectParts()
     hooks.activeWatchList = nullptr;
     hooks.closeAllProjects = nullptr;
     hooks.documentTitleInActiveProject = nullptr;
+    hooks.rebuildExecutableTrees = nullptr;
+    app_.hooks().workspace.openProjects = nullptr;
+    app_.hooks().workspace.restoreProjects = nullptr;
 }
 
 CExecutableProject *ProjectParts::OpenProject(const std::string &path)
@@ -197,7 +303,14 @@ CExecutableProject *ProjectParts::ActiveProject() const { return active_ != null
 
 void ProjectParts::SetActiveProject(CExecutableProject *project)
 {
-    ZProjectDoc *document = documentOf(project);
+    if (bar_ != nullptr)
+        bar_->SetActiveProject(bar_->IndexOf(project));
+    else
+        activate(documentOf(project));
+}
+
+void ProjectParts::activate(ZProjectDoc *document)
+{
     if (document == active_)
         return;
     // The marks in the open sources follow the breakpoint list in force.
@@ -237,9 +350,85 @@ ZProjectDoc *ProjectParts::documentOf(const CProject *project) const
 
 void ProjectParts::forget(ZProjectDoc *document)
 {
-    open_.erase(std::remove(open_.begin(), open_.end(), document), open_.end());
+    const auto found = std::find(open_.begin(), open_.end(), document);
+    if (found == open_.end())
+        return;
+    open_.erase(found);
+    // Asked before, closed now; its tree and tab go with its modules.
+    document->project().CloseDocument();
+    // With the bar, its tab went with the project's tree and the bar chose
+    // the next active project.
     if (document == active_)
-        SetActiveProject(open_.empty() ? nullptr : &open_.front()->project());
+        activate(bar_ != nullptr ? documentOf(bar_->GetActiveProject()) : open_.empty() ? nullptr : open_.front());
+}
+
+void ProjectParts::forgetModuleDocument(platform::Document *document)
+{
+    const auto found = moduleDocuments_.find(document);
+    if (found == moduleDocuments_.end())
+        return;
+    // No module keeps a document that is closing.
+    const auto unbind = [&](const CProject &project) {
+        for (const auto &module : project.modules())
+            if (module->document() == found->second.get())
+                module->setDocument(nullptr);
+    };
+    for (ZProjectDoc *open : open_)
+        unbind(open->project());
+    if (bar_ != nullptr)
+        for (int i = 0; i < bar_->GetTabCount(); ++i)
+            for (QTreeWidgetItem *node : bar_->GetProjectView(i)->AllNodes())
+                if (CModule *module = CProjectView::ModuleOf(node); module && module->document() == found->second.get())
+                    module->setDocument(nullptr);
+    moduleDocuments_.erase(found);
+}
+
+ModuleDocument *ProjectParts::documentOn(const std::string &path)
+{
+    platform::Document *document = nullptr;
+    if (path.empty() || !FindOpenDocument(app_.documents(), QString::fromStdString(path), document) ||
+        document == nullptr)
+        return nullptr;
+    std::unique_ptr<OpenModuleDocument> &bound = moduleDocuments_[document];
+    if (bound == nullptr)
+        bound = std::make_unique<OpenModuleDocument>(app_.documents(), document);
+    return bound.get();
+}
+
+WorkspaceProjects ProjectParts::workspaceProjects() const
+{
+    WorkspaceProjects projects;
+    if (bar_ != nullptr) {
+        for (int i = 0; i < bar_->GetTabCount(); ++i)
+            projects.paths.push_back(bar_->GetProject(i)->path());
+        projects.active = bar_->GetActiveIndex();
+        projects.selected = bar_->GetSelectedIndex();
+        return projects;
+    }
+    for (ZProjectDoc *document : open_) {
+        if (document == active_)
+            projects.active = projects.selected = static_cast<int>(projects.paths.size());
+        projects.paths.push_back(document->project().path());
+    }
+    return projects;
+}
+
+void ProjectParts::restoreProjects(const WorkspaceProjects &projects)
+{
+    // A project that no longer opens leaves out only itself.
+    CExecutableProject *active = nullptr;
+    CExecutableProject *selected = nullptr;
+    for (std::size_t i = 0; i < projects.paths.size(); ++i) {
+        CExecutableProject *project = OpenProject(projects.paths[i]);
+        if (static_cast<int>(i) == projects.active)
+            active = project;
+        if (static_cast<int>(i) == projects.selected)
+            selected = project;
+    }
+    if (active != nullptr)
+        SetActiveProject(active);
+    if (bar_ != nullptr && selected != nullptr)
+        bar_->SelectTab(bar_->IndexOf(selected));
 }
 
 std::string ProjectParts::includeDirectory() const { return app_.settings().includeDirectory; }
@@ -275,8 +464,10 @@ void ProjectParts::addProjectTab(CProject &project)
             std::find(open_.begin(), open_.end(), projectDocument) == open_.end())
             open_.push_back(projectDocument);
     }
-    if (active_ == nullptr && project.IsExecutable())
-        SetActiveProject(static_cast<CExecutableProject *>(&project));
+    if (bar_ != nullptr)
+        bar_->AddProjectTab(project);
+    else if (active_ == nullptr && project.IsExecutable())
+        activate(documentOf(&project));
 }
 
 void ProjectParts::closeSelectedProject()
@@ -321,6 +512,15 @@ AddModuleChoice ProjectParts::addModuleOptions(const std::string &text, bool dup
     if (dialog.exec() != QDialog::Accepted)
         return AddModuleChoice::Cancel;
     return dialog.duplicate ? AddModuleChoice::Duplicate : AddModuleChoice::UseInPlace;
+}
+
+std::optional<bool> ProjectParts::deleteModuleOptions(const std::string &text)
+{
+    CDeleteModuleDlg dialog(app_.mainFrame());
+    dialog.setText(QString::fromStdString(text));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.deleteFile();
 }
 
 OverwriteChoice ProjectParts::overwriteWarning(const std::string &text)

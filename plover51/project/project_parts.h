@@ -1,16 +1,21 @@
 #pragma once
 // The projects plugged into the main IDE: the project documents of the
-// project template, the dialogs the operations ask through, and the open
-// projects with the active one, whose breakpoint and watch lists are the
-// debugger's. Until the project manager bar shows them, a project gets no
-// tab of its own; the first one opened becomes the active project.
+// project template, the dialogs the operations ask through, the Project
+// Manager bar with a tab per open project, and the active project, whose
+// breakpoint and watch lists are the debugger's. The bar decides which
+// project is active; without a frame (and so without the bar) the first
+// project opened is.
 
 #include "plover51/project/project.h"
+#include "plover51/project/project_manager.h"
+#include "plover51/shell/ide_hooks.h"
 
 #include "platform/qt/document.h"
 
 #include <QMetaObject>
+#include <QPointer>
 
+#include <map>
 #include <vector>
 
 namespace plover51 {
@@ -18,6 +23,7 @@ namespace plover51 {
 class CPLOVERApp;
 class DebuggerParts;
 class ProjectParts;
+class OpenModuleDocument;
 
 // A project as a document of the program.
 class ZProjectDoc : public platform::Document {
@@ -53,6 +59,8 @@ public:
     std::vector<CExecutableProject *> OpenProjects() const;
     CExecutableProject *ActiveProject() const;
     void SetActiveProject(CExecutableProject *project);
+    // The bar, once the frame has made it; null before and without one.
+    ZProjectManager *projectManager() const { return bar_; }
     // Save Project As and Save Copy of Project, of the active project;
     // false when nothing was written.
     bool OnSaveProjectAs();
@@ -77,11 +85,17 @@ public:
     std::optional<std::string> newProjectDialog(NewProjectMode mode, const CProject *source) override;
     AddModuleChoice addModuleOptions(const std::string &text, bool duplicate) override;
     OverwriteChoice overwriteWarning(const std::string &text) override;
+    std::optional<bool> deleteModuleOptions(const std::string &text) override;
+    ModuleDocument *documentOn(const std::string &path) override;
 
 private:
     friend class ZProjectDoc;
     void forget(ZProjectDoc *document);
+    void forgetModuleDocument(platform::Document *document);
+    void activate(ZProjectDoc *document);
     ZProjectDoc *documentOf(const CProject *project) const;
+    WorkspaceProjects workspaceProjects() const;
+    void restoreProjects(const WorkspaceProjects &projects);
 
     CPLOVERApp &app_;
     DebuggerParts *debugger_;
@@ -89,6 +103,9 @@ private:
     ZProjectDoc *active_ = nullptr;
     bool quiet_ = false;
     QMetaObject::Connection closing_;
+    QPointer<ZProjectManager> bar_;
+    // The module side of each open document a module was bound to.
+    std::map<platform::Document *, std::unique_ptr<OpenModuleDocument>> moduleDocuments_;
 };
 
 // The screenshot scenes of the project dialogs.

@@ -42,6 +42,9 @@ struct ProjectHooks {
     std::function<BreakpointList *()> activeBreakpointList;
     // Makes the project documents of the project template.
     platform::DocumentTemplate::DocumentFactory projectDocuments;
+    // The Tool Chain changed: the executable projects' trees are filled
+    // again, with the generated files of the new one.
+    std::function<void()> rebuildExecutableTrees;
     // The name the active project gives the file (its module name); none
     // without an active project or when it does not hold the file.
     std::function<std::optional<std::string>(const std::string &path)> documentTitleInActiveProject;

@@ -306,6 +306,8 @@ void CPLOVERApp::addRecentFile(const QString &path)
 void CPLOVERApp::SetToolChain(int toolChain)
 {
     settings_.toolChain = toolChain;
+    if (hooks_.project.rebuildExecutableTrees)
+        hooks_.project.rebuildExecutableTrees();
     if (frame_)
         platform::postMessage(frame_->handle(), WM_TOOLCHAIN_CHANGED);
 }

@@ -23,6 +23,7 @@ struct ScriptedHost : plover51::ProjectHost {
     std::deque<std::optional<std::string>> newProjectAnswers;
     std::deque<plover51::AddModuleChoice> addModuleAnswers;
     std::deque<plover51::OverwriteChoice> overwriteAnswers;
+    std::deque<std::optional<bool>> deleteAnswers;
     std::vector<std::string> dialogTexts;
     std::vector<std::string> tabs;
     std::vector<std::string> opened;
@@ -56,6 +57,11 @@ struct ScriptedHost : plover51::ProjectHost {
     {
         dialogTexts.push_back(text);
         return next(overwriteAnswers, plover51::OverwriteChoice{});
+    }
+    std::optional<bool> deleteModuleOptions(const std::string &text) override
+    {
+        dialogTexts.push_back(text);
+        return next(deleteAnswers, std::optional<bool>());
     }
 
 private:
