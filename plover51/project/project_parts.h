@@ -77,6 +77,7 @@ public:
     std::optional<std::string> newProjectDialog(NewProjectMode mode, const CProject *source) override;
     AddModuleChoice addModuleOptions(const std::string &text, bool duplicate) override;
     OverwriteChoice overwriteWarning(const std::string &text) override;
+    int runOptionsDialog(int kind, const std::string &title, std::string &text) override;
 
 private:
     friend class ZProjectDoc;

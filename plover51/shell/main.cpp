@@ -4,9 +4,10 @@
 #include "platform/qt/instance_link.h"
 #include "platform/qt/message_router.h"
 #include "platform/qt/qt_prompter.h"
+#include "plover51/build/build_parts.h"
 #include "plover51/debug/debugger_parts.h"
-#include "plover51/project/project_parts.h"
 #include "plover51/output/output_parts.h"
+#include "plover51/project/project_parts.h"
 #include "plover51/shell/exception_guard.h"
 #include "plover51/shell/plover_app.h"
 #include "plover51/shell/profile.h"
@@ -52,6 +53,7 @@ int main(int argc, char **argv)
     plover51::RegisterDebuggerScenes();
     plover51::RegisterProjectScenes();
     plover51::RegisterOutputScenes();
+    plover51::RegisterBuildScenes();
 
     if (arguments.open && !arguments.files.isEmpty() &&
         platform::InstanceLink::handOver(plover51::InstanceName, arguments.files))
@@ -66,6 +68,7 @@ int main(int argc, char **argv)
     plover51::DebuggerParts debugger(app);
     plover51::ProjectParts projects(app, &debugger);
     plover51::OutputParts output(app);
+    plover51::BuildParts build(app, projects);
     plover51::ZWorkspaceManager workspace(app);
     if (!app.InitInstance())
         return 1;
