@@ -360,11 +360,8 @@ bool BuildDriver::Build(CExecutableProject &project, int &errors, bool makeLibra
         if (answer == platform::Answer::Yes)
             project.SaveModifiedModules(true);
     }
-    std::string firstModule;
     bool fromLink = false;
     for (const auto &module : project.modules()) {
-        if (firstModule.empty())
-            firstModule = module->GetPath();
         int moduleErrors = 0;
         const bool ran = BuildModule(*module, moduleErrors);
         host_.yield();

@@ -22,11 +22,13 @@ namespace {
 
 class BuildIdeTest : public IdeTest {
 protected:
+    // The project side lets go of the application's hooks while the
+    // application is there.
     void TearDown() override
     {
-        IdeTest::TearDown();
         build.reset();
         projects.reset();
+        IdeTest::TearDown();
         output.reset();
     }
     bool startIde()
