@@ -71,6 +71,15 @@ const char *startupObjectName(int useXdata) { return useXdata != 0 ? "c51.obj" :
 
 std::string objectOf(const std::string &path) { return ChangeExtension(path, file_kinds::kObject); }
 
+// The module's full path, joined without asking the file system: a build
+// with nothing to do spends its time on such calls.
+std::string modulePath(const CModule &module)
+{
+    if (module.project() == nullptr)
+        return module.GetFileName();
+    return (fs::path(module.project()->GetProjectDirectory()) / module.GetFileName()).lexically_normal().string();
+}
+
 }  // namespace
 
 // --- Names ----------------------------------------------------------------------
@@ -192,7 +201,7 @@ bool BuildDriver::NeedsLink(const CProject &project) const
             continue;
         if (settings_.toolChain != 0)
             return true;
-        const std::optional<std::time_t> objectTime = fileTime(objectOf(module->GetPath()));
+        const std::optional<std::time_t> objectTime = fileTime(objectOf(modulePath(*module)));
         if (!objectTime || *objectTime > *hexTime)
             return true;
     }
@@ -313,16 +322,14 @@ bool BuildDriver::NeedsBuild(const std::string &source) const
 {
     if (settings_.toolChain != 0)
         return true;
-    const std::optional<std::time_t> sourceTime = fileTime(source);
-    const std::optional<std::time_t> objectTime = fileTime(objectOf(source));
-    if (!sourceTime || !objectTime || *objectTime < *sourceTime)
+    const FileStamp sourceStamp = StampOf(source);
+    const FileStamp objectStamp = StampOf(objectOf(source));
+    if (!sourceStamp.exists || !objectStamp.exists || objectStamp.seconds < sourceStamp.seconds)
         return true;
     const IncludeScanSettings scan{settings_.includeDirectory, currentFolder(), settings_.toolChain};
-    for (const std::string &name : plover51::ScanIncludes(source, scan).files) {
-        const std::optional<std::time_t> includeTime = fileTime(IncludedFilePath(name, scan));
-        if (!includeTime || *includeTime > *objectTime)
+    for (const IncludeScanCache::Include &include : scans_.includes(source, sourceStamp, scan))
+        if (!include.stamp.exists || include.stamp.seconds > objectStamp.seconds)
             return true;
-    }
     return false;
 }
 
@@ -331,8 +338,9 @@ bool BuildDriver::BuildModule(CModule &module, int &errors)
     errors = 0;
     if (!module.IsBuildable() || module.language() == ObjectFileKind)
         return false;
-    if (NeedsBuild(module.GetPath()))
-        return CompileFile(static_cast<CExecutableProject *>(module.project()), module.GetPath(), errors);
+    const std::string path = modulePath(module);
+    if (NeedsBuild(path))
+        return CompileFile(static_cast<CExecutableProject *>(module.project()), path, errors);
     host_.buildText(module.GetFileName() + " is up to date\n");
     return false;
 }

@@ -10,6 +10,7 @@
 // code that changes the current folder while it runs.
 
 #include "plover51/build/build_host.h"
+#include "plover51/build/include_scan_cache.h"
 #include "plover51/project/include_scan.h"
 
 #include <string>
@@ -72,6 +73,7 @@ private:
     BuildSettings settings_;
     std::string outputHexPath_;
     std::string outputBase_;
+    mutable IncludeScanCache scans_;
 };
 
 // The name a project's collective outputs take: the project path with
