@@ -81,3 +81,27 @@ TEST(NeedsLink, HexMapAndObjects)
         EXPECT_EQ(f.driver.NeedsLink(*project), c.needs) << c.what;
     }
 }
+
+// The driver keeps include lists between builds: a source or an include
+// that changes is read again.
+TEST(NeedsBuild, SeesIncludesAddedSinceTheLastBuild)
+{
+    BuildFixture f;
+    const std::time_t t = 1700000000;
+    const std::string source = f.scratch.write("m.asm", "#include \"a.inc\"\n");
+    const std::string include = f.scratch.write("a.inc", "; nothing\n");
+    const std::string object = f.scratch.write("m.obj", "x");
+    const auto stampAll = [&] {
+        for (const std::string &file : {source, include, object})
+            setTime(file, t);
+    };
+    stampAll();
+    EXPECT_FALSE(f.driver.NeedsBuild(source));
+    f.scratch.write("a.inc", "#include \"gone.inc\"\n");
+    stampAll();
+    EXPECT_TRUE(f.driver.NeedsBuild(source));
+    f.scratch.write("a.inc", "; nothing\n");
+    f.scratch.write("m.asm", "#include \"a.inc\"\n#include \"b.inc\"\n");
+    stampAll();
+    EXPECT_TRUE(f.driver.NeedsBuild(source));
+}
