@@ -37,7 +37,8 @@ void reportNotCopied(const std::string &source, const std::string &target)
 void copyIncludes(const std::string &modulePath, const std::string &oldDirectory, const std::string &newDirectory,
                   std::vector<std::string> &copied)
 {
-    for (const std::string &name : ScanIncludes(modulePath)) {
+    const IncludeScanSettings settings{std::string(), oldDirectory, 0};
+    for (const std::string &name : ScanIncludes(modulePath, settings).files) {
         if (hasDirectoryPart(name))
             continue;
         const std::string source = oldDirectory + "/" + name;

@@ -95,6 +95,12 @@ public:
     virtual std::optional<bool> deleteModuleOptions(const std::string &text) { return (void)text, std::nullopt; }
     // The open document of a file, or null.
     virtual ModuleDocument *documentOn(const std::string &path) { return (void)path, nullptr; }
+    // The option library's sheet of a kind on the text, under the title;
+    // above 0 after OK with the edited text.
+    virtual int runOptionsDialog(int kind, const std::string &title, std::string &text)
+    {
+        return (void)kind, (void)title, (void)text, 0;
+    }
 };
 
 class CModule {
@@ -263,6 +269,17 @@ public:
     void SetDefaultAsmOptions();
     void SetDefaultAsmIncludeDirectory();
     bool IsCModuleOutput(const std::string &path) const;
+
+    // The options of the build (project_options.cpp).
+    bool IsDebugInfoEnabled() const;
+    void SetDebugInfo(bool wanted);
+    // Both strings get the inverse state; the project is saved.
+    void ToggleDebugInfo();
+    int GetProcessor() const;
+    // C and Assembly Build Options: the sheet on a copy whose include
+    // folders are the Include folder; OK keeps it and saves the project.
+    void OnCBuildOptions();
+    void OnAssemblyBuildOptions();
 
     CModule *FindModule(const std::string &name) const override;
     bool HasOpenModules() const override;

@@ -534,4 +534,10 @@ OverwriteChoice ProjectParts::overwriteWarning(const std::string &text)
     return {kinds[dialog.choice()], dialog.newName().toStdString()};
 }
 
+int ProjectParts::runOptionsDialog(int kind, const std::string &title, std::string &text)
+{
+    SetOptionsDialogTitle(kind, title.c_str());
+    return RunOptionsDialog(kind, text);
+}
+
 }  // namespace plover51

@@ -87,6 +87,7 @@ public:
     OverwriteChoice overwriteWarning(const std::string &text) override;
     std::optional<bool> deleteModuleOptions(const std::string &text) override;
     ModuleDocument *documentOn(const std::string &path) override;
+    int runOptionsDialog(int kind, const std::string &title, std::string &text) override;
 
 private:
     friend class ZProjectDoc;

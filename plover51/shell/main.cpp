@@ -4,6 +4,7 @@
 #include "platform/qt/instance_link.h"
 #include "platform/qt/message_router.h"
 #include "platform/qt/qt_prompter.h"
+#include "plover51/build/build_parts.h"
 #include "plover51/debug/debugger_parts.h"
 #include "plover51/output/output_parts.h"
 #include "plover51/project/project_parts.h"
@@ -54,6 +55,7 @@ int main(int argc, char **argv)
     plover51::RegisterProjectScenes();
     plover51::RegisterOutputScenes();
     plover51::RegisterTtyScenes();
+    plover51::RegisterBuildScenes();
 
     if (arguments.open && !arguments.files.isEmpty() &&
         platform::InstanceLink::handOver(plover51::InstanceName, arguments.files))
@@ -69,6 +71,7 @@ int main(int argc, char **argv)
     plover51::ProjectParts projects(app, &debugger);
     plover51::OutputParts output(app);
     plover51::TtyParts tty(app);
+    plover51::BuildParts build(app, projects);
     plover51::ZWorkspaceManager workspace(app);
     if (!app.InitInstance())
         return 1;
