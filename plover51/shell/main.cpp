@@ -4,9 +4,10 @@
 #include "platform/qt/instance_link.h"
 #include "platform/qt/message_router.h"
 #include "platform/qt/qt_prompter.h"
+#include "plover51/commands/frame_command_parts.h"
 #include "plover51/debug/debugger_parts.h"
-#include "plover51/project/project_parts.h"
 #include "plover51/output/output_parts.h"
+#include "plover51/project/project_parts.h"
 #include "plover51/shell/exception_guard.h"
 #include "plover51/shell/plover_app.h"
 #include "plover51/shell/profile.h"
@@ -52,6 +53,7 @@ int main(int argc, char **argv)
     plover51::RegisterDebuggerScenes();
     plover51::RegisterProjectScenes();
     plover51::RegisterOutputScenes();
+    plover51::RegisterCommandScenes();
 
     if (arguments.open && !arguments.files.isEmpty() &&
         platform::InstanceLink::handOver(plover51::InstanceName, arguments.files))
@@ -67,6 +69,7 @@ int main(int argc, char **argv)
     plover51::ProjectParts projects(app, &debugger);
     plover51::OutputParts output(app);
     plover51::ZWorkspaceManager workspace(app);
+    plover51::FrameCommandParts commands(app, projects);
     if (!app.InitInstance())
         return 1;
     if (!arguments.files.isEmpty())
