@@ -96,7 +96,7 @@ ZCustomizeDlg::ZCustomizeDlg(ZIDEFrameWnd &frame, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pages);
     layout->addWidget(buttons);
-    resize(480, 360);
+    resize(440, 320);
     groups_->setCurrentRow(0);
 }
 

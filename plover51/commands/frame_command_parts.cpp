@@ -8,8 +8,8 @@
 #include "plover51/editor/print_dialogs.h"
 #include "plover51/editor/source_doc.h"
 #include "plover51/editor/source_frame.h"
-#include "plover51/editor/source_view.h"
 #include "plover51/editor/source_printer.h"
+#include "plover51/editor/source_view.h"
 #include "plover51/editor/syntax_coloring_dlg.h"
 #include "plover51/output/find_in_files_dlg.h"
 #include "plover51/project/file_dialog.h"
@@ -25,6 +25,7 @@
 #include "plover51/shell/scenes.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
@@ -34,6 +35,8 @@
 #include <QMenuBar>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
 
 #include <cmath>
 #include <strings.h>
@@ -458,6 +461,14 @@ void RegisterCommandScenes()
         static QPrinter printer(QPrinter::HighResolution);
         auto *dialog = new ZPrintDialog(printer, true, app.mainFrame());
         open(dialog);
+        // The options folded out, with the page of ours on show.
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->text().contains(QStringLiteral("Options")))
+                button->click();
+        for (QTabWidget *tabs : dialog->findChildren<QTabWidget *>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->findChild<QCheckBox *>(QStringLiteral("1042")) != nullptr)
+                    tabs->setCurrentIndex(i);
     });
     RegisterScene(QStringLiteral("printer-margins"), [open](CPLOVERApp &app) {
         static PrintOptions options = ReadPrintDialogOptions();
@@ -466,6 +477,8 @@ void RegisterCommandScenes()
     RegisterScene(QStringLiteral("customize-toolbars"), [open](CPLOVERApp &app) {
         auto *dialog = new ZCustomizeDlg(*app.mainFrame());
         dialog->groupList()->setCurrentRow(0);
+        if (auto *pages = dialog->findChild<QTabWidget *>())
+            pages->setCurrentIndex(1);
         open(dialog);
     });
     RegisterScene(QStringLiteral("print-preview"), [open](CPLOVERApp &app) {
