@@ -19,20 +19,22 @@ using namespace plover51::test;
 
 namespace {
 
+// The three types as the tests store them: font, tab size, "Keep tabs".
+struct StoredType {
+    EditorSection section;
+    const char *font;
+    int tabSize;
+    int keepTabs;
+};
+constexpr StoredType Stored[] = {{EditorSection::C, "Courier New", 4, 0},
+                                 {EditorSection::Assembly, "Arial", 8, 1},
+                                 {EditorSection::Default, "Arial", 6, 0}};
+
 class EditorOptionsTest : public CommandsTest {
 protected:
-    // The three types' fonts, tab sizes and "Keep tabs", C first.
-    void storeTypes()
+    static void storeTypes()
     {
-        const struct {
-            EditorSection section;
-            const char *font;
-            int tabSize;
-            int keepTabs;
-        } types[] = {{EditorSection::C, "Courier New", 4, 0},
-                     {EditorSection::Assembly, "Arial", 8, 1},
-                     {EditorSection::Default, "Arial", 6, 0}};
-        for (const auto &t : types) {
+        for (const StoredType &t : Stored) {
             EditorSettings settings = ReadEditorSettings(t.section);
             settings.fontName = t.font;
             settings.tabSize = t.tabSize;
@@ -86,15 +88,9 @@ TEST_F(EditorOptionsTest, AllFilesLeavesMixedValuesAsEachTypeHasThem)
     dialog.accept();
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
 
-    const struct {
-        EditorSection section;
-        const char *font;
-        int tabSize;
-        int keepTabs;
-    } expected[] = {{EditorSection::C, "Courier New", 4, 0},
-                    {EditorSection::Assembly, "Arial", 8, 1},
-                    {EditorSection::Default, "Arial", 6, 0}};
-    for (const auto &e : expected) {
+    // Each type keeps its font, tab size and "Keep tabs"; auto indent is
+    // set for all.
+    for (const StoredType &e : Stored) {
         const EditorSettings settings = ReadEditorSettings(e.section);
         EXPECT_EQ(settings.fontName, e.font);
         EXPECT_EQ(settings.tabSize, e.tabSize);

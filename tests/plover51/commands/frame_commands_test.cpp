@@ -174,3 +174,51 @@ TEST_F(FrameCommandsTest, TheWindowMenuListsTheOpenWindows)
         EXPECT_EQ(listed, (QStringList{QStringLiteral("&1 one.asm"), QStringLiteral("&2 two.asm *")}));
     }
 }
+
+TEST_F(FrameCommandsTest, EachKeyRunsTheCommandOfTheFramesAcceleratorsAndNoOther)
+{
+    const std::pair<const char *, int> accelerators[] = {
+        {"Ctrl+N", cmd::FileNew},
+        {"Ctrl+O", cmd::FileOpen},
+        {"Ctrl+S", cmd::FileSave},
+        {"Ctrl+P", cmd::FilePrint},
+        {"Ctrl+Shift+S", cmd::SaveAllModules},
+        {"Ctrl+Z", cmd::EditUndo},
+        {"Alt+Backspace", cmd::EditUndo},
+        {"Ctrl+X", cmd::EditCut},
+        {"Shift+Del", cmd::EditCut},
+        {"Ctrl+C", cmd::EditCopy},
+        {"Ctrl+Ins", cmd::EditCopy},
+        {"Ctrl+V", cmd::EditPaste},
+        {"Shift+Ins", cmd::EditPaste},
+        {"Ctrl+F", cmd::EditFind},
+        {"F3", cmd::EditFindNext},
+        {"Ctrl+G", cmd::JumpToLine},
+        {"F1", cmd::KeywordHelp},
+        {"Ctrl+F10", cmd::SetProjectActive},
+        {"F2", cmd::ToggleIdeMode},
+        {"Ctrl+F2", cmd::StopDebugging},
+        {"Ctrl+Shift+F2", cmd::BreakExecution},
+        {"F5", cmd::ToggleBreakpoint},
+        {"Ctrl+F5", cmd::ClearBreakpoints},
+        {"F6", cmd::NextPane},
+        {"Shift+F6", cmd::PreviousPane},
+        {"F8", cmd::StepInto},
+        {"Ctrl+F8", cmd::RunToBreakpoint},
+        {"Alt+F8", cmd::StepOver},
+        {"Shift+F8", cmd::StepOut},
+        {"F9", cmd::Build},
+        {"Ctrl+F9", cmd::BuildAndDownload},
+        {"Ctrl+Shift+F9", cmd::RebuildAll},
+    };
+    platform::CommandTable &table = frame().commands();
+    for (const auto &[key, id] : accelerators)
+        EXPECT_EQ(table.commandOfKey(QKeySequence(QString::fromLatin1(key))), id) << key;
+    // No key is bound twice, so none is ever ambiguous.
+    std::map<QString, int> owners;
+    for (int id : table.ids())
+        for (const QKeySequence &key : table.action(id)->shortcuts()) {
+            const auto [it, added] = owners.emplace(key.toString(), id);
+            EXPECT_TRUE(added) << key.toString().toStdString() << " on " << it->second << " and " << id;
+        }
+}
