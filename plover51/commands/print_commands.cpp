@@ -48,9 +48,9 @@ void FrameCommandParts::OnFilePrint()
     if (dialog.printRange() == QAbstractPrintDialog::Selection && view->hasSelectedText()) {
         int fromLine = 0, fromIndex = 0, toLine = 0, toIndex = 0;
         view->getSelection(&fromLine, &fromIndex, &toLine, &toIndex);
-        request.firstLine = fromLine;
-        // A selection that ends at a line's start holds none of that line.
-        request.lastLine = toIndex == 0 && toLine > fromLine ? toLine - 1 : toLine;
+        const LineRange lines = SelectedLines(fromLine, toLine, toIndex);
+        request.firstLine = lines.first;
+        request.lastLine = lines.last;
     }
     PrintSource(printer(), *view->document(), request);
 }

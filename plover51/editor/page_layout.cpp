@@ -24,6 +24,11 @@ PageLayout LayoutPage(const PrintDevice &device, const PrintMargins &margins, in
     return layout;
 }
 
+LineRange SelectedLines(int fromLine, int toLine, int toColumn)
+{
+    return {fromLine, toColumn == 0 && toLine > fromLine ? toLine - 1 : toLine};
+}
+
 int RowsOfLine(int length, int columns)
 {
     columns = std::max(1, columns);

@@ -44,6 +44,16 @@ struct PageLayout {
 PageLayout LayoutPage(const PrintDevice &device, const PrintMargins &margins, int lineHeight, int charWidth,
                       bool header, bool footer);
 
+// The lines a selection prints, first and last (0-based, both included),
+// from its start line and its end's line and column: a selection that
+// ends at the start of a line holds nothing of that line.
+struct LineRange {
+    int first = 0;
+    int last = 0;
+    friend bool operator==(const LineRange &, const LineRange &) = default;
+};
+LineRange SelectedLines(int fromLine, int toLine, int toColumn);
+
 // The rows a line of that many characters (line end not counted) takes.
 int RowsOfLine(int length, int columns);
 

@@ -79,3 +79,18 @@ TEST(PageLayout, PaginationEndsForAnyPage)
     EXPECT_EQ(pages, expected);
     EXPECT_EQ(PaginateLines(lengths, 0, 0), expected);
 }
+
+TEST(PageLayout, TheLinesOfASelection)
+{
+    const struct {
+        int fromLine, toLine, toColumn;
+        LineRange lines;
+    } cases[] = {
+        {3, 3, 5, {3, 3}},  // within one line
+        {3, 7, 2, {3, 7}},  // into line 7
+        {3, 7, 0, {3, 6}},  // up to line 7's start: not line 7
+        {3, 3, 0, {3, 3}},  // empty at a line's start: that line
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SelectedLines(c.fromLine, c.toLine, c.toColumn), c.lines) << c.fromLine << "-" << c.toLine;
+}
