@@ -67,6 +67,22 @@ QAction *CommandTable::action(int id) const
     return it == commands_.end() ? nullptr : it->second.action;
 }
 
+QList<int> CommandTable::ids() const
+{
+    QList<int> list;
+    for (const auto &[id, entry] : commands_)
+        list.append(id);
+    return list;
+}
+
+int CommandTable::commandOfKey(const QKeySequence &key) const
+{
+    for (const auto &[id, entry] : commands_)
+        if (entry.action->shortcuts().contains(key))
+            return id;
+    return 0;
+}
+
 bool CommandTable::allowed(const Entry &entry) const
 {
     if (!entry.spec.handler)

@@ -52,6 +52,10 @@ public:
     // which the table owns.
     QAction *add(CommandSpec spec);
     QAction *action(int id) const;
+    // Every id of the table, in ascending order.
+    QList<int> ids() const;
+    // The command the key runs, or 0 when none binds it.
+    int commandOfKey(const QKeySequence &key) const;
 
     // Runs the command when its rule lets it, then an update pass; false
     // when it is unknown or disabled.

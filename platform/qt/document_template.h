@@ -56,13 +56,14 @@ public:
     // (the document is discarded).
     virtual Document *openDocumentFile(const QString &path, bool visible = true);
 
+    // The view of a document, announced by the manager; null without a
+    // view factory. Also a further view of an open document (New Window).
+    QWidget *createView(Document &document, bool visible);
+
 protected:
     // A new document of this template, held by the manager; null when the
     // factory gives none.
     Document *createDocument();
-    // The view of a document, announced by the manager; null without a
-    // view factory.
-    QWidget *createView(Document &document, bool visible);
 
 private:
     friend class DocumentManager;

@@ -58,12 +58,14 @@ void ClearAllBookmarks(ZSourceView &view) { view.markerDeleteAll(MarkerNumber(Bo
 
 void AddEditorCommands(platform::CommandTable &table, ZIDEFrameWnd &frame)
 {
-    // The editor's keys where the frame's table binds none.
+    // The editor's own keys, each only where no command of the frame's
+    // table has it: the frame's keys win, as its accelerators do.
     const std::map<int, QList<QKeySequence>> keys = {
         {cmd::EditReplace, {QKeySequence(QStringLiteral("Ctrl+H"))}},
-        {cmd::BookmarkToggle, {QKeySequence(QStringLiteral("Ctrl+F2"))}},
-        {cmd::BookmarkNext, {QKeySequence(QStringLiteral("F2"))}},
-        {cmd::BookmarkPrevious, {QKeySequence(QStringLiteral("Shift+F2"))}},
+        // F2 and Ctrl+F2 are the frame's (the IDE mode, Stop Debugging).
+        {cmd::BookmarkToggle, {QKeySequence(QStringLiteral("Alt+F2"))}},
+        {cmd::BookmarkNext, {QKeySequence(QStringLiteral("Shift+F2"))}},
+        {cmd::BookmarkPrevious, {QKeySequence(QStringLiteral("Alt+Shift+F2"))}},
     };
     auto add = [&table, &keys](int id, std::function<void(ZSourceView &)> handler,
                                std::function<bool(ZSourceView &)> enabled = {},
@@ -71,7 +73,9 @@ void AddEditorCommands(platform::CommandTable &table, ZIDEFrameWnd &frame)
         QAction *action = table.action(id);
         platform::CommandSpec spec{id, action->text(), action->shortcuts(), action->icon()};
         if (spec.shortcuts.isEmpty() && keys.contains(id))
-            spec.shortcuts = keys.at(id);
+            for (const QKeySequence &key : keys.at(id))
+                if (table.commandOfKey(key) == 0)
+                    spec.shortcuts.append(key);
         spec.handler = [handler] {
             if (ZSourceView *view = ActiveSourceView())
                 handler(*view);

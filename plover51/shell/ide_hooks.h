@@ -130,12 +130,51 @@ struct EditorHooks {
     platform::DocumentTemplate::DocumentFactory errorDocuments;
 };
 
+// The frame's commands whose work a later part does. Each slot is empty
+// until that part fills it; the command stays disabled while it is, and
+// once filled it runs under the frame's enable rule (command_rules.h).
+struct CommandSlots {
+    // The build driver: Build, Build and Download, Make Library, Rebuild
+    // All, Clean.
+    std::function<void()> build;
+    std::function<void()> buildAndDownload;
+    std::function<void()> makeLibrary;
+    std::function<void()> rebuildAll;
+    std::function<void()> clean;
+    // Runs the preprocessor on the file; the file it wrote, or none after
+    // an error.
+    std::function<std::optional<std::string>(const std::string &path)> runPreprocessor;
+    // The project manager bar: projects and modules.
+    std::function<void()> setProjectActive;
+    std::function<void()> closeProject;
+    std::function<void()> projectCompileOptions;
+    std::function<void()> projectAssemblyOptions;
+    std::function<void()> moduleProperties;
+    std::function<void()> importModules;
+    std::function<void()> createModule;
+    std::function<void()> openModules;
+    std::function<void()> saveModules;
+    std::function<void()> saveAllModules;
+    std::function<void()> closeModules;
+    std::function<void()> deleteModules;
+    std::function<void()> cutModules;
+    std::function<void()> copyModules;
+    std::function<void()> pasteModules;
+    // The debugger's breakpoint commands.
+    std::function<void()> toggleBreakpoint;
+    std::function<void()> clearBreakpoints;
+    // The Toolchain / Target Options dialog and the TTY Settings dialog.
+    std::function<void()> toolchainOptions;
+    std::function<void()> ttyOptions;
+};
+
 struct IdeHooks {
     ProjectHooks project;
     DebugHooks debug;
     WorkspaceHooks workspace;
     TtyHooks tty;
     EditorHooks editor;
+    CommandSlots commands;
     // Makes the debugger's memory page caches; the application owns them
     // and they outlive every watched value.
     std::function<std::unique_ptr<MemoryPages>()> createMemoryPages;

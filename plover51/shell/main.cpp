@@ -5,6 +5,7 @@
 #include "platform/qt/message_router.h"
 #include "platform/qt/qt_prompter.h"
 #include "plover51/build/build_parts.h"
+#include "plover51/commands/frame_command_parts.h"
 #include "plover51/debug/debugger_parts.h"
 #include "plover51/output/output_parts.h"
 #include "plover51/project/project_parts.h"
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
     plover51::RegisterOutputScenes();
     plover51::RegisterTtyScenes();
     plover51::RegisterBuildScenes();
+    plover51::RegisterCommandScenes();
 
     if (arguments.open && !arguments.files.isEmpty() &&
         platform::InstanceLink::handOver(plover51::InstanceName, arguments.files))
@@ -73,6 +75,7 @@ int main(int argc, char **argv)
     plover51::TtyParts tty(app);
     plover51::BuildParts build(app, projects);
     plover51::ZWorkspaceManager workspace(app);
+    plover51::FrameCommandParts commands(app, projects);
     if (!app.InitInstance())
         return 1;
     if (!arguments.files.isEmpty())
