@@ -82,23 +82,6 @@ std::string modulePath(const CModule &module)
 
 }  // namespace
 
-// --- Names ----------------------------------------------------------------------
-
-std::string CollectionFilePath(const CProject &project)
-{
-    const std::string extension = (project.GetLanguageFlags() & 1) != 0 ? ".c" : file_kinds::kAssemblySource;
-    const std::string base = StripDotSuffix(project.path());
-    const auto holds = [&](const std::string &path) {
-        const std::string name = GetPathFileName(path);
-        return std::any_of(project.modules().begin(), project.modules().end(),
-                           [&](const auto &m) { return sameNoCase(GetPathFileName(m->GetFileName()), name); });
-    };
-    std::string candidate = base + extension;
-    for (int n = 0; holds(candidate); ++n)
-        candidate = base + std::to_string(n) + extension;
-    return candidate;
-}
-
 // --- The steps ------------------------------------------------------------------
 
 bool BuildDriver::CompileFile(CExecutableProject *project, const std::string &path, int &errors)

@@ -11,6 +11,7 @@
 
 #include "plover51/build/build_host.h"
 #include "plover51/build/include_scan_cache.h"
+#include "plover51/project/generated_nodes.h"
 #include "plover51/project/include_scan.h"
 
 #include <string>
@@ -75,11 +76,6 @@ private:
     std::string outputBase_;
     mutable IncludeScanCache scans_;
 };
-
-// The name a project's collective outputs take: the project path with
-// ".asm" when it has no C module, else ".c", with 0, 1, 2 ... added to the
-// name while a module of that name is in the project.
-std::string CollectionFilePath(const CProject &project);
 
 // The files the delete of a Clean goes through, in order.
 std::vector<std::string> ProjectCleanFiles(const CExecutableProject &project);

@@ -49,6 +49,34 @@ private:
 BuildParts::BuildParts(CPLOVERApp &app, ProjectParts &projects)
     : app_(app), projects_(projects), driver_(*this, BuildSettings{})
 {
+    // The frame's enable rules hold; a command given while a build runs
+    // (its events are pumped) waits for nothing and does nothing.
+    CommandSlots &commandSlots = app_.hooks().commands;
+    const auto unlessBuilding = [this](std::function<void()> work) {
+        return [this, work = std::move(work)] {
+            if (!building_)
+                work();
+        };
+    };
+    commandSlots.build = unlessBuilding([this] { BuildActiveTarget(false); });
+    commandSlots.makeLibrary = unlessBuilding([this] { BuildActiveTarget(true); });
+    commandSlots.rebuildAll = unlessBuilding([this] { OnRebuildAll(); });
+    commandSlots.clean = unlessBuilding([this] { OnClean(); });
+    commandSlots.projectCompileOptions = unlessBuilding([this] {
+        if (CExecutableProject *project = projects_.ActiveProject())
+            project->OnCBuildOptions();
+    });
+    commandSlots.projectAssemblyOptions = unlessBuilding([this] {
+        if (CExecutableProject *project = projects_.ActiveProject())
+            project->OnAssemblyBuildOptions();
+    });
+    commandSlots.runPreprocessor = [this](const std::string &path) -> std::optional<std::string> {
+        refreshSettings();
+        std::string output;
+        if (driver_.RunPreprocessor(path, output) != 0 || output.empty())
+            return std::nullopt;
+        return output;
+    };
     app_.hooks().frameCreated = [this, previous = app_.hooks().frameCreated](ZIDEFrameWnd &frame) {
         if (previous)
             previous(frame);
@@ -56,7 +84,14 @@ BuildParts::BuildParts(CPLOVERApp &app, ProjectParts &projects)
     };
 }
 
-BuildParts::~BuildParts() = default;
+BuildParts::~BuildParts()
+{
+    CommandSlots &commandSlots = app_.hooks().commands;
+    for (auto *slot : {&commandSlots.build, &commandSlots.makeLibrary, &commandSlots.rebuildAll, &commandSlots.clean,
+                       &commandSlots.projectCompileOptions, &commandSlots.projectAssemblyOptions})
+        *slot = nullptr;
+    commandSlots.runPreprocessor = nullptr;
+}
 
 void BuildParts::refreshSettings()
 {
@@ -72,14 +107,6 @@ ZOutputManager *BuildParts::outputBar() const
     ZIDEFrameWnd *frame = app_.mainFrame();
     DockingBar *bar = frame != nullptr ? frame->bar(OutputBarId) : nullptr;
     return bar != nullptr ? bar->findChild<ZOutputManager *>() : nullptr;
-}
-
-bool BuildParts::canBuild() const
-{
-    ZIDEFrameWnd *frame = app_.mainFrame();
-    if (building_ || frame == nullptr || frame->IdeMode() != 0)
-        return false;
-    return projects_.ActiveProject() != nullptr || frame->GetActiveSourceDoc() != nullptr;
 }
 
 int BuildParts::BuildActiveTarget(bool makeLibrary)
@@ -184,38 +211,6 @@ void BuildParts::yield()
 
 void BuildParts::onFrameCreated(ZIDEFrameWnd &frame)
 {
-    platform::CommandTable &commands = frame.commands();
-    const auto add = [&](int id, std::function<void()> handler, std::function<bool()> enabled) {
-        const QAction *action = commands.action(id);
-        commands.add({id, action != nullptr ? action->text() : QString(),
-                      action != nullptr ? action->shortcuts() : QList<QKeySequence>{},
-                      action != nullptr ? action->icon() : QIcon(), std::move(handler), std::move(enabled)});
-    };
-    const auto buildRule = [this] { return canBuild(); };
-    add(
-        cmd::Build, [this] { BuildActiveTarget(false); }, buildRule);
-    add(
-        cmd::MakeLibrary, [this] { BuildActiveTarget(true); }, buildRule);
-    add(
-        cmd::RebuildAll, [this] { OnRebuildAll(); }, buildRule);
-    add(
-        cmd::Clean, [this] { OnClean(); }, buildRule);
-    const auto hasProject = [this] { return !building_ && projects_.ActiveProject() != nullptr; };
-    add(
-        cmd::ProjectCompileOptions,
-        [this] {
-            if (CExecutableProject *project = projects_.ActiveProject())
-                project->OnCBuildOptions();
-        },
-        hasProject);
-    add(
-        cmd::ProjectAssemblyOptions,
-        [this] {
-            if (CExecutableProject *project = projects_.ActiveProject())
-                project->OnAssemblyBuildOptions();
-        },
-        hasProject);
-
     frame.dispatcher().setHandler(WM_SHOW_ERROR_FILE, [this](const platform::Message &m) {
         if (const std::string *path = messageText(m))
             OpenErrorFile(*path);

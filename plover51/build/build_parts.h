@@ -52,7 +52,6 @@ public:
 private:
     void onFrameCreated(ZIDEFrameWnd &frame);
     ZOutputManager *outputBar() const;
-    bool canBuild() const;
     void refreshSettings();
 
     CPLOVERApp &app_;

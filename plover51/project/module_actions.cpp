@@ -61,23 +61,6 @@ bool entryExists(const std::string &path)
 
 }  // namespace
 
-std::string ModuleHeader(int language, const std::string &moduleName, std::time_t created)
-{
-    const char *prefix = language == AssemblyFileKind ? "; "
-        : language == CFileKind                       ? "// "
-        : language == TextFileKind                    ? ""
-                                                      : nullptr;
-    if (prefix == nullptr)
-        return {};
-    std::tm local{};
-    char time[128] = "";
-    if (::localtime_r(&created, &local) != nullptr)
-        std::strftime(time, sizeof time, "%H:%M:%S, %A, %B %d, %Y", &local);
-    const std::string p = prefix;
-    return p + "------------- PLOVER51 generated header -------------- \r\n" + p + "module  : " + moduleName + "\r\n" +
-        p + "created : " + time + "\r\n" + p + "----------------------------------------------------- \r\n\r\n";
-}
-
 bool IsBuildableLanguage(int language)
 {
     return language == AssemblyFileKind || language == CFileKind || language == ObjectFileKind;

@@ -61,11 +61,6 @@ bool RenameModuleFile(const std::string &oldPath, const std::string &newPath, co
 // Another module of the project has that full path already.
 bool IsNameOfAnotherModule(const CProject &project, const CModule *module, const std::string &path);
 
-// The header Create Module writes into a module file it made: four comment
-// lines in the module's language (assembly, C or text; none for the
-// others) and an empty line, with CR LF line ends.
-std::string ModuleHeader(int language, const std::string &moduleName, std::time_t created);
-
 // Only these languages can be built: assembly, C and object.
 bool IsBuildableLanguage(int language);
 extern const char *const NotBuildableText;

@@ -16,6 +16,7 @@
 #include "plover51/shell/frame_commands.h"
 #include "plover51/shell/ide_frame.h"
 #include "plover51/shell/message_boxes.h"
+#include "plover51/shell/module_header.h"
 #include "plover51/shell/path_helpers.h"
 #include "plover51/shell/plover_app.h"
 #include "plover51/shell/private_messages.h"
@@ -398,7 +399,7 @@ void ZProjectManager::CopySelectedModules(bool cut)
         if (module == nullptr || module->generated())
             continue;
         if (std::unique_ptr<CModule> removed = project.RemoveModule(module))
-            delete node;
+            deleteModuleNode(*view, node, *removed);
     }
 }
 
@@ -501,7 +502,9 @@ void ZProjectManager::OnCreateModule()
     if (dialog.createdFile) {
         struct stat info {};
         const std::time_t created = ::stat(dialog.name.c_str(), &info) == 0 ? info.st_mtime : std::time(nullptr);
-        const std::string header = ModuleHeader(dialog.language, relative, created);
+        std::tm local{};
+        ::localtime_r(&created, &local);
+        const std::string header = GeneratedModuleHeader(dialog.language, relative, local);
         if (!header.empty() && platform::saveFile(dialog.name, header) != platform::FileError::None)
             FormatSystemErrorBox(MB_ICONERROR, 0, "Unable to save %s", dialog.name.c_str());
     }
@@ -620,9 +623,10 @@ std::intptr_t ZProjectManager::OnMessage(const platform::Message &message)
     case WM_PM_DROP: drop(message); break;
     case WM_PM_TOGGLE_DEBUG_INFO_ICON:
     case WM_PM_TOGGLE_DEBUG_INFO:
-        // The project options keep the switch the trees show.
-        if (CProjectView *view = viewOfProject(message.wParam); view != nullptr && view->project().IsExecutable())
+        if (CProjectView *view = viewOfProject(message.wParam); view != nullptr && view->project().IsExecutable()) {
+            static_cast<CExecutableProject &>(view->project()).ToggleDebugInfo();
             UpdateProjectTree(&view->project(), nullptr);
+        }
         return 0;
     case WM_PM_PROJECT_ENTER:
         if (CProjectView *view = viewOfProject(message.wParam); view != nullptr && view->projectNode() != nullptr)
@@ -760,6 +764,13 @@ void ZProjectManager::drop(const platform::Message &message)
     root->insertChild(drag.target == root ? 0 : root->indexOfChild(drag.target) + 1, drag.node);
 }
 
+void ZProjectManager::deleteModuleNode(CProjectView &view, QTreeWidgetItem *node, const CModule &module)
+{
+    if (auto *executable = qobject_cast<CExecutableProjectView *>(&view))
+        executable->RemoveGeneratedNodes(module);
+    delete node;
+}
+
 void ZProjectManager::deleteSelectedModules()
 {
     CProjectView *view = shownView();
@@ -773,7 +784,7 @@ void ZProjectManager::deleteSelectedModules()
         if (module == nullptr)
             continue;
         if (std::unique_ptr<CModule> removed = DeleteModule(project, *module))
-            delete node;
+            deleteModuleNode(*view, node, *removed);
     }
 }
 

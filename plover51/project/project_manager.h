@@ -112,6 +112,8 @@ private:
     std::intptr_t beginDrag(const platform::Message &message);
     void dragMove(const platform::Message &message);
     void drop(const platform::Message &message);
+    // A module's node and its node under "Generated Files" go with it.
+    void deleteModuleNode(CProjectView &view, QTreeWidgetItem *node, const CModule &module);
     void deleteSelectedModules();
     void renameModule(const platform::Message &message);
 

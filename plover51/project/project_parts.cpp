@@ -95,6 +95,29 @@ bool ZProjectDoc::canClose() { return project_.QueryCloseDocument(); }
 
 // --- ProjectParts --------------------------------------------------------------
 
+namespace {
+
+using Slot = std::function<void()> CommandSlots::*;
+using BarCommand = void (ZProjectManager::*)();
+
+constexpr std::pair<Slot, BarCommand> BarCommands[] = {
+    {&CommandSlots::setProjectActive, &ZProjectManager::OnSetProjectActive},
+    {&CommandSlots::closeProject, &ZProjectManager::OnCloseProject},
+    {&CommandSlots::moduleProperties, &ZProjectManager::OnModuleProperties},
+    {&CommandSlots::importModules, &ZProjectManager::OnImportModules},
+    {&CommandSlots::createModule, &ZProjectManager::OnCreateModule},
+    {&CommandSlots::openModules, &ZProjectManager::OnOpenModules},
+    {&CommandSlots::saveModules, &ZProjectManager::OnSaveModules},
+    {&CommandSlots::saveAllModules, &ZProjectManager::OnSaveAllModules},
+    {&CommandSlots::closeModules, &ZProjectManager::OnCloseModules},
+    {&CommandSlots::deleteModules, &ZProjectManager::OnDeleteModules},
+    {&CommandSlots::cutModules, &ZProjectManager::OnCutModules},
+    {&CommandSlots::copyModules, &ZProjectManager::OnCopyModules},
+    {&CommandSlots::pasteModules, &ZProjectManager::OnPasteModules},
+};
+
+}  // namespace
+
 ProjectParts::ProjectParts(CPLOVERApp &app, DebuggerParts *debugger) : app_(app), debugger_(debugger)
 {
     ProjectHooks &hooks = app_.hooks().project;
@@ -123,6 +146,13 @@ ProjectParts::ProjectParts(CPLOVERApp &app, DebuggerParts *debugger) : app_(app)
         if (bar_ != nullptr)
             bar_->RebuildExecutableTrees();
     };
+    // The bar's project and module commands, run under the frame's rules.
+    for (const auto &[slot, work] : BarCommands) {
+        app_.hooks().commands.*slot = [this, work = work] {
+            if (bar_ != nullptr)
+                (bar_.data()->*work)();
+        };
+    }
     WorkspaceHooks &workspace = app_.hooks().workspace;
     workspace.openProjects = [this] { return workspaceProjects(); };
     workspace.restoreProjects = [this](const WorkspaceProjects &projects) { restoreProjects(projects); };
@@ -139,20 +169,6 @@ ProjectParts::ProjectParts(CPLOVERApp &app, DebuggerParts *debugger) : app_(app)
         if (DockingBar *dock = frame.bar(ProjectManagerBarId))
             dock->setContent(bar_);
         frame.dispatcher().setProjectManager(bar_->handle());
-
-        platform::CommandTable &commands = frame.commands();
-        const auto hasActive = [this] { return active_ != nullptr; };
-        for (const auto &[id, handler] :
-             {std::pair<int, bool (ProjectParts::*)()>{cmd::SaveProjectAs, &ProjectParts::OnSaveProjectAs},
-              {cmd::SaveProjectCopyAs, &ProjectParts::OnSaveProjectCopyAs}}) {
-            const QAction *action = commands.action(id);
-            commands.add({id,
-                          action != nullptr ? action->text() : QString(),
-                          {},
-                          {},
-                          [this, h = handler] { (this->*h)(); },
-                          hasActive});
-        }
     };
 }
 
@@ -246,8 +262,17 @@ void RegisterProjectScenes()
             // A first start leaves the nodes as made; the scene shows them
             // as every later start does.
             if (auto *tree = qobject_cast<CExecutableProjectView *>(bar->GetProjectView(0))) {
+                // The modules first: their refresh makes the nodes of their
+                // generated files anew, refreshed in turn.
+                std::vector<QTreeWidgetItem *> modules;
                 for (QTreeWidgetItem *node : tree->AllNodes())
+                    if (const CModule *module = CProjectView::ModuleOf(node); module != nullptr && !module->generated())
+                        modules.push_back(node);
+                for (QTreeWidgetItem *node : modules)
                     tree->RefreshModuleNode(node);
+                for (QTreeWidgetItem *node : tree->AllNodes())
+                    if (const CModule *module = CProjectView::ModuleOf(node); module != nullptr && module->generated())
+                        tree->RefreshModuleNode(node);
                 tree->expandAll();
                 tree->clearSelection();
                 if (QTreeWidgetItem *node = tree->FindNode(bar->GetProject(0)->modules().front().get()))
@@ -278,6 +303,8 @@ ProjectParts::~ProjectParts()
     hooks.activeBreakpointList = nullptr;
     hooks.activeWatchList = nullptr;
     hooks.closeAllProjects = nullptr;
+    for (const auto &[slot, work] : BarCommands)
+        app_.hooks().commands.*slot = nullptr;
     hooks.documentTitleInActiveProject = nullptr;
     hooks.rebuildExecutableTrees = nullptr;
     app_.hooks().workspace.openProjects = nullptr;

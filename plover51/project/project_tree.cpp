@@ -1,5 +1,6 @@
 #include "plover51/project/project_tree.h"
 
+#include "plover51/project/generated_nodes.h"
 #include "plover51/project/tree_images.h"
 #include "plover51/shell/accessors.h"
 #include "plover51/shell/frame_commands.h"
@@ -34,22 +35,6 @@ namespace {
 enum Role : int { KindRole = Qt::UserRole, DataRole, ImageRole, StateRole };
 
 bool sameNoCase(const std::string &a, const std::string &b) { return ::strcasecmp(a.c_str(), b.c_str()) == 0; }
-
-// The collection file of a project built with the older tool chain: the
-// project's name with the extension of its language, numbered while a
-// module already has that name.
-std::string collectionFileBase(const CProject &project)
-{
-    const std::string extension = project.GetLanguageFlags() == 2 ? ".asm" : ".c";
-    const std::string stem = StripDotSuffix(project.path());
-    std::string candidate = stem + extension;
-    for (int n = 0; project.FindModule(candidate) != nullptr; ++n)
-        candidate = stem + std::to_string(n) + extension;
-    return StripDotSuffix(candidate);
-}
-
-// The debug information switch of a project; the project options keep it.
-bool debugInformationOn(const CExecutableProject &project) { return (void)project, false; }
 
 }  // namespace
 
@@ -488,7 +473,7 @@ QTreeWidgetItem *CExecutableProjectView::InsertProjectNode()
 {
     QTreeWidgetItem *node = CProjectView::InsertProjectNode();
     const auto &executable = static_cast<const CExecutableProject &>(project());
-    SetState(node, debugInformationOn(executable) ? DebugInfoState : 0);
+    SetState(node, ProjectStateImage(executable));
     excludeFolder_ = newNode(node, {}, QStringLiteral("Exclude From Build"), ExcludeFolderImage);
     generatedFolder_ = newNode(node, {}, QStringLiteral("Generated Files"), GeneratedFolderImage);
     for (QTreeWidgetItem *folder : {excludeFolder_, generatedFolder_})
@@ -537,23 +522,9 @@ void CExecutableProjectView::BuildGeneratedFiles()
 {
     if (generatedFolder_ == nullptr)
         return;
-    struct File {
-        std::string path;
-        const char *description;
-    };
-    std::vector<File> files;
-    if (GetToolChain() == 1) {
-        const std::string base = collectionFileBase(project());
-        if (project().GetLanguageFlags() & 1)
-            files.push_back({base + ".asm", "Generated ASM file"});
-        files.push_back({base + ".hex", "Generated HEX file"});
-        files.push_back({base + ".err", "Generated ERR file"});
-        files.push_back({base + ".lst", "Generated LST file"});
-    } else {
-        files.push_back({ChangeExtension(project().path(), ".hex"), "Generated HEX file"});
-    }
     QTreeWidgetItem *previous = nullptr;
-    for (const File &file : files) {
+    for (const GeneratedFileNode &file :
+         ProjectGeneratedFiles(static_cast<const CExecutableProject &>(project()), GetToolChain())) {
         generated_.push_back(CModule::Generated(GetPathFileName(file.path), file.description, &project()));
         const Place place = previous != nullptr ? Place{Place::After, previous} : Place{Place::First, nullptr};
         previous = InsertModuleNode(generated_.back().get(), place, generatedFolder_);
@@ -564,11 +535,62 @@ void CExecutableProjectView::BuildGeneratedFiles()
     }
 }
 
+void CExecutableProjectView::BuildModuleGeneratedNodes(const CModule &module)
+{
+    RemoveGeneratedNodes(module);
+    const std::optional<ModuleGeneratedNodes> made = generatedFolder_ != nullptr
+        ? ModuleGeneratedFiles(module, GetToolChain(), project().host().includeDirectory())
+        : std::nullopt;
+    if (!made)
+        return;
+    ModuleNodes &nodes = moduleNodes_[&module];
+    const auto failed = [] { FormatMessageBox(MB_ICONERROR, "Unable to add to the project view!"); };
+    const auto group = [&](QTreeWidgetItem *parent, const std::string &label, int image) {
+        QTreeWidgetItem *item = newNode(parent, {}, QString::fromStdString(label), image);
+        if (item != nullptr) {
+            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+            item->setExpanded(true);
+        }
+        return item;
+    };
+    // Each file a pseudo-module named by its path from the project folder.
+    const auto files = [&](QTreeWidgetItem *parent, const std::vector<GeneratedFileNode> &list) {
+        for (const GeneratedFileNode &file : list) {
+            nodes.files.push_back(
+                CModule::Generated(project().GetRelativePath(file.path), file.description, &project()));
+            if (InsertModuleNode(nodes.files.back().get(), {}, parent) == nullptr)
+                return false;
+        }
+        return true;
+    };
+    nodes.item = group(generatedFolder_, made->label, ModuleImage);
+    QTreeWidgetItem *includes = nodes.item != nullptr ? group(nodes.item, "Includes", GeneratedFileImage) : nullptr;
+    if (includes == nullptr || !files(includes, made->includes))
+        return failed();
+    for (const GeneratedGroup &g : made->groups) {
+        QTreeWidgetItem *item = group(nodes.item, g.label, g.image);
+        if (item == nullptr || !files(item, g.files))
+            return failed();
+    }
+    if (!files(nodes.item, made->files))
+        return failed();
+}
+
+void CExecutableProjectView::RemoveGeneratedNodes(const CModule &module)
+{
+    const auto found = moduleNodes_.find(&module);
+    if (found == moduleNodes_.end())
+        return;
+    delete found->second.item;
+    moduleNodes_.erase(found);
+}
+
 void CExecutableProjectView::DeleteAllNodes()
 {
     if (generatedFolder_ != nullptr)
         delete generatedFolder_;
     generated_.clear();
+    moduleNodes_.clear();
     excludeFolder_ = nullptr;
     generatedFolder_ = nullptr;
     CProjectView::DeleteAllNodes();
@@ -617,6 +639,8 @@ void CExecutableProjectView::RefreshModuleNode(QTreeWidgetItem *node)
             short_ = short_ || sameNoCase(title, GetPathTitle(projectNode()->text(0).toStdString()));
         node->setText(0,
                       QString::fromStdString(short_ ? GetPathExtension(module->GetFileName()) : module->GetFileName()));
+    } else {
+        BuildModuleGeneratedNodes(*module);
     }
 }
 
@@ -639,7 +663,11 @@ CModule *CExecutableProjectView::FindGeneratedModule(const std::string &fileName
 
 bool CExecutableProjectView::HasOpenGeneratedModules() const
 {
-    return std::any_of(generated_.begin(), generated_.end(), [](const auto &m) { return m->IsOpen(); });
+    const auto open = [](const auto &m) { return m->IsOpen(); };
+    return std::any_of(generated_.begin(), generated_.end(), open) ||
+        std::any_of(moduleNodes_.begin(), moduleNodes_.end(), [&](const auto &entry) {
+               return std::any_of(entry.second.files.begin(), entry.second.files.end(), open);
+           });
 }
 
 // --- The library and wizard trees ---------------------------------------------------------

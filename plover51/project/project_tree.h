@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTreeWidget>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -141,8 +142,13 @@ public:
     // project's options enter the tree.
     void BuildGeneratedFiles();
     // The refresh a module node gets once inserted (1411): its image and
-    // label by what it carries.
+    // label by what it carries, and a real module's node under
+    // "Generated Files".
     void RefreshModuleNode(QTreeWidgetItem *node);
+    // A module's node under "Generated Files": its includes and the files
+    // its build makes, made again; removed with its pseudo-modules.
+    void BuildModuleGeneratedNodes(const CModule &module);
+    void RemoveGeneratedNodes(const CModule &module);
     void CloseGeneratedFileDocuments();
 
     CModule *FindGeneratedModule(const std::string &fileName) override;
@@ -155,6 +161,11 @@ private:
     QTreeWidgetItem *excludeFolder_ = nullptr;
     QTreeWidgetItem *generatedFolder_ = nullptr;
     std::vector<std::unique_ptr<CModule>> generated_;
+    struct ModuleNodes {
+        QTreeWidgetItem *item = nullptr;
+        std::vector<std::unique_ptr<CModule>> files;
+    };
+    std::map<const CModule *, ModuleNodes> moduleNodes_;
 };
 
 class CArchiveProjectView : public CProjectView {

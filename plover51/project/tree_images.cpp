@@ -131,6 +131,8 @@ QPixmap TreeImage(int list, int index, QSize size)
         p.drawLine(cell.topRight() + QPointF(-2, 3), cell.bottomLeft() + QPointF(2, -3));
         break;
     case GeneratedFileImage: drawPage(p, cell, QColor(0xe3, 0xf2, 0xfd), QColor(0x2e, 0x7d, 0x32)); break;
+    // The assembler's outputs of a C module: the generated page in amber.
+    case AssemblyGroupImage: drawPage(p, cell, QColor(0xff, 0xf3, 0xe0), QColor(0xef, 0x6c, 0x00)); break;
     default: break;
     }
     return image;

@@ -1,10 +1,8 @@
 #pragma once
 // The images of the project trees, drawn here: the normal and the state
 // images of each kind of tree, at the size the tree uses.
-//
-// Normal images: 0 project, 1 module, 2 "Exclude From Build", 3 "Generated
-// Files", 7 excluded module, 8 generated file. State images: 5 the module's
-// document is modified, 6 debug information on.
+
+#include "plover51/project/tree_image_ids.h"
 
 #include <QPixmap>
 #include <QSize>
@@ -23,15 +21,6 @@ enum TreeImageList : int {
     WizardStates = 306,
     PlainStates = 307,
 };
-
-inline constexpr int ProjectImage = 0;
-inline constexpr int ModuleImage = 1;
-inline constexpr int ExcludeFolderImage = 2;
-inline constexpr int GeneratedFolderImage = 3;
-inline constexpr int ExcludedModuleImage = 7;
-inline constexpr int GeneratedFileImage = 8;
-inline constexpr int ModifiedState = 5;
-inline constexpr int DebugInfoState = 6;
 
 // One image of a list; an index the list does not draw is transparent.
 QPixmap TreeImage(int list, int index, QSize size);

@@ -13,7 +13,6 @@
 #include "plover51/target/tty_terminal.h"
 #include "plover51/target/tty_window.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QStatusBar>
@@ -55,6 +54,7 @@ TtyParts::TtyParts(CPLOVERApp &app) : app_(app)
     tty.lineDelay = [this] { return ttyBar() != nullptr ? bar_->settings().lineDelay : DefaultLineDelay; };
     tty.lineAck = [this] { return ttyBar() != nullptr ? bar_->settings().lineAck : -1; };
     tty.options = [this] { OnTtyOptions(); };
+    app.hooks().commands.ttyOptions = tty.options;
     tty.download = [this](const std::string &path, int mode) {
         return Download(path, mode == 1 ? DownloadMode::Burn : mode == 2 ? DownloadMode::Ascii : DownloadMode::Hex);
     };
@@ -65,7 +65,7 @@ TtyParts::TtyParts(CPLOVERApp &app) : app_(app)
     };
 }
 
-TtyParts::~TtyParts() = default;
+TtyParts::~TtyParts() { app_.hooks().commands.ttyOptions = nullptr; }
 
 ZTTYWindow *TtyParts::ttyBar()
 {
@@ -86,15 +86,6 @@ ZTTYWindow *TtyParts::ttyBar()
 void TtyParts::onFrameCreated(ZIDEFrameWnd &frame)
 {
     ttyBar();
-    platform::CommandTable &commands = frame.commands();
-    QAction *options = commands.action(cmd::TtyOptions);
-    commands.add({cmd::TtyOptions,
-                  options != nullptr ? options->text() : QStringLiteral("TT&Y Options..."),
-                  {},
-                  {},
-                  [this] { OnTtyOptions(); },
-                  [this] { return app_.settings().target != 0; }});
-
     FrameDispatcher &dispatcher = frame.dispatcher();
     dispatcher.setHandler(WM_SIM_IO, [this](const platform::Message &m) -> std::intptr_t {
         ZTTYWindow *bar = ttyBar();

@@ -2,6 +2,7 @@
 // active source, the error file of a C module in the Build pane with its
 // clickable line.
 #include "plover51/build/build_parts.h"
+#include "plover51/commands/frame_command_parts.h"
 #include "plover51/editor/line_markers.h"
 #include "plover51/output/output_panes.h"
 #include "plover51/output/output_parts.h"
@@ -26,6 +27,7 @@ protected:
     // application is there.
     void TearDown() override
     {
+        commands.reset();
         build.reset();
         projects.reset();
         IdeTest::TearDown();
@@ -37,6 +39,7 @@ protected:
         output = std::make_unique<OutputParts>(*app);
         projects = std::make_unique<ProjectParts>(*app, nullptr);
         build = std::make_unique<BuildParts>(*app, *projects);
+        commands = std::make_unique<FrameCommandParts>(*app, *projects);
         return app->InitInstance();
     }
     static void settle(int ms = 100)
@@ -50,6 +53,7 @@ protected:
     std::unique_ptr<OutputParts> output;
     std::unique_ptr<ProjectParts> projects;
     std::unique_ptr<BuildParts> build;
+    std::unique_ptr<FrameCommandParts> commands;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "build_fixture.h"
 
 #include "interfaces/optboxutil/property_string.h"
-#include "plover51/build/generated_nodes.h"
+#include "plover51/project/generated_nodes.h"
 #include "plover51/project/project_file.h"
 #include "plover51/shell/option_access.h"
 #include "plover51/shell/private_messages.h"
@@ -221,8 +221,8 @@ TEST(GeneratedNodes, PerToolChain)
     EXPECT_FALSE(ModuleGeneratedFiles(*project->modules()[2], 0, f.projectHost.include));
 
     project->asmOptions() = "GenerateDebugInfo     int 1\n";
-    EXPECT_EQ(ProjectStateImage(*project), DebugInfoStateImage);
+    EXPECT_EQ(ProjectStateImage(*project), DebugInfoState);
     project->asmOptions() = "GenerateDebugInfo     int 0\n";
     project->cOptions() = "GenerateDebugInfo     int 0\n";
-    EXPECT_EQ(ProjectStateImage(*project), NoStateImage);
+    EXPECT_EQ(ProjectStateImage(*project), NoState);
 }

@@ -287,23 +287,3 @@ TEST(ModuleAdd, SavesOpensAndTellsTheTree)
               (std::vector<std::string>{"Critical error: there is no project to add this module !",
                                         "No project to add this module !"}));
 }
-
-TEST(ModuleHeader, ByLanguage)
-{
-    const std::time_t created = 0;
-    std::tm local{};
-    ::localtime_r(&created, &local);
-    char time[128];
-    std::strftime(time, sizeof time, "%H:%M:%S, %A, %B %d, %Y", &local);
-    const struct {
-        int language;
-        std::string prefix;
-    } cases[] = {{AssemblyFileKind, "; "}, {CFileKind, "// "}, {TextFileKind, ""}};
-    for (const auto &c : cases)
-        EXPECT_EQ(ModuleHeader(c.language, "io.x", created),
-                  c.prefix + "------------- PLOVER51 generated header -------------- \r\n" + c.prefix +
-                      "module  : io.x\r\n" + c.prefix + "created : " + time + "\r\n" + c.prefix +
-                      "----------------------------------------------------- \r\n\r\n");
-    EXPECT_EQ(ModuleHeader(ObjectFileKind, "io.obj", created), "");
-    EXPECT_EQ(ModuleHeader(OtherFileKind, "io", created), "");
-}

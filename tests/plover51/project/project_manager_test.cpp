@@ -5,8 +5,11 @@
 
 #include "tests/plover51/shell/ide_fixture.h"
 
+#include "platform/files.h"
+
 #include "plover51/debug/debugger_parts.h"
 #include "plover51/editor/source_doc.h"
+#include "plover51/project/project_file.h"
 #include "plover51/project/project_manager.h"
 #include "plover51/project/project_parts.h"
 #include "plover51/project/project_tree.h"
@@ -37,6 +40,7 @@ namespace {
 struct Module {
     const char *name;
     std::uint32_t exclude;
+    const char *text = nullptr;  // "; <name>" when none
 };
 
 // Depth, label, image and state of every node, from the top.
@@ -132,7 +136,8 @@ protected:
         project.SetPathName(folder + "/" + name + ".zpr", false);
         for (const Module &m : modules) {
             project.AddModule(std::make_unique<CModule>(m.name, "", 0, m.exclude, 0, GetFileKind(m.name), 0, nullptr));
-            scratch.write("Work/" + name + "/" + m.name, "; " + std::string(m.name) + "\n");
+            scratch.write("Work/" + name + "/" + m.name,
+                          m.text != nullptr ? m.text : "; " + std::string(m.name) + "\n");
         }
         project.SetDefaultAsmOptions();
         project.SetDefaultAsmIncludeDirectory();
@@ -185,6 +190,16 @@ constexpr std::initializer_list<Module> Blinky = {{"main.asm", 0}, {"util.c", 0}
 TEST_F(ProjectManagerTest, ExecutableTreesByFixtureAndToolChain)
 {
     startWithWorkspace();
+    // Under "Generated Files", after the project's outputs: a node per
+    // included real module with its includes and, under the current chain,
+    // the outputs of its build.
+    const std::vector<std::string> blinkyModules = {
+        "2 main.asm 1 0", "3 Includes 8 0", "3 .lst 8 0", "3 .err 8 0",     "2 util.c 1 0", "3 Includes 8 0", "3 C 8 0",
+        "4 .out 8 0",     "4 .err 8 0",     "4 .src 8 0", "3 Assembly 9 0", "4 .lst 8 0",   "4 .err 8 0"};
+    const auto tree = [](std::vector<std::string> head, const std::vector<std::string> &tail) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
     const struct {
         const char *name;
         std::initializer_list<Module> modules;
@@ -192,23 +207,31 @@ TEST_F(ProjectManagerTest, ExecutableTreesByFixtureAndToolChain)
         std::vector<std::string> tree;
     } cases[] = {
         {"empty", {}, 0, {"0 empty 0 0", "1 Exclude From Build 2 0", "1 Generated Files 3 0", "2 .hex 8 0"}},
-        {"blinky",
-         Blinky,
-         0,
-         {"0 blinky 0 0", "1 main.asm 1 0", "1 util.c 1 0", "1 Exclude From Build 2 0", "2 notes.txt 7 0",
-          "2 old.asm 7 0", "1 Generated Files 3 0", "2 .hex 8 0"}},
+        {"blinky", Blinky, 0,
+         tree({"0 blinky 0 0", "1 main.asm 1 0", "1 util.c 1 0", "1 Exclude From Build 2 0", "2 notes.txt 7 0",
+               "2 old.asm 7 0", "1 Generated Files 3 0", "2 .hex 8 0"},
+              blinkyModules)},
+        // The older chain: the modules' includes alone.
         {"blinky1",
          Blinky,
          1,
          {"0 blinky1 0 0", "1 main.asm 1 0", "1 util.c 1 0", "1 Exclude From Build 2 0", "2 notes.txt 7 0",
-          "2 old.asm 7 0", "1 Generated Files 3 0", "2 .asm 8 0", "2 .hex 8 0", "2 .err 8 0", "2 .lst 8 0"}},
+          "2 old.asm 7 0", "1 Generated Files 3 0", "2 .asm 8 0", "2 .hex 8 0", "2 .err 8 0", "2 .lst 8 0",
+          "2 main.asm 1 0", "3 Includes 8 0", "2 util.c 1 0", "3 Includes 8 0"}},
         // Assembly alone: no generated assembly file; a module of the
         // collection file's name numbers it.
         {"tone",
          {{"tone.asm", 0}},
          1,
          {"0 tone 0 0", "1 tone.asm 1 0", "1 Exclude From Build 2 0", "1 Generated Files 3 0", "2 tone0.hex 8 0",
-          "2 tone0.err 8 0", "2 tone0.lst 8 0"}},
+          "2 tone0.err 8 0", "2 tone0.lst 8 0", "2 tone.asm 1 0", "3 Includes 8 0"}},
+        // An include file under its module; an object module has no node.
+        {"sensor",
+         {{"sensor.asm", 0, "#include \"ports.inc\"\n"}, {"ports.inc", 1}, {"maths.obj", 0}},
+         0,
+         {"0 sensor 0 0", "1 sensor.asm 1 0", "1 maths.obj 1 0", "1 Exclude From Build 2 0", "2 ports.inc 7 0",
+          "1 Generated Files 3 0", "2 .hex 8 0", "2 sensor.asm 1 0", "3 Includes 8 0", "4 ports.inc 8 0", "3 .lst 8 0",
+          "3 .err 8 0"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,8 +248,10 @@ TEST_F(ProjectManagerTest, ExecutableTreesByFixtureAndToolChain)
     app->SetToolChain(0);
     settle();
     CProject *blinky1 = bar().GetProject(2);
-    EXPECT_EQ(dump(view(blinky1)).back(), "2 .hex 8 0");
-    EXPECT_EQ(dump(view(blinky1)).size(), 8u);
+    EXPECT_EQ(dump(view(blinky1)),
+              tree({"0 blinky1 0 0", "1 main.asm 1 0", "1 util.c 1 0", "1 Exclude From Build 2 0", "2 notes.txt 7 0",
+                    "2 old.asm 7 0", "1 Generated Files 3 0", "2 .hex 8 0"},
+                   blinkyModules));
     EXPECT_TRUE(boxTexts().empty());
 }
 
@@ -450,11 +475,27 @@ TEST_F(ProjectManagerTest, TreeMessagesReachTheBarThroughTheFrame)
     EXPECT_TRUE(fs::exists(scratch / "Work/one/serial.asm"));
     EXPECT_NE(one->FindModule(scratch / "Work/one/serial.asm")->document(), nullptr);
 
-    // Double-clicking the project node rebuilds the tree.
-    const QTreeWidgetItem *before = tree.projectNode();
-    toFrame(WM_PM_TOGGLE_DEBUG_INFO, id(one), lp(tree.projectNode()));
-    EXPECT_NE(tree.projectNode(), before);
-    EXPECT_TRUE(tree.projectNode()->font(0).bold());
+    // Double-clicking the project node, on its state image or elsewhere,
+    // switches the debug information, saved, and rebuilds the tree with
+    // the state image.
+    for (const unsigned message : {WM_PM_TOGGLE_DEBUG_INFO_ICON, WM_PM_TOGGLE_DEBUG_INFO}) {
+        const bool was = one->IsDebugInfoEnabled();
+        const QTreeWidgetItem *before = tree.projectNode();
+        toFrame(message, id(one), lp(tree.projectNode()));
+        EXPECT_NE(tree.projectNode(), before);
+        EXPECT_TRUE(tree.projectNode()->font(0).bold());
+        EXPECT_NE(one->IsDebugInfoEnabled(), was);
+        EXPECT_EQ(tree.StateOf(tree.projectNode()), was ? NoState : DebugInfoState);
+        const platform::FileRead file = platform::readWholeFile(one->path(), platform::kMaxTextFileBytes);
+        ASSERT_TRUE(file.ok());
+        const ProjectFileContent content = readProjectFile(
+            std::span(reinterpret_cast<const std::uint8_t *>(file.bytes.data()), file.bytes.size()), true, nullptr);
+        ProjectHost plain;
+        CExecutableProject stored(plain);
+        stored.asmOptions() = content.asmOptions;
+        stored.cOptions() = content.cOptions;
+        EXPECT_EQ(stored.IsDebugInfoEnabled(), !was);
+    }
 
     // Messages naming what is not there do nothing.
     toFrame(WM_PM_UPDATE_TREE, 12345, 0);

@@ -201,7 +201,7 @@ TEST_F(TtyGuiTest, TtySettingsDialogKeepsTheAcknowledgeOffAndTheFastestRate)
         ack->click();
         d.accept();
     });
-    frame().commands().execute(cmd::TtyOptions);
+    app->hooks().commands.ttyOptions();
     EXPECT_EQ(bar()->settings().lineAck, -128);
     EXPECT_TRUE(prompter.asked().empty()) << "the same port and rate reconnect nothing";
 
@@ -212,7 +212,7 @@ TEST_F(TtyGuiTest, TtySettingsDialogKeepsTheAcknowledgeOffAndTheFastestRate)
         d.accept();
     });
     prompter.answer(platform::Answer::Ok);
-    frame().commands().execute(cmd::TtyOptions);
+    app->hooks().commands.ttyOptions();
     ASSERT_EQ(prompter.messageTexts(), std::vector<std::string>{"Close current connection ?"});
     pump();
     EXPECT_EQ(frame().pane(TargetPaneId)->text(), QStringLiteral("COM2  115200"));

@@ -1,9 +1,12 @@
-#include "plover51/build/generated_nodes.h"
+#include "plover51/project/generated_nodes.h"
 
-#include "plover51/build/build_driver.h"
 #include "plover51/project/project.h"
 #include "plover51/shell/file_kind.h"
 #include "plover51/shell/path_helpers.h"
+#include "toolchain/common/file_kinds.h"
+
+#include <algorithm>
+#include <strings.h>
 
 namespace plover51 {
 
@@ -15,6 +18,22 @@ GeneratedFileNode output(const std::string &path, const char *extension, const c
 }
 
 }  // namespace
+
+std::string CollectionFilePath(const CProject &project)
+{
+    const std::string extension = (project.GetLanguageFlags() & 1) != 0 ? ".c" : file_kinds::kAssemblySource;
+    const std::string base = StripDotSuffix(project.path());
+    const auto holds = [&](const std::string &path) {
+        const std::string name = GetPathFileName(path);
+        return std::any_of(project.modules().begin(), project.modules().end(), [&](const auto &m) {
+            return ::strcasecmp(GetPathFileName(m->GetFileName()).c_str(), name.c_str()) == 0;
+        });
+    };
+    std::string candidate = base + extension;
+    for (int n = 0; holds(candidate); ++n)
+        candidate = base + std::to_string(n) + extension;
+    return candidate;
+}
 
 std::vector<GeneratedFileNode> ProjectGeneratedFiles(const CExecutableProject &project, int toolChain)
 {
@@ -60,9 +79,9 @@ std::optional<ModuleGeneratedNodes> ModuleGeneratedFiles(const CModule &module, 
 
 int ProjectStateImage(const CExecutableProject &project)
 {
-    return project.IsDebugInfoEnabled() ? DebugInfoStateImage : NoStateImage;
+    return project.IsDebugInfoEnabled() ? DebugInfoState : NoState;
 }
 
-int ModuleStateImage(const CModule &module) { return module.IsModified() ? ModifiedStateImage : NoStateImage; }
+int ModuleStateImage(const CModule &module) { return module.IsModified() ? ModifiedState : NoState; }
 
 }  // namespace plover51

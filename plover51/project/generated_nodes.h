@@ -3,6 +3,7 @@
 // images: plain lists the tree code turns into nodes.
 
 #include "plover51/project/include_scan.h"
+#include "plover51/project/tree_image_ids.h"
 
 #include <optional>
 #include <string>
@@ -11,15 +12,8 @@
 namespace plover51 {
 
 class CExecutableProject;
+class CProject;
 class CModule;
-
-// Image indexes of the tree's image lists.
-inline constexpr int ModuleImage = 1;
-inline constexpr int GeneratedFileImage = 8;
-inline constexpr int AssemblyGroupImage = 9;
-inline constexpr int ModifiedStateImage = 5;
-inline constexpr int DebugInfoStateImage = 6;
-inline constexpr int NoStateImage = -1;
 
 // A generated-file pseudo-module: its full path and description.
 struct GeneratedFileNode {
@@ -27,6 +21,11 @@ struct GeneratedFileNode {
     std::string description;
     bool operator==(const GeneratedFileNode &) const = default;
 };
+
+// The name a project's collective outputs take: the project path with
+// ".asm" when it has no C module, else ".c", with 0, 1, 2 ... added to the
+// name while a module of that name is in the project.
+std::string CollectionFilePath(const CProject &project);
 
 // The project's own outputs, directly under "Generated Files".
 std::vector<GeneratedFileNode> ProjectGeneratedFiles(const CExecutableProject &project, int toolChain);
