@@ -65,11 +65,38 @@ function(suite_add_library name)
 endfunction()
 
 # Where the tree, the build and the reference tools are, for tests and
-# benchmarks.
+# benchmarks. The tools are where they are for every clone. The tree's own
+# folders differ from clone to clone: they come from a source generated for
+# the program, declared by <suite_tree.h> in its precompiled header, so that
+# no compile command names the clone and the compiler cache serves every
+# clone alike.
+set(SUITE_TREE_INCLUDE_DIR ${CMAKE_BINARY_DIR}/suite_tree)
+file(CONFIGURE OUTPUT ${SUITE_TREE_INCLUDE_DIR}/suite_tree.h CONTENT [[
+// Generated: the folders of this clone, defined for each test and benchmark.
+#pragma once
+namespace suite_tree {
+const char *sourceDir();
+const char *binaryDir();
+const char *testDataDir();
+} // namespace suite_tree
+]])
+
 function(suite_tree_definitions target)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_tree.cpp)
+  set(data_dir ${CMAKE_CURRENT_SOURCE_DIR}/data)
+  file(CONFIGURE OUTPUT ${source} @ONLY CONTENT [[
+// Generated: the folders of this clone for @target@.
+#include <suite_tree.h>
+const char *suite_tree::sourceDir() { return "@CMAKE_SOURCE_DIR@"; }
+const char *suite_tree::binaryDir() { return "@CMAKE_BINARY_DIR@"; }
+const char *suite_tree::testDataDir() { return "@data_dir@"; }
+]])
+  target_sources(${target} PRIVATE ${source})
+  target_include_directories(${target} PRIVATE ${SUITE_TREE_INCLUDE_DIR})
   target_compile_definitions(${target} PRIVATE
-    SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    SUITE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    "SUITE_SOURCE_DIR=suite_tree::sourceDir()"
+    "SUITE_BINARY_DIR=suite_tree::binaryDir()"
+    "SUITE_TEST_DATA_DIR=suite_tree::testDataDir()")
   foreach(tool AS31 SDAS8051 SDLD S51 SREC_CAT SREC_CMP SREC_INFO)
     target_compile_definitions(${target} PRIVATE SUITE_TOOL_${tool}="${SUITE_TOOL_${tool}}")
   endforeach()
@@ -85,7 +112,6 @@ function(suite_add_gtest name)
   # Shared test helpers are included from the tree's root (tests/support/).
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   suite_tree_definitions(${name})
-  target_compile_definitions(${name} PRIVATE SUITE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set(labels ${ARG_LABELS})
   if(NOT labels)
@@ -96,6 +122,12 @@ function(suite_add_gtest name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   # Labels go on the folder: discovered tests cannot take a list property.
   set_property(DIRECTORY APPEND PROPERTY LABELS ${labels})
+  # Tests of the GUI, or that name a Qt library, get the header with Qt.
+  if("gui" IN_LIST labels OR ARG_LIBS MATCHES "(^|;)Qt6::")
+    suite_reuse_precompiled_headers(${name} suite_pch_qt_gtest)
+  else()
+    suite_reuse_precompiled_headers(${name} suite_pch_gtest)
+  endif()
 endfunction()
 
 # suite_add_benchmark(<name> SOURCES ... LIBS ...)
@@ -104,6 +136,7 @@ function(suite_add_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
   suite_tree_definitions(${name})
+  suite_reuse_precompiled_headers(${name} suite_pch_benchmark)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
