@@ -122,12 +122,37 @@ function(suite_add_gtest name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   # Labels go on the folder: discovered tests cannot take a list property.
   set_property(DIRECTORY APPEND PROPERTY LABELS ${labels})
+  set_property(GLOBAL APPEND PROPERTY SUITE_TEST_PROGRAMS ${name})
   # Tests of the GUI, or that name a Qt library, get the header with Qt.
   if("gui" IN_LIST labels OR ARG_LIBS MATCHES "(^|;)Qt6::")
     suite_reuse_precompiled_headers(${name} suite_pch_qt_gtest)
   else()
     suite_reuse_precompiled_headers(${name} suite_pch_gtest)
   endif()
+endfunction()
+
+# One target per test label, tests-<label>, that builds the test programs
+# whose folder carries the label and what they need: a tree that runs only
+# some labels builds only those. Called once every folder is added.
+function(suite_add_label_targets)
+  get_property(programs GLOBAL PROPERTY SUITE_TEST_PROGRAMS)
+  foreach(program IN LISTS programs)
+    # A folder's labels apply to its subfolders too.
+    get_target_property(dir ${program} SOURCE_DIR)
+    set(labels "")
+    while(dir)
+      get_property(dir_labels DIRECTORY ${dir} PROPERTY LABELS)
+      list(APPEND labels ${dir_labels})
+      get_property(dir DIRECTORY ${dir} PROPERTY PARENT_DIRECTORY)
+    endwhile()
+    list(REMOVE_DUPLICATES labels)
+    foreach(label IN LISTS labels)
+      if(NOT TARGET tests-${label})
+        add_custom_target(tests-${label})
+      endif()
+      add_dependencies(tests-${label} ${program})
+    endforeach()
+  endforeach()
 endfunction()
 
 # suite_add_benchmark(<name> SOURCES ... LIBS ...)
