@@ -92,6 +92,8 @@ const char *suite_tree::binaryDir() { return "@CMAKE_BINARY_DIR@"; }
 const char *suite_tree::testDataDir() { return "@data_dir@"; }
 ]])
   target_sources(${target} PRIVATE ${source})
+  # It misses the cache in every new clone: keep it quick.
+  set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   target_include_directories(${target} PRIVATE ${SUITE_TREE_INCLUDE_DIR})
   target_compile_definitions(${target} PRIVATE
     "SUITE_SOURCE_DIR=suite_tree::sourceDir()"
