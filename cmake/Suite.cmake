@@ -78,19 +78,32 @@ namespace suite_tree {
 const char *sourceDir();
 const char *binaryDir();
 const char *testDataDir();
+// The file that a target of this build makes, as named by suite_target_file.
+const char *targetFile(const char *target);
 } // namespace suite_tree
 ]])
 
 function(suite_tree_definitions target)
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_tree.cpp)
   set(data_dir ${CMAKE_CURRENT_SOURCE_DIR}/data)
-  file(CONFIGURE OUTPUT ${source} @ONLY CONTENT [[
+  string(CONFIGURE [[
 // Generated: the folders of this clone for @target@.
 #include <suite_tree.h>
+#include <cstring>
 const char *suite_tree::sourceDir() { return "@CMAKE_SOURCE_DIR@"; }
 const char *suite_tree::binaryDir() { return "@CMAKE_BINARY_DIR@"; }
 const char *suite_tree::testDataDir() { return "@data_dir@"; }
-]])
+const char *suite_tree::targetFile(const char *target)
+{
+    static const char *const files[][2] = {
+        $<GENEX_EVAL:$<JOIN:$<TARGET_PROPERTY:SUITE_TARGET_FILES>, >> {nullptr, nullptr}};
+    for (auto file = files; (*file)[0]; ++file)
+        if (std::strcmp((*file)[0], target) == 0)
+            return (*file)[1];
+    return "";
+}
+]] content @ONLY)
+  file(GENERATE OUTPUT ${source} CONTENT "${content}" TARGET ${target})
   target_sources(${target} PRIVATE ${source})
   # It misses the cache in every new clone: keep it quick.
   set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
@@ -102,6 +115,15 @@ const char *suite_tree::testDataDir() { return "@data_dir@"; }
   foreach(tool AS31 SDAS8051 SDLD S51 SREC_CAT SREC_CMP SREC_INFO)
     target_compile_definitions(${target} PRIVATE SUITE_TOOL_${tool}="${SUITE_TOOL_${tool}}")
   endforeach()
+endfunction()
+
+# suite_target_file(<program> <macro> <target>): <macro> names, in the test
+# or benchmark <program>, the file that <target> makes (a driver, a shared
+# library), and <program> depends on <target>.
+function(suite_target_file program macro target)
+  set_property(TARGET ${program} APPEND PROPERTY SUITE_TARGET_FILES "{\"${target}\", \"$<TARGET_FILE:${target}>\"},")
+  target_compile_definitions(${program} PRIVATE "${macro}=suite_tree::targetFile(\"${target}\")")
+  add_dependencies(${program} ${target})
 endfunction()
 
 # suite_add_gtest(<name> SOURCES ... LIBS ... [LABELS ...])
