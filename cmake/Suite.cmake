@@ -148,11 +148,11 @@ function(suite_add_gtest name)
   set_property(DIRECTORY APPEND PROPERTY LABELS ${labels})
   set_property(GLOBAL APPEND PROPERTY SUITE_TEST_PROGRAMS ${name})
   # Tests of the GUI, or that name a Qt library, get the header with Qt.
-  if("gui" IN_LIST labels OR ARG_LIBS MATCHES "(^|;)Qt6::")
-    suite_reuse_precompiled_headers(${name} suite_pch_qt_gtest)
-  else()
-    suite_reuse_precompiled_headers(${name} suite_pch_gtest)
+  set(header suite_pch_gtest)
+  if(TARGET suite_pch_qt_gtest AND ("gui" IN_LIST labels OR ARG_LIBS MATCHES "(^|;)Qt6::"))
+    set(header suite_pch_qt_gtest)
   endif()
+  suite_reuse_precompiled_headers(${name} ${header})
 endfunction()
 
 # One target per test label, tests-<label>, that builds the test programs
