@@ -128,7 +128,15 @@ endfunction()
 
 # suite_add_gtest(<name> SOURCES ... LIBS ... [LABELS ...])
 # One test program; every test in it becomes a CTest test. Labels apply to
-# every test of the folder (and of its subfolders).
+# every test of the folder (and of its subfolders); the thread-sanitizer
+# tree builds and runs only the folders labelled threads. The program
+# reuses the tree's precompiled header (with Qt for gui tests and tests
+# that name a Qt library), so it sets no macro that changes the standard,
+# GoogleTest or Qt headers; it finds the tree's folders through
+# SUITE_SOURCE_DIR, SUITE_BINARY_DIR and SUITE_TEST_DATA_DIR (strings made
+# at run time, not literals) and the programs it runs through
+# suite_target_file, and names no folder of the clone in a definition of
+# its own, which would keep other clones from sharing its compiles.
 function(suite_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
