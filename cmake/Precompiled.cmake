@@ -58,6 +58,15 @@ function(suite_add_pch_host name source)
   target_include_directories(${name} PRIVATE ${SUITE_TREE_INCLUDE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+  suite_pch_timeless(${name})
+endfunction()
+
+# clang writes the time into a precompiled header and checks it on use,
+# which the compiler cache cannot reproduce: leave it out.
+function(suite_pch_timeless target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
 endfunction()
 
 # suite_precompile_qt(<target>): a Qt component (library or program) reuses
@@ -80,7 +89,10 @@ function(suite_reuse_precompiled_headers target host)
   endif()
   # The standard library turns these warnings off around its string copies,
   # where they are false alarms, but g++ 12 does not keep that in a
-  # precompiled header.
-  target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  # precompiled header. clang knows no such warnings.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  endif()
+  suite_pch_timeless(${target})
   target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
