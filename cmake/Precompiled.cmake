@@ -6,6 +6,11 @@
 # position-independent code, like the hosts (and like everything that uses Qt),
 # and set no macro of their own that changes what these headers declare.
 # A compile that cannot use the header warns (-Winvalid-pch).
+#
+# Only with g++. clang is handed a header's paths behind -Xclang, where the
+# compiler cache cannot make them relative to the clone, so every compile
+# that used one would miss the cache in every other clone: a tree built with
+# clang (the fuzz tree) parses its headers each time and shares the cache.
 
 set(SUITE_PCH_STD_HEADERS
   <algorithm> <array> <atomic> <chrono> <cstdint> <cstdio> <cstdlib> <cstring>
@@ -26,7 +31,16 @@ set(SUITE_PCH_QT_HEADERS
 # The hosts, one per set, made at the top so that no folder's own settings
 # reach them. Nothing builds them unless a user needs them. Test and benchmark
 # programs find the folders of the tree through <suite_tree.h>.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(SUITE_PCH ON)
+else()
+  set(SUITE_PCH OFF)
+endif()
+
 function(suite_add_precompiled_header_hosts)
+  if(NOT SUITE_PCH)
+    return()
+  endif()
   set(source ${CMAKE_BINARY_DIR}/suite_pch_host.cpp)
   file(CONFIGURE OUTPUT ${source} CONTENT "// Compiles the precompiled headers.\n")
   if(SUITE_TESTS)
@@ -58,15 +72,6 @@ function(suite_add_pch_host name source)
   target_include_directories(${name} PRIVATE ${SUITE_TREE_INCLUDE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
-  suite_pch_timeless(${name})
-endfunction()
-
-# clang writes the time into a precompiled header and checks it on use,
-# which the compiler cache cannot reproduce: leave it out.
-function(suite_pch_timeless target)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
-  endif()
 endfunction()
 
 # suite_precompile_qt(<target>): a Qt component (library or program) reuses
@@ -93,6 +98,5 @@ function(suite_reuse_precompiled_headers target host)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
   endif()
-  suite_pch_timeless(${target})
   target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()

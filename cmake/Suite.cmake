@@ -108,6 +108,11 @@ const char *suite_tree::targetFile(const char *target)
   # It misses the cache in every new clone: keep it quick.
   set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   target_include_directories(${target} PRIVATE ${SUITE_TREE_INCLUDE_DIR})
+  # The precompiled header declares the folders; without one, every source
+  # gets the declaration first.
+  if(NOT SUITE_PCH)
+    target_compile_options(${target} PRIVATE "SHELL:-include suite_tree.h")
+  endif()
   target_compile_definitions(${target} PRIVATE
     "SUITE_SOURCE_DIR=suite_tree::sourceDir()"
     "SUITE_BINARY_DIR=suite_tree::binaryDir()"
