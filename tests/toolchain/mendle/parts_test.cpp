@@ -1,6 +1,7 @@
 // The pure parts of the preprocessor, each with its table of cases.
 
 #include "scanner.h"
+#include "scratch_dir.h"
 #include "source_text.h"
 #include "token_node.h"
 
@@ -11,17 +12,47 @@
 namespace mendle_core {
 namespace {
 
+// The whole text, taken in pieces of at most `piece` bytes.
+std::string textOf(SourceText &source, std::size_t piece)
+{
+    std::string text, buffer(piece, '\0');
+    while (std::size_t got = source.take(buffer.data(), piece))
+        text.append(buffer.data(), got);
+    return text;
+}
+
+// Held in memory or read from a file, in pieces of any size (a CR LF pair
+// split between two), the text is the same and as long as said before.
 TEST(MendleSourceText, LineEndsAndTheLastLine)
 {
     const struct {
         const char *raw;
         const char *text;
     } cases[] = {
-        {"", ""},           {"a", "a\n"},       {"a\n", "a\n"}, {"a\r\nb", "a\nb\n"}, {"a\rb\r", "a\nb\n"},
-        {"\r\r\n", "\n\n"}, {"a\n\n", "a\n\n"},
+        {"", ""},
+        {"a", "a\n"},
+        {"a\n", "a\n"},
+        {"a\r\nb", "a\nb\n"},
+        {"a\rb\r", "a\nb\n"},
+        {"\r\r\n", "\n\n"},
+        {"a\n\n", "a\n\n"},
+        {"\r\n\r\nab\r\r", "\n\nab\n\n"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(SourceText::fromBytes(c.raw).view(), c.text) << c.raw;
+    ScratchDir dir;
+    for (const auto &c : cases) {
+        const std::string path = dir.write("source.asm", c.raw);
+        for (std::size_t piece : {1, 2, 3, 64}) {
+            SourceText memory = SourceText::fromBytes(c.raw);
+            std::optional<SourceText> file = SourceText::read(path);
+            ASSERT_TRUE(file);
+            for (SourceText *source : {&memory, &*file}) {
+                EXPECT_EQ(source->size(), std::string_view(c.text).size()) << c.raw;
+                EXPECT_EQ(textOf(*source, piece), c.text) << c.raw << " in pieces of " << piece;
+            }
+        }
+    }
+    EXPECT_FALSE(SourceText::read(dir / "missing.asm"));
+    EXPECT_FALSE(SourceText::read(dir.path().string()));
 }
 
 NodeList leaves(NodeArena &nodes, const std::vector<const char *> &texts)
@@ -77,16 +108,25 @@ struct Scanned {
     bool operator==(const Scanned &) const = default;
 };
 
-std::vector<Scanned> scan(std::string_view text)
+// The tokens of a text, read a window of that many bytes at a time; with
+// release, the text before each token may go once the one before is copied.
+std::vector<Scanned> scan(std::string_view text, std::size_t window = Scanner::kWindow, bool release = false)
 {
     NoMacros host;
     ScanSettings settings;
     settings.assemblyComments = true;
     ScanShared shared;
-    Scanner scanner(text, "t", settings, shared, host);
+    SourceText source = SourceText::fromBytes(std::string(text));
+    Scanner scanner(source, "t", settings, shared, host, window);
     std::vector<Scanned> tokens;
-    for (Token token = scanner.next(); token.kind != TokenKind::EndOfFile; token = scanner.next())
+    for (;;) {
+        if (release)
+            scanner.release();
+        const Token token = scanner.next();
+        if (token.kind == TokenKind::EndOfFile || token.kind == TokenKind::Fatal)
+            break;
         tokens.push_back({token.kind, std::string(token.text)});
+    }
     return tokens;
 }
 
@@ -117,6 +157,26 @@ TEST(MendleScanner, DirectiveTokens)
     };
     for (const auto &c : cases)
         EXPECT_EQ(scan(c.line), c.tokens) << c.line;
+}
+
+// Wherever the reads fall, and whether or not the text read so far is let
+// go, the tokens are the same: lines longer than the window, a directive or
+// a comment cut by a read, a last line without its end.
+TEST(MendleScanner, TokensDoNotDependOnTheWindow)
+{
+    std::string text = "#define LONG_NAME_OF_A_MACRO(a,b) a+b ; sum\n"
+                       "start:\tmov a,#\"text; not a comment\" ; a comment that runs past the window\n"
+                       "\t#ifdef X\r\n  call(1,(2,3)) \\\n  more\r#endif\n"
+                       "'x' \"open\n";
+    for (int word = 0; word < 60; ++word)
+        text += " w" + std::to_string(word);
+    text += "\nlast";
+    const std::vector<Scanned> whole = scan(text);
+    ASSERT_FALSE(whole.empty());
+    for (std::size_t window : {1, 2, 5, 16, 77}) {
+        EXPECT_EQ(scan(text, window), whole) << "window " << window;
+        EXPECT_EQ(scan(text, window, true), whole) << "window " << window << ", released";
+    }
 }
 
 }  // namespace

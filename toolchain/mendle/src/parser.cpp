@@ -33,6 +33,9 @@ private:
 int Parser::parse()
 {
     for (;;) {
+        // Between items nothing views the text scanned so far.
+        if (!lookahead_)
+            scanner_.release();
         Token token = take();
         if (token.kind == TokenKind::EndOfFile)
             return 0;
@@ -384,7 +387,7 @@ int Parser::include(const Token &token)
         return 0;
     }
     ++run_.includeDepth;
-    int result = run_.processFile(path, text->view());
+    int result = run_.processFile(path, *text);
     --run_.includeDepth;
     if (result != 0)
         return result;
