@@ -33,7 +33,7 @@ Scanner::Scanner(SourceText &source, std::string fileName, const ScanSettings &s
       host_(host)
 {
     capacity_ = std::max<std::size_t>(std::min(window_, source.size()), 1);
-    buffer_ = std::make_unique<char[]>(capacity_);
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
     text_ = std::string_view(buffer_.get(), 0);
 }
 
@@ -87,7 +87,7 @@ void Scanner::makeRoom()
     }
     if (text_.size() == capacity_) {
         const std::size_t capacity = std::max(capacity_ * 2, window_);
-        moveTo(std::make_unique<char[]>(capacity), capacity, 0);
+        moveTo(std::make_unique_for_overwrite<char[]>(capacity), capacity, 0);
     }
 }
 

@@ -54,14 +54,21 @@ SourceText SourceText::fromBytes(std::string raw)
 
 std::optional<SourceText> SourceText::read(const std::string &path)
 {
+    // A small file (an include, mostly) is read whole at once.
+    constexpr std::size_t kPiece = 1 << 16;
+    platform::FileRead small = platform::readWholeFile(path, kPiece);
+    if (small.ok())
+        return fromBytes(std::move(small.bytes));
+    if (small.error != platform::FileError::TooLarge)
+        return std::nullopt;
+
     SourceText text;
     text.file_ = platform::openForReading(path);
     if (!text.file_)
         return std::nullopt;
     // The text's length is known before it is scanned (a run's room for
     // expansions grows by it): one pass counts, a second hands it out.
-    constexpr std::size_t kPiece = 1 << 16;
-    const auto piece = std::make_unique<char[]>(kPiece);
+    const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
     RawCount count;
     std::FILE *file = text.file_.get();
     for (;;) {
