@@ -1,5 +1,6 @@
 // The pure parts of the preprocessor, each with its table of cases.
 
+#include "macro_table.h"
 #include "scanner.h"
 #include "scratch_dir.h"
 #include "source_text.h"
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace mendle_core {
@@ -93,6 +96,68 @@ TEST(MendleTokenNode, RenderJoinsWordsWithOneBlank)
     NodeList list = leaves(nodes, {"g"});
     nodes.append(list, call);
     EXPECT_EQ(render(nodes, list), "g f(a b,, c)");
+}
+
+MacroRecord macro(const std::string &name, std::vector<const char *> body)
+{
+    MacroRecord record;
+    record.name = name;
+    for (const char *text : body)
+        record.nodes.append(record.body, record.nodes.leaf(text));
+    return record;
+}
+
+// Names defined and removed in any order are found exactly while defined,
+// however many share the table's first probes.
+TEST(MendleMacroTable, FindsWhatIsDefined)
+{
+    MacroTable table;
+    std::set<std::string> defined;
+    auto check = [&] {
+        for (int i = 0; i < 400; ++i) {
+            const std::string name = "M" + std::to_string(i);
+            EXPECT_EQ(table.find(name) != nullptr, defined.count(name) == 1) << name;
+            if (const MacroRecord *found = table.find(name)) {
+                EXPECT_EQ(found->name, name);
+            }
+        }
+    };
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "M" + std::to_string(i);
+        ASSERT_EQ(table.finish(macro(name, {"x"})), MacroTable::Finish::Stored);
+        defined.insert(name);
+    }
+    check();
+    for (int i = 0; i < 300; i += 3) {
+        table.remove("M" + std::to_string(i));
+        defined.erase("M" + std::to_string(i));
+    }
+    check();
+    for (int i = 0; i < 400; i += 2) {
+        const std::string name = "M" + std::to_string(i);
+        if (defined.count(name) == 0 && table.finish(macro(name, {"y"})) == MacroTable::Finish::Stored)
+            defined.insert(name);
+    }
+    check();
+}
+
+// A macro of no parameters needs no expansion while its body names no
+// macro; defining or removing one of its names changes that.
+TEST(MendleMacroTable, PlainTextFollowsTheDefinitions)
+{
+    MacroTable table;
+    ASSERT_EQ(table.finish(macro("A", {"mov", "a", ",", "B"})), MacroTable::Finish::Stored);
+    MacroRecord withParameter = macro("F", {"p"});
+    withParameter.parameters = {"p"};
+    ASSERT_EQ(table.finish(std::move(withParameter)), MacroTable::Finish::Stored);
+    const MacroRecord &a = *table.find("A");
+    ASSERT_TRUE(table.plainText(a));
+    EXPECT_EQ(*table.plainText(a), "mov a,B");
+    EXPECT_FALSE(table.plainText(*table.find("F")));
+    ASSERT_EQ(table.finish(macro("B", {"1"})), MacroTable::Finish::Stored);
+    EXPECT_FALSE(table.plainText(a));
+    table.remove("B");
+    EXPECT_TRUE(table.plainText(a));
 }
 
 class NoMacros : public ScannerHost {

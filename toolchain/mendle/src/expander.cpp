@@ -79,7 +79,7 @@ bool Expander::copy(NodeList &out, const NodeArena &from, const NodeList &list, 
     for (NodeIndex i = list.first; i != kNoNode; i = from[i].next) {
         const TokenNode node = from[i];
         if (substitution && node.kind != TokenNode::Kind::Group) {
-            int index = substitution->macro.parameterIndex(node.name);
+            const int index = substitution->macro.parameterOf[i];
             if (index >= 0) {
                 if (!copy(out, arena, substitution->arguments[static_cast<std::size_t>(index)], nullptr, chain))
                     return false;

@@ -109,6 +109,16 @@ int Parser::textName(const Token &name)
         run_.out.write(name.text, name.line);
         return 0;
     }
+    // A macro whose body holds nothing to expand becomes its body's text,
+    // taking from the room the nodes its expansion would make.
+    if (const MacroRecord *macro = run_.macros.find(name.text)) {
+        const std::string *text = run_.macros.plainText(*macro);
+        if (text && macro->bodyNodes <= Expander::kMaxNodes && macro->bodyNodes <= run_.expansionRoom) {
+            run_.expansionRoom -= macro->bodyNodes;
+            run_.out.write(*text, name.line);
+            return 0;
+        }
+    }
     NodeArena &nodes = run_.nodes;
     nodes.clear();
     NodeList list;
