@@ -216,9 +216,10 @@ TEST(MendleScanner, DirectiveTokens)
         {" #endif ;x\n", {{K::Endif, " #endif "}, {K::Comment, ";x\n"}}},
         {"#include \"a b\" x\n", {{K::Include, "\"a b\""}, {K::Char, " x"}, {K::Newline, "\n"}}},
         {"#include\t<c:\\d>\n", {{K::Include, "<c:\\d>"}, {K::Newline, "\n"}}},
-        // Plain text after a line's first token comes as one run.
+        // Plain text comes as one run, but for a '#' that began no directive.
         {"#include <a\n", {{K::Char, "#"}, {K::Char, "include <a"}, {K::Newline, "\n"}}},
-        {"x #ifdef A\n", {{K::Name, "x"}, {K::Char, " #ifdef A"}, {K::Newline, "\n"}}},
+        {"x #ifdef A\n", {{K::Char, "x #ifdef A"}, {K::Newline, "\n"}}},
+        {"  #ifdef\n", {{K::Char, "  #ifdef"}, {K::Newline, "\n"}}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(scan(c.line), c.tokens) << c.line;

@@ -91,10 +91,12 @@ bool Expander::copy(NodeList &out, const NodeArena &from, const NodeList &list, 
         --room_;
         const NodeIndex made = arena.make(node.kind, node.name, chain);
         arena.append(out, made);
-        NodeList arguments;
-        if (!copy(arguments, from, node.arguments, substitution, chain))
-            return false;
-        arena[made].arguments = arguments;
+        if (!node.arguments.empty()) {
+            NodeList arguments;
+            if (!copy(arguments, from, node.arguments, substitution, chain))
+                return false;
+            arena[made].arguments = arguments;
+        }
     }
     return true;
 }

@@ -68,7 +68,6 @@ void OutputFiles::fileLine(std::string_view path)
 
 void OutputFiles::flush(bool always)
 {
-    constexpr std::size_t kPiece = 1 << 16;
     if (always || expandedText_.size() >= kPiece) {
         expanded_.write(expandedText_);
         expandedText_.clear();

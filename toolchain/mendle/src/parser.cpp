@@ -83,7 +83,7 @@ int Parser::item(const Token &token)
     case TokenKind::Char:
     case TokenKind::Blank:
         if (!skipping())
-            run_.out.write(token.text, token.line);
+            run_.out.writeInLine(token.text);
         return 0;
     case TokenKind::Newline:
     case TokenKind::Comment: return lineEnd(token);
@@ -106,7 +106,11 @@ int Parser::textName(const Token &name)
     if (skipping())
         return 0;
     if (!name.isMacro) {
-        run_.out.write(name.text, name.line);
+        // Only an unfinished string ends with a newline; no name holds one elsewhere.
+        if (name.text.back() == '\n')
+            run_.out.write(name.text, name.line);
+        else
+            run_.out.writeInLine(name.text);
         return 0;
     }
     // A macro whose body holds nothing to expand becomes its body's text,

@@ -299,20 +299,6 @@ Token Scanner::scanNormal(bool &produced)
         return {};
     }
 
-    // Mid-line text that no rule below treats specially (names of no
-    // macro, blanks, other characters) goes out as one run, which counts
-    // as the tokens it stands for.
-    if (!lineStart && !shared_.inDefinition && !shared_.callExpected && callLevels_.empty()) {
-        int count = 0;
-        const std::size_t end = plainRunEnd(start, count);
-        if (count > 1) {
-            pos_ = end;
-            Token token = make(TokenKind::Char, start, end - start, line);
-            token.count = count;
-            return token;
-        }
-    }
-
     if (lineStart && (c == '#' || isBlank(c))) {
         Directive d = matchDirective(start);
         if (d.length > 0) {
@@ -325,6 +311,21 @@ Token Scanner::scanNormal(bool &produced)
             if (d.kind == TokenKind::Define || d.kind == TokenKind::DefineWithParameters)
                 shared_.inDefinition = true;
             Token token{d.kind, d.text, line};
+            return token;
+        }
+    }
+
+    // Text that no rule below treats specially (names of no macro, blanks,
+    // other characters) goes out as one run, which counts as the tokens it
+    // stands for; at a line start, a '#' that began no directive stays
+    // alone.
+    if (!(lineStart && c == '#') && !shared_.inDefinition && !shared_.callExpected && callLevels_.empty()) {
+        int count = 0;
+        const std::size_t end = plainRunEnd(start, count);
+        if (count > 1) {
+            pos_ = end;
+            Token token = make(TokenKind::Char, start, end - start, line);
+            token.count = count;
             return token;
         }
     }
