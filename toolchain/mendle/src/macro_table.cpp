@@ -83,10 +83,8 @@ void MacroTable::unindex(std::size_t at)
     }
 }
 
-const MacroRecord *MacroTable::find(std::string_view name) const
+const MacroRecord *MacroTable::findIndexed(std::string_view name) const
 {
-    if ((!name.empty() && slots_[slot(name)] == 0) || indexed_ == 0)
-        return nullptr;
     return entries_[entryOf(name, Hash{}(name))].record;
 }
 
@@ -101,12 +99,6 @@ const std::string *MacroTable::plainText(const MacroRecord &record) const
             record.plain = record.nodes[i].kind == TokenNode::Kind::Leaf && find(record.nodes[i].name) == nullptr;
     }
     return record.plain ? &record.bodyText : nullptr;
-}
-
-int MacroTable::parameterCount(std::string_view name) const
-{
-    const MacroRecord *record = find(name);
-    return record ? static_cast<int>(record->parameterCount()) : -1;
 }
 
 void MacroTable::remove(std::string_view name)

@@ -48,14 +48,24 @@ public:
     // The finish step of a definition: an empty body becomes the leaf "1".
     Finish finish(MacroRecord record);
 
-    const MacroRecord *find(std::string_view name) const;
+    // Most names are no macro: they are answered here, without a call.
+    const MacroRecord *find(std::string_view name) const
+    {
+        if ((!name.empty() && slots_[slot(name)] == 0) || indexed_ == 0)
+            return nullptr;
+        return findIndexed(name);
+    }
     bool isDefined(std::string_view name) const { return find(name) != nullptr; }
     // What a reference to a macro of no parameters becomes when its body
     // is leaves that name no macro now: its body's text, with nothing to
     // expand. Null for any other macro.
     const std::string *plainText(const MacroRecord &record) const;
     // -1 when no macro of that name is defined.
-    int parameterCount(std::string_view name) const;
+    int parameterCount(std::string_view name) const
+    {
+        const MacroRecord *record = find(name);
+        return record ? static_cast<int>(record->parameterCount()) : -1;
+    }
     void remove(std::string_view name);
     std::size_t size() const { return records_.size(); }
 
@@ -92,6 +102,7 @@ private:
         std::size_t hash = 0;
         const MacroRecord *record = nullptr;
     };
+    const MacroRecord *findIndexed(std::string_view name) const;
     std::size_t entryOf(std::string_view name, std::size_t hash) const;
     void index(const MacroRecord *record);
     void unindex(std::size_t at);

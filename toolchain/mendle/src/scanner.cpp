@@ -162,7 +162,9 @@ Token Scanner::fail(int code, std::string_view message, std::optional<std::strin
 
 std::size_t Scanner::wordEnd(std::size_t from) const
 {
-    while (from < text_.size() && isWordChar(text_[from]))
+    const char *const text = text_.data();
+    const std::size_t size = text_.size();
+    while (from < size && isWordChar(text[from]))
         ++from;
     return from;
 }
