@@ -9,11 +9,12 @@ Expansion Expander::expand(NodeArena &arena, NodeList &list)
     arena_ = &arena;
     made_ = 0;
     macro_ = {};
-    const std::string named = list.empty() ? std::string() : std::string(arena[list.first].name);
+    // A view of the named text, which outlives the nodes' moves.
+    const std::string_view named = list.empty() ? std::string_view() : arena[list.first].name;
     int code = expandList(ListAt{&list, kNoNode}, 0);
     // Running out of room is laid to the macro the text named.
     if (code == toolchain::ERR_MEMORY)
-        return Expansion{code, named};
+        return Expansion{code, std::string(named)};
     return Expansion{code, code ? std::string(macro_) : std::string()};
 }
 

@@ -154,8 +154,7 @@ int Parser::textCall(const Token &name)
 
 int Parser::writeExpansion(NodeList &list, int line)
 {
-    Expander expander(run_.macros, run_.expansionRoom);
-    Expansion expansion = expander.expand(run_.nodes, list);
+    Expansion expansion = run_.expander.expand(run_.nodes, list);
     if (expansion.code != 0) {
         run_.report(scanner_, scanner_.line(), expansion.macro, toolchain::ErrorCodeText(expansion.code));
         if (expansion.code == toolchain::ERR_MEMORY)

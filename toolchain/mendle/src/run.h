@@ -45,6 +45,8 @@ public:
     int includeDepth = 0;
     // Nodes that macro expansions may still make in this run.
     std::size_t expansionRoom = Expander::kRunNodes;
+    // Kept from one expansion to the next, with the room of its lists.
+    Expander expander{macros, expansionRoom};
     // The nodes of the text being expanded and its rendering, kept from
     // one expansion to the next for their room.
     NodeArena nodes;
