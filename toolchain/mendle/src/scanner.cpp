@@ -137,26 +137,31 @@ Token Scanner::step(bool &produced)
         return Token{TokenKind::EndOfFile, {}, line_};
     }
     produced = false;
-    Token token = state_ == State::Normal ? scanNormal(produced)
-        : state_ == State::LineComment    ? scanLineComment(produced)
-                                          : scanBlockComment(produced);
-    if (produced) {
-        current_ = token.text;
-        currentCount_ = token.count;
-        releasable_ = false;
+    switch (state_) {
+    case State::Normal: return scanNormal(produced);
+    case State::LineComment: return scanLineComment(produced);
+    default: return scanBlockComment(produced);
     }
-    return token;
 }
 
+// Every token handed out is made here or by a directive, a run of text or
+// a failure, which note it as the current one where its text is at hand.
 Token Scanner::make(TokenKind kind, std::size_t start, std::size_t length, int line)
 {
-    return Token{kind, text_.substr(start, length), line};
+    const std::string_view text = text_.substr(start, length);
+    current_ = text;
+    currentCount_ = 1;
+    releasable_ = false;
+    return Token{kind, text, line};
 }
 
 Token Scanner::fail(int code, std::string_view message, std::optional<std::string_view> token)
 {
     host_.scanError(*this, line_, token, message);
     status_ = code;
+    current_ = {};
+    currentCount_ = 1;
+    releasable_ = false;
     return Token{TokenKind::Fatal, {}, line_};
 }
 
@@ -312,8 +317,10 @@ Token Scanner::scanNormal(bool &produced)
             shared_.callExpected = false;
             if (d.kind == TokenKind::Define || d.kind == TokenKind::DefineWithParameters)
                 shared_.inDefinition = true;
-            Token token{d.kind, d.text, line};
-            return token;
+            current_ = d.text;
+            currentCount_ = 1;
+            releasable_ = false;
+            return Token{d.kind, d.text, line};
         }
     }
 
@@ -328,6 +335,7 @@ Token Scanner::scanNormal(bool &produced)
             pos_ = end;
             Token token = make(TokenKind::Char, start, end - start, line);
             token.count = count;
+            currentCount_ = count;
             return token;
         }
     }
