@@ -68,6 +68,7 @@ public:
     static constexpr std::size_t kLongestToken = 255;
     // Open macro-call levels; opening one more ends the run.
     static constexpr std::size_t kCallLevels = 199;
+    // The bytes read at a time: a source's size costs no memory beyond it.
     static constexpr std::size_t kWindow = std::size_t{1} << 16;
 
 private:
