@@ -46,7 +46,7 @@ std::size_t MacroTable::entryOf(std::string_view name, std::size_t hash) const
 {
     const std::size_t mask = entries_.size() - 1;
     std::size_t at = hash & mask;
-    while (entries_[at].record != nullptr && (entries_[at].hash != hash || entries_[at].record->name != name))
+    while (entries_[at].record != nullptr && (entries_[at].hash != hash || !sameText(entries_[at].record->name, name)))
         at = (at + 1) & mask;
     return at;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The macro records of a run, shared by the main file and its includes.
 
+#include "token.h"
 #include "token_node.h"
 
 #include <cstdint>

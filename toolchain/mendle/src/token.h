@@ -45,6 +45,17 @@ inline constexpr auto kWordChars = [] {
 
 inline bool isWordChar(char c) { return kWordChars[static_cast<unsigned char>(c)]; }
 
+// Names are short: compared in place rather than by a call.
+inline bool sameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 struct Token {
     TokenKind kind = TokenKind::EndOfFile;
     std::string_view text;   // a view into the scanned file's text
