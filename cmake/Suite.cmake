@@ -65,19 +65,83 @@ function(suite_add_library name)
 endfunction()
 
 # Where the tree, the build and the reference tools are, for tests and
-# benchmarks.
+# benchmarks. The tools are where they are for every clone. The tree's own
+# folders differ from clone to clone: they come from a source generated for
+# the program, declared by <suite_tree.h> in its precompiled header, so that
+# no compile command names the clone and the compiler cache serves every
+# clone alike.
+set(SUITE_TREE_INCLUDE_DIR ${CMAKE_BINARY_DIR}/suite_tree)
+file(CONFIGURE OUTPUT ${SUITE_TREE_INCLUDE_DIR}/suite_tree.h CONTENT [[
+// Generated: the folders of this clone, defined for each test and benchmark.
+#pragma once
+namespace suite_tree {
+const char *sourceDir();
+const char *binaryDir();
+const char *testDataDir();
+// The file that a target of this build makes, as named by suite_target_file.
+const char *targetFile(const char *target);
+} // namespace suite_tree
+]])
+
 function(suite_tree_definitions target)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_tree.cpp)
+  set(data_dir ${CMAKE_CURRENT_SOURCE_DIR}/data)
+  string(CONFIGURE [[
+// Generated: the folders of this clone for @target@.
+#include <suite_tree.h>
+#include <cstring>
+const char *suite_tree::sourceDir() { return "@CMAKE_SOURCE_DIR@"; }
+const char *suite_tree::binaryDir() { return "@CMAKE_BINARY_DIR@"; }
+const char *suite_tree::testDataDir() { return "@data_dir@"; }
+const char *suite_tree::targetFile(const char *target)
+{
+    static const char *const files[][2] = {
+        $<GENEX_EVAL:$<JOIN:$<TARGET_PROPERTY:SUITE_TARGET_FILES>, >> {nullptr, nullptr}};
+    for (auto file = files; (*file)[0]; ++file)
+        if (std::strcmp((*file)[0], target) == 0)
+            return (*file)[1];
+    return "";
+}
+]] content @ONLY)
+  file(GENERATE OUTPUT ${source} CONTENT "${content}" TARGET ${target})
+  target_sources(${target} PRIVATE ${source})
+  # It misses the cache in every new clone: keep it quick.
+  set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  target_include_directories(${target} PRIVATE ${SUITE_TREE_INCLUDE_DIR})
+  # The precompiled header declares the folders; without one, every source
+  # gets the declaration first.
+  if(NOT SUITE_PCH)
+    target_compile_options(${target} PRIVATE "SHELL:-include suite_tree.h")
+  endif()
   target_compile_definitions(${target} PRIVATE
-    SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    SUITE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    "SUITE_SOURCE_DIR=suite_tree::sourceDir()"
+    "SUITE_BINARY_DIR=suite_tree::binaryDir()"
+    "SUITE_TEST_DATA_DIR=suite_tree::testDataDir()")
   foreach(tool AS31 SDAS8051 SDLD S51 SREC_CAT SREC_CMP SREC_INFO)
     target_compile_definitions(${target} PRIVATE SUITE_TOOL_${tool}="${SUITE_TOOL_${tool}}")
   endforeach()
 endfunction()
 
+# suite_target_file(<program> <macro> <target>): <macro> names, in the test
+# or benchmark <program>, the file that <target> makes (a driver, a shared
+# library), and <program> depends on <target>.
+function(suite_target_file program macro target)
+  set_property(TARGET ${program} APPEND PROPERTY SUITE_TARGET_FILES "{\"${target}\", \"$<TARGET_FILE:${target}>\"},")
+  target_compile_definitions(${program} PRIVATE "${macro}=suite_tree::targetFile(\"${target}\")")
+  add_dependencies(${program} ${target})
+endfunction()
+
 # suite_add_gtest(<name> SOURCES ... LIBS ... [LABELS ...])
 # One test program; every test in it becomes a CTest test. Labels apply to
-# every test of the folder (and of its subfolders).
+# every test of the folder (and of its subfolders); the thread-sanitizer
+# tree builds and runs only the folders labelled threads. The program
+# reuses the tree's precompiled header (with Qt for gui tests and tests
+# that name a Qt library), so it sets no macro that changes the standard,
+# GoogleTest or Qt headers; it finds the tree's folders through
+# SUITE_SOURCE_DIR, SUITE_BINARY_DIR and SUITE_TEST_DATA_DIR (strings made
+# at run time, not literals) and the programs it runs through
+# suite_target_file, and names no folder of the clone in a definition of
+# its own, which would keep other clones from sharing its compiles.
 function(suite_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -85,7 +149,6 @@ function(suite_add_gtest name)
   # Shared test helpers are included from the tree's root (tests/support/).
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   suite_tree_definitions(${name})
-  target_compile_definitions(${name} PRIVATE SUITE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set(labels ${ARG_LABELS})
   if(NOT labels)
@@ -96,6 +159,37 @@ function(suite_add_gtest name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   # Labels go on the folder: discovered tests cannot take a list property.
   set_property(DIRECTORY APPEND PROPERTY LABELS ${labels})
+  set_property(GLOBAL APPEND PROPERTY SUITE_TEST_PROGRAMS ${name})
+  # Tests of the GUI, or that name a Qt library, get the header with Qt.
+  set(header suite_pch_gtest)
+  if(TARGET suite_pch_qt_gtest AND ("gui" IN_LIST labels OR ARG_LIBS MATCHES "(^|;)Qt6::"))
+    set(header suite_pch_qt_gtest)
+  endif()
+  suite_reuse_precompiled_headers(${name} ${header})
+endfunction()
+
+# One target per test label, tests-<label>, that builds the test programs
+# whose folder carries the label and what they need: a tree that runs only
+# some labels builds only those. Called once every folder is added.
+function(suite_add_label_targets)
+  get_property(programs GLOBAL PROPERTY SUITE_TEST_PROGRAMS)
+  foreach(program IN LISTS programs)
+    # A folder's labels apply to its subfolders too.
+    get_target_property(dir ${program} SOURCE_DIR)
+    set(labels "")
+    while(dir)
+      get_property(dir_labels DIRECTORY ${dir} PROPERTY LABELS)
+      list(APPEND labels ${dir_labels})
+      get_property(dir DIRECTORY ${dir} PROPERTY PARENT_DIRECTORY)
+    endwhile()
+    list(REMOVE_DUPLICATES labels)
+    foreach(label IN LISTS labels)
+      if(NOT TARGET tests-${label})
+        add_custom_target(tests-${label})
+      endif()
+      add_dependencies(tests-${label} ${program})
+    endforeach()
+  endforeach()
 endfunction()
 
 # suite_add_benchmark(<name> SOURCES ... LIBS ...)
@@ -104,6 +198,7 @@ function(suite_add_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
   suite_tree_definitions(${name})
+  suite_reuse_precompiled_headers(${name} suite_pch_benchmark)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 

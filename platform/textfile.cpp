@@ -2,14 +2,35 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
 bool TextModeWriter::open(const std::string &path)
 {
     failed_ = false;
-    file_ = FileHandle(path, "wb");
-    return file_.isOpen();
+    file_ = FileHandle();
+    // An old file of its own (not a link, not shared by another name) is
+    // removed and made anew with its permissions rather than cut short: a
+    // file system may write out the old text first when a file is truncated
+    // to nothing, which makes writing a large file again wait on the disk.
+    struct stat old {};
+    const bool replaced = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) && old.st_nlink == 1 &&
+        ::access(path.c_str(), W_OK) == 0 && ::unlink(path.c_str()) == 0;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    if (replaced)
+        (void)::fchmod(fd, old.st_mode & 07777);
+    std::FILE *file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+        ::close(fd);
+        return false;
+    }
+    file_ = FileHandle(file);
+    return true;
 }
 
 void TextModeWriter::write(std::string_view text)

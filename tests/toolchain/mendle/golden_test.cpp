@@ -8,6 +8,7 @@
 //   === out <name> [noeol]         a file the run writes (LF stands for CR LF)
 //   === none <name>                a file the run must not write
 
+#include "run.h"
 #include "scratch_dir.h"
 #include "toolchain/mendle/mendle.h"
 
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -83,11 +85,11 @@ std::vector<std::string> caseNames()
     return names;
 }
 
-class MendleGolden : public testing::TestWithParam<std::string> {};
-
-TEST_P(MendleGolden, WritesTheThreeFiles)
+// Runs a case by the export, or with its files read a window of that many
+// bytes at a time, and checks the files written.
+void checkCase(const std::string &name, std::optional<std::size_t> window)
 {
-    GoldenCase golden = readCase(fs::path(SUITE_TEST_DATA_DIR) / "cases" / (GetParam() + ".case"));
+    GoldenCase golden = readCase(fs::path(SUITE_TEST_DATA_DIR) / "cases" / (name + ".case"));
     ScratchDir dir;
     for (const Section &section : golden.sections)
         if (section.kind == "in")
@@ -97,8 +99,10 @@ TEST_P(MendleGolden, WritesTheThreeFiles)
     std::string language = golden.header.count("language") ? golden.header["language"] : "ASM";
     std::string include = golden.header["include"];
     int keep = golden.header.count("keep") ? std::stoi(golden.header["keep"]) : 1;
-    int result = mendle(source.data(), language == "(null)" ? nullptr : language.data(),
-                        include.empty() ? nullptr : include.data(), keep);
+    char *languageArgument = language == "(null)" ? nullptr : language.data();
+    char *includeArgument = include.empty() ? nullptr : include.data();
+    int result = window ? mendle_core::preprocess(source.data(), languageArgument, includeArgument, keep, *window)
+                        : mendle(source.data(), languageArgument, includeArgument, keep);
 
     EXPECT_EQ(result, std::stoi(golden.header["result"]));
     for (const Section &section : golden.sections) {
@@ -107,6 +111,19 @@ TEST_P(MendleGolden, WritesTheThreeFiles)
         } else if (section.kind == "none") {
             EXPECT_FALSE(fs::exists(dir.path() / section.name)) << section.name;
         }
+    }
+}
+
+class MendleGolden : public testing::TestWithParam<std::string> {};
+
+TEST_P(MendleGolden, WritesTheThreeFiles) { checkCase(GetParam(), std::nullopt); }
+
+// Where the reads of a file fall changes no byte written.
+TEST_P(MendleGolden, WritesTheSameFilesWhateverTheWindow)
+{
+    for (std::size_t window : {1, 3, 64}) {
+        SCOPED_TRACE("window " + std::to_string(window));
+        checkCase(GetParam(), window);
     }
 }
 

@@ -9,11 +9,12 @@ Expansion Expander::expand(NodeArena &arena, NodeList &list)
     arena_ = &arena;
     made_ = 0;
     macro_ = {};
-    const std::string named = list.empty() ? std::string() : std::string(arena[list.first].name);
+    // A view of the named text, which outlives the nodes' moves.
+    const std::string_view named = list.empty() ? std::string_view() : arena[list.first].name;
     int code = expandList(ListAt{&list, kNoNode}, 0);
     // Running out of room is laid to the macro the text named.
     if (code == toolchain::ERR_MEMORY)
-        return Expansion{code, named};
+        return Expansion{code, std::string(named)};
     return Expansion{code, code ? std::string(macro_) : std::string()};
 }
 
@@ -79,7 +80,7 @@ bool Expander::copy(NodeList &out, const NodeArena &from, const NodeList &list, 
     for (NodeIndex i = list.first; i != kNoNode; i = from[i].next) {
         const TokenNode node = from[i];
         if (substitution && node.kind != TokenNode::Kind::Group) {
-            int index = substitution->macro.parameterIndex(node.name);
+            const int index = substitution->macro.parameterOf[i];
             if (index >= 0) {
                 if (!copy(out, arena, substitution->arguments[static_cast<std::size_t>(index)], nullptr, chain))
                     return false;
@@ -91,10 +92,12 @@ bool Expander::copy(NodeList &out, const NodeArena &from, const NodeList &list, 
         --room_;
         const NodeIndex made = arena.make(node.kind, node.name, chain);
         arena.append(out, made);
-        NodeList arguments;
-        if (!copy(arguments, from, node.arguments, substitution, chain))
-            return false;
-        arena[made].arguments = arguments;
+        if (!node.arguments.empty()) {
+            NodeList arguments;
+            if (!copy(arguments, from, node.arguments, substitution, chain))
+                return false;
+            arena[made].arguments = arguments;
+        }
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "toolchain/common/file_kinds.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace mendle_core {
 
@@ -34,11 +35,18 @@ bool OutputFiles::open(std::string_view source)
 void OutputFiles::write(std::string_view text, int sourceLine)
 {
     expandedText_.append(text);
-    for (std::size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', nl + 1)) {
-        appendNumber(lineInfoText_, outputLine_++);
-        lineInfoText_.append("     ");
-        appendNumber(lineInfoText_, sourceLine);
-        lineInfoText_.push_back('\n');
+    std::size_t nl = text.find('\n');
+    if (nl != std::string_view::npos) {
+        // Each pair is "<output line>     <source line>": the source half
+        // is the same for every newline of the text.
+        char pair[48];
+        for (; nl != std::string_view::npos; nl = text.find('\n', nl + 1)) {
+            char *end = std::to_chars(pair, pair + 16, outputLine_++).ptr;
+            std::memcpy(end, "     ", 5);
+            end = std::to_chars(end + 5, pair + sizeof pair - 1, sourceLine).ptr;
+            *end++ = '\n';
+            lineInfoText_.append(pair, end);
+        }
     }
     flush(false);
 }
@@ -60,7 +68,6 @@ void OutputFiles::fileLine(std::string_view path)
 
 void OutputFiles::flush(bool always)
 {
-    constexpr std::size_t kPiece = 1 << 16;
     if (always || expandedText_.size() >= kPiece) {
         expanded_.write(expandedText_);
         expandedText_.clear();

@@ -20,6 +20,13 @@ public:
     // Text for the expanded source. Every newline in it completes an output
     // line, which gets its pair in the line-information file.
     void write(std::string_view text, int sourceLine);
+    // Text that holds no newline.
+    void writeInLine(std::string_view text)
+    {
+        expandedText_.append(text);
+        if (expandedText_.size() >= kPiece)
+            flush(false);
+    }
     // The line that stands for an included file's text; it takes an output
     // line without a pair.
     void includeMarker(std::string_view path, bool cForm);
@@ -31,6 +38,7 @@ public:
     bool close();
 
 private:
+    static constexpr std::size_t kPiece = 1 << 16;
     void flush(bool always);
 
     // Written out in large pieces: the expanded source and its pairs grow a

@@ -33,6 +33,9 @@ private:
 int Parser::parse()
 {
     for (;;) {
+        // Between items nothing views the text scanned so far.
+        if (!lookahead_)
+            scanner_.release();
         Token token = take();
         if (token.kind == TokenKind::EndOfFile)
             return 0;
@@ -80,7 +83,7 @@ int Parser::item(const Token &token)
     case TokenKind::Char:
     case TokenKind::Blank:
         if (!skipping())
-            run_.out.write(token.text, token.line);
+            run_.out.writeInLine(token.text);
         return 0;
     case TokenKind::Newline:
     case TokenKind::Comment: return lineEnd(token);
@@ -103,8 +106,22 @@ int Parser::textName(const Token &name)
     if (skipping())
         return 0;
     if (!name.isMacro) {
-        run_.out.write(name.text, name.line);
+        // Only an unfinished string ends with a newline; no name holds one elsewhere.
+        if (name.text.back() == '\n')
+            run_.out.write(name.text, name.line);
+        else
+            run_.out.writeInLine(name.text);
         return 0;
+    }
+    // A macro whose body holds nothing to expand becomes its body's text,
+    // taking from the room the nodes its expansion would make.
+    if (const MacroRecord *macro = run_.macros.find(name.text)) {
+        const std::string *text = run_.macros.plainText(*macro);
+        if (text && macro->bodyNodes <= Expander::kMaxNodes && macro->bodyNodes <= run_.expansionRoom) {
+            run_.expansionRoom -= macro->bodyNodes;
+            run_.out.write(*text, name.line);
+            return 0;
+        }
     }
     NodeArena &nodes = run_.nodes;
     nodes.clear();
@@ -137,8 +154,7 @@ int Parser::textCall(const Token &name)
 
 int Parser::writeExpansion(NodeList &list, int line)
 {
-    Expander expander(run_.macros, run_.expansionRoom);
-    Expansion expansion = expander.expand(run_.nodes, list);
+    Expansion expansion = run_.expander.expand(run_.nodes, list);
     if (expansion.code != 0) {
         run_.report(scanner_, scanner_.line(), expansion.macro, toolchain::ErrorCodeText(expansion.code));
         if (expansion.code == toolchain::ERR_MEMORY)
@@ -384,7 +400,7 @@ int Parser::include(const Token &token)
         return 0;
     }
     ++run_.includeDepth;
-    int result = run_.processFile(path, text->view());
+    int result = run_.processFile(path, *text);
     --run_.includeDepth;
     if (result != 0)
         return result;

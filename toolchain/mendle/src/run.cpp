@@ -21,11 +21,11 @@ Run::Run(std::string language, std::string includeDirectory, bool keepComments, 
     settings_.assemblyComments = language_.compare(0, 3, "ASM") == 0;
 }
 
-int Run::processFile(const std::string &name, std::string_view text)
+int Run::processFile(const std::string &name, SourceText &text)
 {
     out.fileLine(name);
     expansionRoom += Expander::kNodesPerSourceByte * text.size();
-    Scanner scanner(text, name, settings_, shared_, *this);
+    Scanner scanner(text, name, settings_, shared_, *this, window);
     Parser parser(scanner, *this);
     if (int result = parser.parse())
         return result;
@@ -54,7 +54,8 @@ void Run::scanError(const Scanner &scanner, int line, std::optional<std::string_
 
 void Run::continuationInDefinition(int line) { pending.endLine(line); }
 
-int preprocess(const char *source, const char *language, const char *includeDirectory, int keepComments)
+int preprocess(const char *source, const char *language, const char *includeDirectory, int keepComments,
+               std::size_t window)
 {
     if (source == nullptr)
         return toolchain::ERR_FILE_NOT_FOUND;
@@ -80,9 +81,10 @@ int preprocess(const char *source, const char *language, const char *includeDire
     }
     std::string languageText = language ? std::string(language).substr(0, kLanguageLength) : std::string();
     Run run(std::move(languageText), includeDirectory ? includeDirectory : "", keepComments != 0, out);
+    run.window = window;
     int result;
     try {
-        result = run.processFile(sourceName, text->view());
+        result = run.processFile(sourceName, *text);
         if (result == 0)
             result = run.errorCount;
     } catch (const std::bad_alloc &) {

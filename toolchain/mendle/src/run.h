@@ -7,6 +7,7 @@
 #include "output_files.h"
 #include "pending_comments.h"
 #include "scanner.h"
+#include "source_text.h"
 
 #include <optional>
 #include <string>
@@ -21,7 +22,7 @@ public:
     // Scans and parses one file (the main source or an include) under the
     // name it was opened by, then reports what it left open. 0, or the
     // result that ends the whole run.
-    int processFile(const std::string &name, std::string_view text);
+    int processFile(const std::string &name, SourceText &text);
 
     // Writes an error line for the file a scanner reads; counted unless it
     // is a syntax error, which the file's parser counts itself.
@@ -44,10 +45,14 @@ public:
     int includeDepth = 0;
     // Nodes that macro expansions may still make in this run.
     std::size_t expansionRoom = Expander::kRunNodes;
+    // Kept from one expansion to the next, with the room of its lists.
+    Expander expander{macros, expansionRoom};
     // The nodes of the text being expanded and its rendering, kept from
     // one expansion to the next for their room.
     NodeArena nodes;
     std::string rendered;
+    // The bytes each file's scanner reads at a time.
+    std::size_t window = Scanner::kWindow;
 
 private:
     std::string language_;
@@ -56,7 +61,8 @@ private:
     ScanShared shared_;
 };
 
-// The whole run behind the export: the result of mendle().
-int preprocess(const char *source, const char *language, const char *includeDirectory, int keepComments);
+// The whole run behind the export: the result of mendle(). window: as Run's.
+int preprocess(const char *source, const char *language, const char *includeDirectory, int keepComments,
+               std::size_t window = Scanner::kWindow);
 
 }  // namespace mendle_core

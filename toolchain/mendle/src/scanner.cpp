@@ -1,7 +1,11 @@
 #include "scanner.h"
 
 #include "messages.h"
+#include "source_text.h"
 #include "toolchain/common/error_codes.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace mendle_core {
 
@@ -19,10 +23,95 @@ using messages::kUnfinishedString;
 
 }  // namespace
 
-Scanner::Scanner(std::string_view text, std::string fileName, const ScanSettings &settings, ScanShared &shared,
-                 ScannerHost &host)
-    : text_(text), fileName_(std::move(fileName)), settings_(settings), shared_(shared), host_(host)
+Scanner::Scanner(SourceText &source, std::string fileName, const ScanSettings &settings, ScanShared &shared,
+                 ScannerHost &host, std::size_t window)
+    : source_(source),
+      window_(std::max<std::size_t>(window, 1)),
+      fileName_(std::move(fileName)),
+      settings_(settings),
+      shared_(shared),
+      host_(host)
 {
+    capacity_ = std::max<std::size_t>(std::min(window_, source.size()), 1);
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+    text_ = std::string_view(buffer_.get(), 0);
+}
+
+// Makes sure the window holds the line being scanned up to its newline:
+// every rule looks no further. False at the end of the text.
+bool Scanner::lineAhead()
+{
+    if (lineKnown_ && pos_ <= lineEnd_)
+        return true;
+    lineKnown_ = false;
+    searchedTo_ = std::max(searchedTo_, pos_);
+    for (;;) {
+        const std::size_t size = text_.size();
+        if (searchedTo_ < size) {
+            if (const void *nl = std::memchr(buffer_.get() + searchedTo_, '\n', size - searchedTo_)) {
+                lineEnd_ = static_cast<std::size_t>(static_cast<const char *>(nl) - buffer_.get());
+                searchedTo_ = lineEnd_ + 1;
+                lineKnown_ = true;
+                return true;
+            }
+            searchedTo_ = size;
+        }
+        if (sourceEnded_)
+            return false;
+        makeRoom();
+        const std::size_t held = text_.size();
+        const std::size_t got = source_.take(buffer_.get() + held, capacity_ - held);
+        if (got == 0)
+            sourceEnded_ = true;
+        text_ = std::string_view(buffer_.get(), held + got);
+    }
+}
+
+// Room to read on: the text before the line being scanned (and the token
+// handed out last) goes once released; a line that does not fit gets a
+// window twice as large.
+void Scanner::makeRoom()
+{
+    const std::size_t size = text_.size();
+    if (releasable_) {
+        outgrown_.clear();
+        // One byte before the line stays: it tells a line start.
+        std::size_t keep = pos_ > 0 ? pos_ - 1 : 0;
+        if (current_.data() >= buffer_.get() && current_.data() < buffer_.get() + size)
+            keep = std::min(keep, static_cast<std::size_t>(current_.data() - buffer_.get()));
+        if (keep > 0 && capacity_ - size < window_ / 2 + 1) {
+            moveTo(nullptr, capacity_, keep);
+            if (text_.size() < capacity_)
+                return;
+        }
+    }
+    if (text_.size() == capacity_) {
+        const std::size_t capacity = std::max(capacity_ * 2, window_);
+        moveTo(std::make_unique_for_overwrite<char[]>(capacity), capacity, 0);
+    }
+}
+
+// The window's text from `from` on moves to the start of a new window of
+// that capacity, or of this one (fresh empty); every position follows it.
+void Scanner::moveTo(std::unique_ptr<char[]> fresh, std::size_t capacity, std::size_t from)
+{
+    char *const old = buffer_.get();
+    char *const target = fresh ? fresh.get() : old;
+    const std::size_t size = text_.size() - from;
+    std::memmove(target, old + from, size);
+    if (current_.data() >= old + from && current_.data() < old + text_.size())
+        current_ = std::string_view(target + (current_.data() - old - from), current_.size());
+    if (fresh) {
+        // Tokens handed out may still view the old window.
+        if (!releasable_)
+            outgrown_.push_back(std::move(buffer_));
+        buffer_ = std::move(fresh);
+        capacity_ = capacity;
+    }
+    text_ = std::string_view(buffer_.get(), size);
+    pos_ -= from;
+    searchedTo_ -= from;
+    commentStart_ = commentStart_ >= from ? commentStart_ - from : 0;
 }
 
 Token Scanner::next()
@@ -40,36 +129,47 @@ Token Scanner::step(bool &produced)
     produced = true;
     if (status_ != 0)
         return Token{TokenKind::Fatal, {}, line_};
-    if (pos_ >= text_.size()) {
+    if (!lineAhead()) {
+        if (source_.failed())
+            return fail(toolchain::ERR_FILE_NOT_FOUND, toolchain::ErrorCodeText(toolchain::ERR_FILE_NOT_FOUND),
+                        std::nullopt);
         current_ = {};
         return Token{TokenKind::EndOfFile, {}, line_};
     }
     produced = false;
-    Token token = state_ == State::Normal ? scanNormal(produced)
-        : state_ == State::LineComment    ? scanLineComment(produced)
-                                          : scanBlockComment(produced);
-    if (produced) {
-        current_ = token.text;
-        currentCount_ = token.count;
+    switch (state_) {
+    case State::Normal: return scanNormal(produced);
+    case State::LineComment: return scanLineComment(produced);
+    default: return scanBlockComment(produced);
     }
-    return token;
 }
 
+// Every token handed out is made here or by a directive, a run of text or
+// a failure, which note it as the current one where its text is at hand.
 Token Scanner::make(TokenKind kind, std::size_t start, std::size_t length, int line)
 {
-    return Token{kind, text_.substr(start, length), line};
+    const std::string_view text = text_.substr(start, length);
+    current_ = text;
+    currentCount_ = 1;
+    releasable_ = false;
+    return Token{kind, text, line};
 }
 
 Token Scanner::fail(int code, std::string_view message, std::optional<std::string_view> token)
 {
     host_.scanError(*this, line_, token, message);
     status_ = code;
+    current_ = {};
+    currentCount_ = 1;
+    releasable_ = false;
     return Token{TokenKind::Fatal, {}, line_};
 }
 
 std::size_t Scanner::wordEnd(std::size_t from) const
 {
-    while (from < text_.size() && isWordChar(text_[from]))
+    const char *const text = text_.data();
+    const std::size_t size = text_.size();
+    while (from < size && isWordChar(text[from]))
         ++from;
     return from;
 }
@@ -206,20 +306,6 @@ Token Scanner::scanNormal(bool &produced)
         return {};
     }
 
-    // Mid-line text that no rule below treats specially (names of no
-    // macro, blanks, other characters) goes out as one run, which counts
-    // as the tokens it stands for.
-    if (!lineStart && !shared_.inDefinition && !shared_.callExpected && callLevels_.empty()) {
-        int count = 0;
-        const std::size_t end = plainRunEnd(start, count);
-        if (count > 1) {
-            pos_ = end;
-            Token token = make(TokenKind::Char, start, end - start, line);
-            token.count = count;
-            return token;
-        }
-    }
-
     if (lineStart && (c == '#' || isBlank(c))) {
         Directive d = matchDirective(start);
         if (d.length > 0) {
@@ -231,7 +317,25 @@ Token Scanner::scanNormal(bool &produced)
             shared_.callExpected = false;
             if (d.kind == TokenKind::Define || d.kind == TokenKind::DefineWithParameters)
                 shared_.inDefinition = true;
-            Token token{d.kind, d.text, line};
+            current_ = d.text;
+            currentCount_ = 1;
+            releasable_ = false;
+            return Token{d.kind, d.text, line};
+        }
+    }
+
+    // Text that no rule below treats specially (names of no macro, blanks,
+    // other characters) goes out as one run, which counts as the tokens it
+    // stands for; at a line start, a '#' that began no directive stays
+    // alone.
+    if (!(lineStart && c == '#') && !shared_.inDefinition && !shared_.callExpected && callLevels_.empty()) {
+        int count = 0;
+        const std::size_t end = plainRunEnd(start, count);
+        if (count > 1) {
+            pos_ = end;
+            Token token = make(TokenKind::Char, start, end - start, line);
+            token.count = count;
+            currentCount_ = count;
             return token;
         }
     }

@@ -5,6 +5,7 @@
 
 #include "token.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@ struct ScanShared {
 };
 
 class Scanner;
+class SourceText;
 
 // What a scanner asks of its run.
 class ScannerHost {
@@ -40,14 +42,17 @@ public:
     virtual void continuationInDefinition(int line) = 0;
 };
 
+// The text is read a window at a time. Tokens are views into it: they stay
+// valid until release(), after which the text before the next token may go.
 class Scanner {
 public:
-    // The text must end with a newline unless empty (normaliseSource) and
-    // outlive the scanner.
-    Scanner(std::string_view text, std::string fileName, const ScanSettings &settings, ScanShared &shared,
-            ScannerHost &host);
+    // The source must outlive the scanner. window: the bytes read at a time.
+    Scanner(SourceText &source, std::string fileName, const ScanSettings &settings, ScanShared &shared,
+            ScannerHost &host, std::size_t window = kWindow);
 
     Token next();
+    // No token handed out so far is looked at again.
+    void release() { releasable_ = true; }
 
     const std::string &fileName() const { return fileName_; }
     // The number of the line being scanned.
@@ -63,6 +68,8 @@ public:
     static constexpr std::size_t kLongestToken = 255;
     // Open macro-call levels; opening one more ends the run.
     static constexpr std::size_t kCallLevels = 199;
+    // The bytes read at a time: a source's size costs no memory beyond it.
+    static constexpr std::size_t kWindow = std::size_t{1} << 16;
 
 private:
     enum class State { Normal, LineComment, BlockComment };
@@ -74,6 +81,9 @@ private:
         bool tookNewline = false;
     };
 
+    bool lineAhead();
+    void makeRoom();
+    void moveTo(std::unique_ptr<char[]> buffer, std::size_t capacity, std::size_t from);
     Token step(bool &produced);
     Token scanNormal(bool &produced);
     std::size_t plainRunEnd(std::size_t start, int &count) const;
@@ -84,6 +94,19 @@ private:
     Token make(TokenKind kind, std::size_t start, std::size_t length, int line);
     Token fail(int code, std::string_view message, std::optional<std::string_view> token);
     bool tooLong(std::size_t length) const { return length > kLongestToken; }
+
+    SourceText &source_;
+    // The window: text_ views its first size bytes. Windows outgrown while
+    // tokens were held are kept until the next release().
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
+    std::size_t window_;
+    std::vector<std::unique_ptr<char[]>> outgrown_;
+    bool releasable_ = true;
+    bool sourceEnded_ = false;
+    std::size_t lineEnd_ = 0;     // the newline that ends the line being scanned
+    std::size_t searchedTo_ = 0;  // no newline between the line's start and here
+    bool lineKnown_ = false;
 
     std::string_view text_;
     std::string fileName_;

@@ -1,6 +1,8 @@
 #pragma once
 // The tokens the scanner hands to the parser.
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace mendle_core {
@@ -31,10 +33,27 @@ enum class TokenKind {
 };
 
 // Letters, digits and '_': the characters of names, and of the texts the
-// joining rule keeps apart.
-inline bool isWordChar(char c)
+// joining rule keeps apart. Looked up in a table: the scanner asks of
+// nearly every character.
+inline constexpr auto kWordChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    return table;
+}();
+
+inline bool isWordChar(char c) { return kWordChars[static_cast<unsigned char>(c)]; }
+
+// Names are short: compared in place rather than by a call.
+inline bool sameText(std::string_view a, std::string_view b)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 struct Token {

@@ -43,7 +43,7 @@ std::uint32_t NodeArena::link(std::string_view name, std::uint32_t outer)
 bool NodeArena::chainHolds(std::uint32_t chain, std::string_view name) const
 {
     for (; chain != 0; chain = links_[chain].outer)
-        if (links_[chain].name == name)
+        if (sameText(links_[chain].name, name))
             return true;
     return false;
 }

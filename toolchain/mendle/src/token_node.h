@@ -52,6 +52,8 @@ public:
     void append(NodeList &list, NodeIndex node);
     void appendArgument(NodeIndex parent, NodeIndex node) { append(nodes_[parent].arguments, node); }
 
+    std::size_t size() const { return nodes_.size(); }
+
     // Arguments of a call, elements of a group, 0 for a leaf.
     int argumentCount(NodeIndex node) const;
 
@@ -66,7 +68,14 @@ public:
     void clear();
 
 private:
-    static std::string_view upToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+    // Texts are short: a loop beats a call of memchr.
+    static std::string_view upToNul(std::string_view text)
+    {
+        std::size_t length = 0;
+        while (length < text.size() && text[length] != '\0')
+            ++length;
+        return text.substr(0, length);
+    }
 
     struct ChainLink {
         std::string_view name;
