@@ -76,7 +76,7 @@ Project &project()
 plover51::BuildSettings settings()
 {
     plover51::BuildSettings s;
-    s.includeDirectory = SUITE_BINARY_DIR "/Include";
+    s.includeDirectory = std::string(SUITE_BINARY_DIR) + "/Include";
     return s;
 }
 

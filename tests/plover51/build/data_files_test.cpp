@@ -16,7 +16,7 @@ using namespace plover51_test;
 
 namespace {
 
-const std::string IncludeFolder = SUITE_BINARY_DIR "/Include/";
+const std::string IncludeFolder = std::string(SUITE_BINARY_DIR) + "/Include/";
 
 // A number as the SFR window reads one: trailing H or a 0x prefix for
 // hexadecimal, else decimal.

@@ -181,7 +181,7 @@ TEST(ProjectBuild, StartupObjectsOfCProjects)
         auto p = c.ownStartup ? f.project("p.zpr", {"c0.src", "main.c"}) : f.project("p.zpr", {"main.c"});
         p->cOptions() += "UseXDATA              int " + std::to_string(c.useXdata) + "\n";
         if (c.ownStartup)
-            f.scratch.write("c0.src", suite_test::fileBytes(SUITE_BINARY_DIR "/Include/c0.src").value_or(""));
+            f.scratch.write("c0.src", suite_test::fileBytes(std::string(SUITE_BINARY_DIR) + "/Include/c0.src").value_or(""));
         int errors = 0;
         ASSERT_TRUE(f.driver.LinkProject(p.get(), errors, false));
         EXPECT_TRUE(contains(f.host.text, c.linked)) << c.what << "\n" << f.host.text;
