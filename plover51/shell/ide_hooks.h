@@ -72,6 +72,10 @@ struct DebugHooks {
     std::function<void(int mode)> setDocumentsMode;
     // The SFR bar's trees and the memory bar's pages are refreshed.
     std::function<void()> refreshDebugViews;
+    // The SFR bar's lists (SFRs and watches): marked stale when the target
+    // runs, loaded and shown where a session stops or starts.
+    std::function<void()> markSfrViewsStale;
+    std::function<void()> showSfrViews;
 };
 
 // The open projects as a workspace keeps them: their paths in tab order,
