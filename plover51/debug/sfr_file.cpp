@@ -1,0 +1,163 @@
+#include "plover51/debug/sfr_file.h"
+
+#include "platform/files.h"
+#include "platform/textfile.h"
+
+#include <cctype>
+#include <strings.h>
+
+namespace plover51 {
+
+namespace {
+
+// Longer lines are not of this format.
+constexpr std::size_t MaxLineLength = 511;
+constexpr std::size_t MaxFileBytes = 4 * 1024 * 1024;
+constexpr int LastBitNumber = 15;
+constexpr std::uint16_t LastSfrAddress = 0xFF;
+constexpr std::uint16_t FirstSfrBit = 0x80;
+constexpr std::uint16_t BitBytesStart = 0x20;
+
+std::optional<std::uint32_t> digits(std::string_view text, unsigned base)
+{
+    if (text.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        unsigned digit = 0;
+        if (std::isdigit(u))
+            digit = static_cast<unsigned>(c - '0');
+        else if (base == 16 && std::isxdigit(u))
+            digit = static_cast<unsigned>(std::toupper(u) - 'A' + 10);
+        else
+            return std::nullopt;
+        if (digit >= base)
+            return std::nullopt;
+        value = value * base + digit;
+        if (value > 0xFFFFFFFFu)
+            return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+bool sameName(std::string_view a, const std::string &b)
+{
+    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+std::vector<std::string_view> words(std::string_view line)
+{
+    std::vector<std::string_view> found;
+    std::size_t at = 0;
+    while (found.size() < 3) {
+        at = line.find_first_not_of(" \t", at);
+        if (at == std::string_view::npos)
+            break;
+        const std::size_t end = std::min(line.find_first_of(" \t", at), line.size());
+        found.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return found;
+}
+
+const SfrDefinition *findRegister(const std::vector<SfrDefinition> &entries, std::string_view name)
+{
+    for (const SfrDefinition &e : entries)
+        if (e.bitNumber < 0 && sameName(name, e.name))
+            return &e;
+    return nullptr;
+}
+
+std::optional<SfrDefinition> bitEntry(std::string_view name, std::string_view value,
+                                      const std::vector<SfrDefinition> &entries)
+{
+    std::string_view number = value;
+    if (const std::size_t dot = value.find('.'); dot != std::string_view::npos) {
+        const SfrDefinition *reg = findRegister(entries, value.substr(0, dot));
+        const std::optional<std::uint32_t> bit = digits(value.substr(dot + 1), 10);
+        if (reg != nullptr && bit && *bit <= LastBitNumber)
+            return SfrDefinition{std::string(name), reg->name, reg->address, static_cast<int>(*bit), 0, reg->space};
+        number = value.substr(0, dot);
+    }
+    const std::optional<std::uint32_t> bitAddress = ParseSfrNumber(number);
+    if (!bitAddress || *bitAddress > LastSfrAddress)
+        return std::nullopt;
+    const auto at = static_cast<std::uint16_t>(*bitAddress);
+    const BitLocation where = LocateBit(at);
+    return SfrDefinition{std::string(name), {}, where.address, where.bitNumber, at, where.space};
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> ParseSfrNumber(std::string_view text)
+{
+    if (text.size() >= 2 && (text.back() == 'H' || text.back() == 'h'))
+        return digits(text.substr(0, text.size() - 1), 16);
+    if (text.size() >= 2 && (text[1] == 'X' || text[1] == 'x'))
+        return digits(text.substr(2), 16);
+    return digits(text, 10);
+}
+
+std::optional<std::uint32_t> ParseHexText(std::string_view text)
+{
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        return digits(text.substr(2), 16);
+    if (text.size() >= 2 && (text.back() == 'H' || text.back() == 'h'))
+        return digits(text.substr(0, text.size() - 1), 16);
+    return digits(text, 16);
+}
+
+std::optional<std::uint32_t> ParseDecimalText(std::string_view text) { return digits(text, 10); }
+
+BitLocation LocateBit(std::uint16_t bitAddress)
+{
+    const int bit = bitAddress % 8;
+    if (bitAddress < FirstSfrBit)
+        return {static_cast<std::uint16_t>(BitBytesStart + bitAddress / 8), bit, IDataSpace};
+    return {static_cast<std::uint16_t>(bitAddress - bit), bit, SfrSpace};
+}
+
+std::vector<SfrDefinition> ParseSfrDefinitions(std::string_view text)
+{
+    std::vector<SfrDefinition> entries;
+    platform::LineReader lines(text);
+    while (std::optional<std::string_view> line = lines.next()) {
+        if (line->size() > MaxLineLength)
+            continue;
+        const std::vector<std::string_view> w = words(line->substr(0, line->find(';')));
+        if (w.size() < 3)
+            continue;
+        if (sameName(w[1], "data")) {
+            const std::optional<std::uint32_t> address = ParseSfrNumber(w[2]);
+            if (address && *address <= LastSfrAddress)
+                entries.push_back({std::string(w[0]), {}, static_cast<std::uint16_t>(*address), -1, 0, SfrSpace});
+        } else if (sameName(w[1], "bit")) {
+            if (std::optional<SfrDefinition> bit = bitEntry(w[0], w[2], entries))
+                entries.push_back(std::move(*bit));
+        }
+    }
+    return entries;
+}
+
+std::string SfrDefinitionPath(const std::string &includeDirectory, int processor)
+{
+    std::string path = includeDirectory;
+    if (!path.empty() && path.back() != '/' && path.back() != '\\')
+        path += '/';
+    return path + "sfr" + std::to_string(processor) + ".inc";
+}
+
+WatchList LoadSfrDefinitionFile(const std::string &path, MemoryPages *pages)
+{
+    WatchList list;
+    const platform::FileRead file = platform::readWholeFile(path, MaxFileBytes);
+    if (!file.ok())
+        return list;
+    for (SfrDefinition &d : ParseSfrDefinitions(file.bytes))
+        list.push_back(std::make_unique<MEMVAL>(pages, d.space, std::move(d.name), d.address,
+                                                std::move(d.registerName), d.bitNumber, d.bitAddress, 0));
+    return list;
+}
+
+}  // namespace plover51
