@@ -1,6 +1,6 @@
 #pragma once
-// Command ids of the debugger's windows: the memory bar's pages and the
-// options and actions of the debug trees.
+// Command ids of the debugger's windows: the memory bar's pages, the
+// options and actions of the debug trees, and the watch list's own.
 
 namespace plover51::cmd {
 
@@ -16,5 +16,7 @@ inline constexpr int RefreshWatch = 32912;
 inline constexpr int HexOption = 32913;
 inline constexpr int ShowAddressesOption = 32914;
 inline constexpr int ShowPreviousValueOption = 32915;
+inline constexpr int AddWatch = 32916;
+inline constexpr int DeleteWatch = 32917;
 
 }  // namespace plover51::cmd

@@ -7,6 +7,10 @@
 #include "plover51/debug/debug_commands.h"
 #include "plover51/debug/mem_page_manager.h"
 #include "plover51/debug/mem_page_view.h"
+#include "plover51/debug/sfr_manager.h"
+#include "plover51/debug/sfr_tree.h"
+#include "plover51/debug/watch_dialog.h"
+#include "plover51/debug/watch_tree.h"
 #include "plover51/editor/line_markers.h"
 #include "plover51/editor/source_doc.h"
 #include "plover51/shell/accessors.h"
@@ -103,6 +107,25 @@ DebuggerParts::DebuggerParts(CPLOVERApp &app)
             previous();
         if (memoryBar_ != nullptr)
             memoryBar_->RefreshPages();
+        // The active project may have changed, and with it the processor.
+        if (sfrBar_ != nullptr) {
+            sfrBar_->SetSfrFile(GetSfrFileName());
+            sfrBar_->Refresh();
+        }
+    };
+    debug.markSfrViewsStale = [this] {
+        if (sfrBar_ != nullptr)
+            sfrBar_->MarkStale();
+    };
+    debug.showSfrViews = [this] {
+        if (sfrBar_ != nullptr) {
+            sfrBar_->LoadActive();
+            sfrBar_->ShowActive();
+        }
+    };
+    debug.takeSfrFile = [this] {
+        if (sfrBar_ != nullptr)
+            sfrBar_->SetSfrFile(GetSfrFileName());
     };
 }
 
@@ -131,13 +154,24 @@ MemPageCaches *DebuggerParts::caches() const { return dynamic_cast<MemPageCaches
 
 ZMemPageManager *DebuggerParts::memoryBar() const { return memoryBar_; }
 
+ZSfrManager *DebuggerParts::sfrBar() const { return sfrBar_; }
+
 void DebuggerParts::onFrameCreated(ZIDEFrameWnd &frame)
 {
     if (MemPageCaches *pages = caches()) {
         memoryBar_ = new ZMemPageManager(*pages);
         if (DockingBar *bar = frame.bar(MemoryBarId))
             bar->setContent(memoryBar_);
+        sfrBar_ = new ZSfrManager(pages, GetSfrFileName());
+        if (DockingBar *bar = frame.bar(SfrBarId))
+            bar->setContent(sfrBar_);
     }
+    // A list rebuilt asks the frame to show the visible list's values.
+    frame.dispatcher().setHandler(WM_REFRESH_WATCHES, [this](const platform::Message &) {
+        if (sfrBar_ != nullptr)
+            sfrBar_->ShowActive();
+        return std::intptr_t(0);
+    });
     platform::CommandTable &commands = frame.commands();
     const struct {
         int id;
@@ -229,6 +263,42 @@ void RegisterDebuggerScenes()
             view->Upload();
         }
         frame->resizeDocks({bar}, {manager->sizeHint().height()}, Qt::Vertical);
+    });
+    // The SFR bar with the chip's registers read from the simulator, and a
+    // watch list beside it.
+    RegisterScene(QStringLiteral("sfr-bar"), [](CPLOVERApp &app) {
+        VIREO8031_PutSFR(0xE0, 0x5A);
+        VIREO8031_PutSFR(0xD0, 0x81);
+        VIREO8031_PutSFR(0x90, 0x3C);
+        VIREO8031_PutIDataMem(0x25, 0x08);
+        VIREO8031_PutIDataMem(0x30, 0x2A);
+        ZIDEFrameWnd *frame = app.mainFrame();
+        DockingBar *bar = frame->bar(SfrBarId);
+        auto *manager = bar != nullptr ? bar->findChild<ZSfrManager *>() : nullptr;
+        if (manager == nullptr)
+            return;
+        AddWatch(std::make_unique<MEMVAL>(app.memoryPages(), IDataSpace, "flag", 0x25, "", 3, 0, 0));
+        AddWatch(std::make_unique<MEMVAL>(app.memoryPages(), IDataSpace, "count", 0x30, "", -1, 0, 0));
+        AddWatch(std::make_unique<MEMVAL>(app.memoryPages(), XDataSpace, "buffer", 0x1000, "", -1, 0, 1));
+        bar->show();
+        for (ZValueListTree *list : {static_cast<ZValueListTree *>(manager->sfrTree()),
+                                     static_cast<ZValueListTree *>(manager->watchTree())}) {
+            list->Rebuild();
+            list->Upload();
+        }
+        // The second read shows what changed since the first.
+        VIREO8031_PutSFR(0x90, 0xC3);
+        manager->sfrTree()->Upload();
+        frame->resizeDocks({bar}, {260}, Qt::Vertical);
+    });
+    RegisterScene(QStringLiteral("watch-dialog"), [](CPLOVERApp &app) {
+        auto *dialog = new CWatchDlg(app.mainFrame());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->name = "flag";
+        dialog->addressText = "2BH";
+        dialog->space = IDataSpace;
+        dialog->bitNumber = 3;
+        dialog->show();
     });
 }
 

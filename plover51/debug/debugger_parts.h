@@ -1,7 +1,7 @@
 #pragma once
 // The debugger's windows and lists plugged into the main IDE: the memory
 // page caches (owned by the application), the breakpoints in force, the
-// memory bar with its commands, the Breakpoints dialog, and the line marks
+// memory bar with its commands, the SFR bar with its SFR and watch lists, the Breakpoints dialog, and the line marks
 // in the open sources. One per program, made before the application starts.
 
 #include "plover51/debug/breakpoints.h"
@@ -17,6 +17,7 @@ namespace plover51 {
 class CPLOVERApp;
 class ZIDEFrameWnd;
 class ZMemPageManager;
+class ZSfrManager;
 
 class DebuggerParts {
 public:
@@ -31,6 +32,8 @@ public:
     Breakpoints &breakpoints() { return breakpoints_; }
     // The memory bar's content, once the frame is made.
     ZMemPageManager *memoryBar() const;
+    // The SFR bar's content, once the frame is made.
+    ZSfrManager *sfrBar() const;
 
     // The text of a line of a source (1-based): from its open document, else
     // from the file; empty when the line does not exist.
@@ -50,6 +53,7 @@ private:
     std::unique_ptr<EditorMarks> marks_;
     Breakpoints breakpoints_;
     QPointer<ZMemPageManager> memoryBar_;
+    QPointer<ZSfrManager> sfrBar_;
 };
 
 // The screenshot scenes of the debugger's windows.

@@ -65,6 +65,7 @@ public:
     MEMVAL &operator=(const MEMVAL &) = delete;
 
     const std::string &name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
     // The SFR a bit belongs to when it was given as register and bit.
     const std::string &registerName() const { return registerName_; }
     std::uint16_t address() const { return address_; }

@@ -125,6 +125,9 @@ ProjectParts::ProjectParts(CPLOVERApp &app, DebuggerParts *debugger) : app_(app)
     hooks.activeProjectPath = [this] { return active_ != nullptr ? active_->project().path() : std::string(); };
     hooks.activeBreakpointList = [this] { return active_ != nullptr ? &active_->project().breakpoints() : nullptr; };
     hooks.activeWatchList = [this] { return active_ != nullptr ? &active_->project().watches() : nullptr; };
+    hooks.activeProcessor = [this] {
+        return active_ != nullptr ? std::optional<int>(active_->project().GetProcessor()) : std::nullopt;
+    };
     hooks.closeAllProjects = [this, previous = hooks.closeAllProjects](bool ask) {
         return CloseAllProjects(ask) && (!previous || previous(ask));
     };
@@ -302,6 +305,7 @@ ProjectParts::~ProjectParts()
     hooks.activeProjectPath = nullptr;
     hooks.activeBreakpointList = nullptr;
     hooks.activeWatchList = nullptr;
+    hooks.activeProcessor = nullptr;
     hooks.closeAllProjects = nullptr;
     for (const auto &[slot, work] : BarCommands)
         app_.hooks().commands.*slot = nullptr;

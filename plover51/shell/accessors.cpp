@@ -2,6 +2,7 @@
 
 #include "optbox51/optbox51.h"
 #include "plover51/debug/record_version.h"
+#include "plover51/debug/sfr_file.h"
 #include "plover51/shell/doc_templates.h"
 #include "plover51/shell/ide_frame.h"
 #include "plover51/shell/message_boxes.h"
@@ -149,7 +150,15 @@ MEMVAL *GetFirstSfr(std::size_t &position)
 }
 
 MEMVAL *GetNextSfr(std::size_t &position) { return at(app().sfrList(), position); }
-std::string GetSfrFileName() { return app().settings().sfrFile; }
+std::string GetSfrFileName()
+{
+    if (!app().settings().sfrFile.empty())
+        return app().settings().sfrFile;
+    constexpr int DefaultProcessor = 51;
+    const auto &processor = app().hooks().project.activeProcessor;
+    return SfrDefinitionPath(GetIncludeDirectory(),
+                             processor ? processor().value_or(DefaultProcessor) : DefaultProcessor);
+}
 void AddWatch(std::unique_ptr<MEMVAL> value) { activeWatches().push_back(std::move(value)); }
 
 void InsertWatchAfter(std::unique_ptr<MEMVAL> value, const MEMVAL *after)

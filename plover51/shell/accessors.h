@@ -59,6 +59,9 @@ void DeleteFirstSfr();
 MEMVAL *FindSfr(const std::string &name);
 MEMVAL *GetFirstSfr(std::size_t &position);
 MEMVAL *GetNextSfr(std::size_t &position);
+// The "SFR File" setting; when it is empty, sfr<n>.inc in the Include
+// Directory, n being the active executable project's processor (51
+// without one).
 std::string GetSfrFileName();
 // The watches of the active executable project, else the default watches
 // the settings database keeps.

@@ -40,6 +40,9 @@ struct ProjectHooks {
     // The active executable project's lists, or null.
     std::function<WatchList *()> activeWatchList;
     std::function<BreakpointList *()> activeBreakpointList;
+    // The "Processor" of the active executable project's C options; none
+    // without an active executable project.
+    std::function<std::optional<int>()> activeProcessor;
     // Makes the project documents of the project template.
     platform::DocumentTemplate::DocumentFactory projectDocuments;
     // The Tool Chain changed: the executable projects' trees are filled
@@ -76,6 +79,9 @@ struct DebugHooks {
     // runs, loaded and shown where a session stops or starts.
     std::function<void()> markSfrViewsStale;
     std::function<void()> showSfrViews;
+    // The SFR bar takes the application's SFR definition file and reads
+    // its SFR list again when the file is another.
+    std::function<void()> takeSfrFile;
 };
 
 // The open projects as a workspace keeps them: their paths in tab order,

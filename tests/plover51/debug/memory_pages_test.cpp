@@ -1,4 +1,5 @@
 #include "plover51/debug/mem_page_cache.h"
+#include "plover51/debug/watch_address.h"
 #include "target_fixture.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,39 @@ TEST_F(SimulatorPagesTest, PagesAreReadOnceAndAgainAfterTheyGoStale)
     value->MarkStale();
     value->Refresh();
     EXPECT_EQ(value->previousValue(), 0x11) << "nothing happens while the application closes";
+}
+
+TEST_F(SimulatorPagesTest, ABitWatchAt2BHFollowsTheChipsByte25H)
+{
+    load("        org 0\n"
+         "        setb 2bh\n"
+         "        clr 2bh\n"
+         "halt:   sjmp halt\n");
+    // As the Watch dialog makes it from "2BH" with Bit and Internal Data.
+    const WatchCheck check = CheckWatchAddress("2BH", IDataSpace, WatchWidth::Bit);
+    ASSERT_EQ(check.error, "");
+    EXPECT_EQ(check.place.address, 0x25);
+    const auto flag = watch(&caches, IDataSpace, check.place.address, 0, check.place.bitNumber);
+    flag->Refresh();
+    EXPECT_EQ(flag->BitValue(), 0);
+
+    answer(VIREO8031_StepInto);
+    flag->MarkStale();
+    flag->Refresh();
+    EXPECT_EQ(flag->BitValue(), 1);
+    EXPECT_EQ(flag->value(), 0x08);
+    EXPECT_TRUE(flag->Changed());
+
+    answer(VIREO8031_StepInto);
+    flag->MarkStale();
+    flag->Refresh();
+    EXPECT_EQ(flag->BitValue(), 0);
+
+    // Set from the list: bit 3 of byte 25H and nothing else.
+    flag->SetBit(true);
+    flag->WriteBack();
+    EXPECT_EQ(VIREO8031_GetIDataMem(0x25), 0x08);
+    EXPECT_EQ(VIREO8031_GetIDataMem(0x28), 0x00);
 }
 
 TEST_F(SimulatorPagesTest, AWordIsReadFromTwoPagesAndWrittenBackToThem)
