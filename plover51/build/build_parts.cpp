@@ -5,6 +5,7 @@
 #include "platform/qt/document_manager.h"
 #include "platform/qt/document_template.h"
 #include "plover51/build/build_target.h"
+#include "plover51/build/toolchain_target_dialog.h"
 #include "plover51/editor/line_markers.h"
 #include "plover51/editor/source_doc.h"
 #include "plover51/output/output_panes.h"
@@ -77,6 +78,7 @@ BuildParts::BuildParts(CPLOVERApp &app, ProjectParts &projects)
             return std::nullopt;
         return output;
     };
+    commandSlots.toolchainOptions = [this] { OnToolchainTargetOptions(); };
     app_.hooks().frameCreated = [this, previous = app_.hooks().frameCreated](ZIDEFrameWnd &frame) {
         if (previous)
             previous(frame);
@@ -88,9 +90,27 @@ BuildParts::~BuildParts()
 {
     CommandSlots &commandSlots = app_.hooks().commands;
     for (auto *slot : {&commandSlots.build, &commandSlots.makeLibrary, &commandSlots.rebuildAll, &commandSlots.clean,
-                       &commandSlots.projectCompileOptions, &commandSlots.projectAssemblyOptions})
+                       &commandSlots.projectCompileOptions, &commandSlots.projectAssemblyOptions,
+                       &commandSlots.toolchainOptions})
         *slot = nullptr;
     commandSlots.runPreprocessor = nullptr;
+}
+
+void BuildParts::OnToolchainTargetOptions()
+{
+    CToolchainTargetDlg dialog(app_.mainFrame());
+    dialog.family = GetMicrocontrollerFamily();
+    dialog.target = GetTarget();
+    dialog.toolChain = GetToolChain();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    SetMicrocontrollerFamily(dialog.family);
+    SetTarget(dialog.target);
+    SetToolChain(dialog.toolChain);
+    if (const auto &take = app_.hooks().debug.takeSfrFile)
+        take();
+    if (ZIDEFrameWnd *frame = app_.mainFrame())
+        platform::postMessage(frame->handle(), WM_UPDATE_TTY_TABS);
 }
 
 void BuildParts::refreshSettings()
@@ -220,6 +240,13 @@ void BuildParts::onFrameCreated(ZIDEFrameWnd &frame)
 
 void RegisterBuildScenes()
 {
+    RegisterScene(QStringLiteral("toolchain-target"), [](CPLOVERApp &app) {
+        auto *dialog = new CToolchainTargetDlg(app.mainFrame());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->toolChain = GetToolChain();
+        dialog->target = GetTarget();
+        dialog->show();
+    });
     // A lone source built for real: the Build pane after the build.
     RegisterScene(QStringLiteral("build-lone-file"), [](CPLOVERApp &app) {
         ZIDEFrameWnd *frame = app.mainFrame();

@@ -38,6 +38,9 @@ public:
     std::string BuiltHexFile() const;
     void OnRebuildAll();
     void OnClean();
+    // Toolchain / Target Options: after OK the family, target and tool
+    // chain are set, in that order, and the SFR bar takes its file again.
+    void OnToolchainTargetOptions();
 
     // Shows an error file (extension .err) in the error document; null when
     // it is not one or cannot be shown.

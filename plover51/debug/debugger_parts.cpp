@@ -288,8 +288,14 @@ void RegisterDebuggerScenes()
         }
         // The second read shows what changed since the first.
         VIREO8031_PutSFR(0x90, 0xC3);
-        manager->sfrTree()->Upload();
-        frame->resizeDocks({bar}, {260}, Qt::Vertical);
+        ZSfrTree *sfrs = manager->sfrTree();
+        sfrs->Upload();
+        const std::vector<MEMVAL *> entries = sfrs->Entries();
+        for (std::size_t row = 0; row < entries.size(); ++row)
+            if (entries[row]->name() == "P1")
+                sfrs->scrollToItem(sfrs->topLevelItem(static_cast<int>(row)), QAbstractItemView::PositionAtTop);
+        frame->bar(OutputBarId)->hide();
+        frame->resizeDocks({bar}, {300}, Qt::Vertical);
     });
     RegisterScene(QStringLiteral("watch-dialog"), [](CPLOVERApp &app) {
         auto *dialog = new CWatchDlg(app.mainFrame());

@@ -10,6 +10,9 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace plover51 {
 
@@ -65,6 +68,14 @@ int ZValueListTree::valueColumn() const { return option(cmd::ShowAddressesOption
 
 int ZValueListTree::previousColumn() const { return option(cmd::ShowPreviousValueOption) ? valueColumn() + 1 : -1; }
 
+QSize ZValueListTree::sizeHint() const
+{
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < columnCount(); ++c)
+        width += columnWidth(c);
+    return {width, ZDebugTreeCtrl::sizeHint().height()};
+}
+
 void ZValueListTree::SetupColumns()
 {
     QStringList labels{QStringLiteral("Name")};
@@ -75,9 +86,11 @@ void ZValueListTree::SetupColumns()
         labels << QStringLiteral("Previous Value");
     setColumnCount(static_cast<int>(labels.size()));
     setHeaderLabels(labels);
-    setColumnWidth(NameColumn, NameWidth);
-    for (int c = 1; c < columnCount(); ++c)
-        setColumnWidth(c, ColumnWidth);
+    // No narrower than a label: "Previous Value" stays whole.
+    const QFontMetrics metrics = header()->fontMetrics();
+    for (int c = 0; c < columnCount(); ++c)
+        setColumnWidth(c, std::max(c == NameColumn ? NameWidth : ColumnWidth,
+                                   metrics.horizontalAdvance(labels[c]) + 2 * metrics.averageCharWidth() + 8));
 }
 
 void ZValueListTree::ResetColumns()

@@ -30,6 +30,9 @@ public:
     int valueColumn() const;
     int previousColumn() const;
 
+    // Room for every column and a few rows.
+    QSize sizeHint() const override;
+
     void SetupColumns();
     // Every column but the first goes, the columns are set up again and
     // the rows rebuilt.
