@@ -260,6 +260,16 @@ TEST_F(SfrWindowsTest, AWatchIsAddedFlippedRenamedAndDeleted)
     doubleClick(list, 1, list.valueColumn());
     EXPECT_EQ(VIREO8031_GetIDataMem(0x30), 0x1A);
 
+    // Renamed in place; an empty name asks to delete, and No keeps the name.
+    list.topLevelItem(1)->setText(ZValueListTree::NameColumn, "counter");
+    EXPECT_EQ(list.Entries()[1]->name(), "counter");
+    prompter.clear();
+    prompter.answer(platform::Answer::No);
+    list.topLevelItem(1)->setText(ZValueListTree::NameColumn, "");
+    pump();
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Would you like to delete \"counter\" ?"}));
+    EXPECT_EQ(list.topLevelItem(1)->text(ZValueListTree::NameColumn), "counter");
+
     // Delete asks first; No keeps it.
     prompter.clear();
     prompter.answer(platform::Answer::No);
@@ -271,7 +281,7 @@ TEST_F(SfrWindowsTest, AWatchIsAddedFlippedRenamedAndDeleted)
     EXPECT_EQ(boxTexts(),
               (std::vector<std::string>{"Would you like to delete \"ready\" ?", "Would you like to delete \"ready\" ?"}));
     ASSERT_EQ(list.Entries().size(), 1u);
-    EXPECT_EQ(list.Entries()[0]->name(), "count");
+    EXPECT_EQ(list.Entries()[0]->name(), "counter");
     EXPECT_EQ(list.topLevelItemCount(), 1);
 }
 
