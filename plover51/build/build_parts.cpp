@@ -89,9 +89,9 @@ BuildParts::BuildParts(CPLOVERApp &app, ProjectParts &projects)
 BuildParts::~BuildParts()
 {
     CommandSlots &commandSlots = app_.hooks().commands;
-    for (auto *slot : {&commandSlots.build, &commandSlots.makeLibrary, &commandSlots.rebuildAll, &commandSlots.clean,
-                       &commandSlots.projectCompileOptions, &commandSlots.projectAssemblyOptions,
-                       &commandSlots.toolchainOptions})
+    for (auto *slot :
+         {&commandSlots.build, &commandSlots.makeLibrary, &commandSlots.rebuildAll, &commandSlots.clean,
+          &commandSlots.projectCompileOptions, &commandSlots.projectAssemblyOptions, &commandSlots.toolchainOptions})
         *slot = nullptr;
     commandSlots.runPreprocessor = nullptr;
 }

@@ -21,8 +21,9 @@ struct Chain {
     const char *text;
 };
 constexpr Chain Chains[] = {
-    {"Plover51 v4 toolchain", "Intel 8051 family\r\nPlover51 v4 toolchain\r\nC compiler, relative assembler, OMF-51 "
-                              "linker, chip simulator\r\nProject support"},
+    {"Plover51 v4 toolchain",
+     "Intel 8051 family\r\nPlover51 v4 toolchain\r\nC compiler, relative assembler, OMF-51 "
+     "linker, chip simulator\r\nProject support"},
     {"Plover51 v1-v3 toolchain", "Intel 8051 family\r\nPlover51 v1-v3 toolchain\r\nabsolute assembler, chip simulator"},
 };
 
@@ -37,7 +38,10 @@ constexpr Target Targets[] = {
 };
 
 // The edits show the texts' CR LF as line breaks.
-QString shown(const char *text) { return QString::fromLatin1(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+QString shown(const char *text)
+{
+    return QString::fromLatin1(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
 
 QPlainTextEdit *description(const char *id, QWidget *parent)
 {

@@ -281,8 +281,8 @@ void RegisterDebuggerScenes()
         AddWatch(std::make_unique<MEMVAL>(app.memoryPages(), IDataSpace, "count", 0x30, "", -1, 0, 0));
         AddWatch(std::make_unique<MEMVAL>(app.memoryPages(), XDataSpace, "buffer", 0x1000, "", -1, 0, 1));
         bar->show();
-        for (ZValueListTree *list : {static_cast<ZValueListTree *>(manager->sfrTree()),
-                                     static_cast<ZValueListTree *>(manager->watchTree())}) {
+        for (ZValueListTree *list :
+             {static_cast<ZValueListTree *>(manager->sfrTree()), static_cast<ZValueListTree *>(manager->watchTree())}) {
             list->Rebuild();
             list->Upload();
         }

@@ -155,8 +155,8 @@ WatchList LoadSfrDefinitionFile(const std::string &path, MemoryPages *pages)
     if (!file.ok())
         return list;
     for (SfrDefinition &d : ParseSfrDefinitions(file.bytes))
-        list.push_back(std::make_unique<MEMVAL>(pages, d.space, std::move(d.name), d.address,
-                                                std::move(d.registerName), d.bitNumber, d.bitAddress, 0));
+        list.push_back(std::make_unique<MEMVAL>(pages, d.space, std::move(d.name), d.address, std::move(d.registerName),
+                                                d.bitNumber, d.bitAddress, 0));
     return list;
 }
 

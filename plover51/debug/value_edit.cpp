@@ -61,13 +61,14 @@ const char *ValueLimitMessage(const MEMVAL &entry, long long value, ValueList li
     const bool sfr = list == ValueList::Sfr;
     if (entry.IsBit())
         return value == 0 || value == 1 ? nullptr : "Bit value should be either 0 or 1";
-    if (entry.IsWord())
-        return value >= 0 && value <= 0xFFFF ? nullptr
-            : sfr ? "Word value should be between 0x00 .. 0xFFFF"
-                  : "Word value should be in the range [0x00..0xFFFF]";
-    return value >= 0 && value <= 0xFF ? nullptr
-        : sfr ? "Byte value should be between 0x00 .. 0xFF"
-              : "Byte value should be in the range [0x00..0xFF]";
+    if (entry.IsWord()) {
+        if (value >= 0 && value <= 0xFFFF)
+            return nullptr;
+        return sfr ? "Word value should be between 0x00 .. 0xFFFF" : "Word value should be in the range [0x00..0xFFFF]";
+    }
+    if (value >= 0 && value <= 0xFF)
+        return nullptr;
+    return sfr ? "Byte value should be between 0x00 .. 0xFF" : "Byte value should be in the range [0x00..0xFF]";
 }
 
 }  // namespace plover51

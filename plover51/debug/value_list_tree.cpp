@@ -89,8 +89,9 @@ void ZValueListTree::SetupColumns()
     // No narrower than a label: "Previous Value" stays whole.
     const QFontMetrics metrics = header()->fontMetrics();
     for (int c = 0; c < columnCount(); ++c)
-        setColumnWidth(c, std::max(c == NameColumn ? NameWidth : ColumnWidth,
-                                   metrics.horizontalAdvance(labels[c]) + 2 * metrics.averageCharWidth() + 8));
+        setColumnWidth(c,
+                       std::max(c == NameColumn ? NameWidth : ColumnWidth,
+                                metrics.horizontalAdvance(labels[c]) + 2 * metrics.averageCharWidth() + 8));
 }
 
 void ZValueListTree::ResetColumns()

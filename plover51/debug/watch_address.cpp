@@ -67,8 +67,8 @@ WatchCheck CheckWatchAddress(std::string_view addressText, int space, WatchWidth
         return refuse("Address should be in range [0x80..0xFF]");
     if (width == WatchWidth::Word && address == 0xFFFF)
         return refuse("Word addresses should be in the range [0x0000..0xFFFE]");
-    return WatchCheck{{}, WatchPlace{static_cast<std::uint16_t>(address), bit ? bitNumber : -1, space,
-                                     width == WatchWidth::Word}};
+    return WatchCheck{
+        {}, WatchPlace{static_cast<std::uint16_t>(address), bit ? bitNumber : -1, space, width == WatchWidth::Word}};
 }
 
 }  // namespace plover51

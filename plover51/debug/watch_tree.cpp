@@ -26,6 +26,12 @@ std::vector<MEMVAL *> ZWatchTree::Entries() const
     return entries;
 }
 
+std::unique_ptr<MEMVAL> ZWatchTree::newWatch(const CWatchDlg &dialog) const
+{
+    return std::make_unique<MEMVAL>(pages_, dialog.space, dialog.name, static_cast<std::uint16_t>(dialog.address),
+                                    std::string(), dialog.bitNumber, 0, dialog.twoBytes ? 1 : 0);
+}
+
 MEMVAL *ZWatchTree::editWatch(MEMVAL &entry)
 {
     CWatchDlg dialog(this);
@@ -45,9 +51,7 @@ MEMVAL *ZWatchTree::editWatch(MEMVAL &entry)
         entry.SetName(dialog.name);
     } else {
         // Another place: a record of its own, referencing its own page.
-        auto replacement = std::make_unique<MEMVAL>(pages_, dialog.space, dialog.name,
-                                                     static_cast<std::uint16_t>(dialog.address), std::string(),
-                                                     dialog.bitNumber, 0, dialog.twoBytes ? 1 : 0);
+        std::unique_ptr<MEMVAL> replacement = newWatch(dialog);
         result = replacement.get();
         InsertWatchAfter(std::move(replacement), &entry);
         RemoveWatch(&entry);
@@ -85,8 +89,7 @@ void ZWatchTree::OnAddWatch()
     dialog.twoBytes = false;
     if (dialog.exec() != QDialog::Accepted)
         return;
-    auto watch = std::make_unique<MEMVAL>(pages_, dialog.space, dialog.name, static_cast<std::uint16_t>(dialog.address),
-                                          std::string(), dialog.bitNumber, 0, dialog.twoBytes ? 1 : 0);
+    std::unique_ptr<MEMVAL> watch = newWatch(dialog);
     if (MEMVAL *selected = EntryAt(currentIndex().isValid() ? currentIndex().row() : -1))
         InsertWatchAfter(std::move(watch), selected);
     else
@@ -123,7 +126,8 @@ bool ZWatchTree::OnCommand(int id)
 void ZWatchTree::AddContextMenuItems(QMenu &menu, const QPoint &point)
 {
     for (const auto &[id, text] : {std::pair{cmd::AddWatch, "Add Watch"}, std::pair{cmd::DeleteWatch, "Delete Watch"}})
-        connect(menu.addAction(QString::fromLatin1(text)), &QAction::triggered, this, [this, id = id] { OnCommand(id); });
+        connect(menu.addAction(QString::fromLatin1(text)), &QAction::triggered, this,
+                [this, id = id] { OnCommand(id); });
     ZValueListTree::AddContextMenuItems(menu, point);
 }
 

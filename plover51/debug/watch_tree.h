@@ -31,6 +31,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // A watch where the dialog placed it: no register, no bit address.
+    std::unique_ptr<MEMVAL> newWatch(const CWatchDlg &dialog) const;
     // The Watch dialog on the entry; the entry after OK (made anew when its
     // place changed), null after Cancel.
     MEMVAL *editWatch(MEMVAL &entry);

@@ -12,7 +12,10 @@ using namespace plover51;
 
 namespace {
 
-SfrDefinition byteAt(std::string name, std::uint16_t address) { return {std::move(name), {}, address, -1, 0, SfrSpace}; }
+SfrDefinition byteAt(std::string name, std::uint16_t address)
+{
+    return {std::move(name), {}, address, -1, 0, SfrSpace};
+}
 
 }  // namespace
 
@@ -32,10 +35,11 @@ TEST(SfrDefinitionFile, EachLineReadsOrIsSkipped)
          {byteAt("B", 0xF0), byteAt("psw", 0xD0), {"F0", "psw", 0xD0, 5, 0, SfrSpace}}},
         // A register bit up to 15; beyond it the text before the dot is the
         // bit address.
-        {"ACC data 0E0H\nHI bit ACC.15\nX bit 0E1H.16", {byteAt("ACC", 0xE0), {"HI", "ACC", 0xE0, 15, 0, SfrSpace},
-                                                            {"X", "", 0xE0, 1, 0xE1, SfrSpace}}},
+        {"ACC data 0E0H\nHI bit ACC.15\nX bit 0E1H.16",
+         {byteAt("ACC", 0xE0), {"HI", "ACC", 0xE0, 15, 0, SfrSpace}, {"X", "", 0xE0, 1, 0xE1, SfrSpace}}},
         // Bits 00-7F lie in the bytes 20H-2FH of internal data.
-        {"FLAG bit 2BH\nLAST bit 7FH", {{"FLAG", "", 0x25, 3, 0x2B, IDataSpace}, {"LAST", "", 0x2F, 7, 0x7F, IDataSpace}}},
+        {"FLAG bit 2BH\nLAST bit 7FH",
+         {{"FLAG", "", 0x25, 3, 0x2B, IDataSpace}, {"LAST", "", 0x2F, 7, 0x7F, IDataSpace}}},
         // Malformed: too few words, a dotted or bad number, an unknown kind,
         // a register not defined before, an address beyond the SFRs, a
         // commented-out word.
@@ -108,10 +112,16 @@ TEST(WatchDialogCheck, AddressSpaceAndWidthFitTogether)
         {"20.8", IDataSpace, W::Bit, "Invalid address", {}},
         {"2G.1", IDataSpace, W::Bit, "Invalid address", {}},
         {"ACC", SfrSpace, W::Byte, "Invalid address", {}},
-        {"0x90", IDataSpace, W::Bit,
-         "Address implies bit-addressible SFR memory but the \"Sfr\" button is not active", {}},
-        {"0x25", SfrSpace, W::Bit,
-         "Address implies bit-addressible internal memory but the \"Internal\" button is not active", {}},
+        {"0x90",
+         IDataSpace,
+         W::Bit,
+         "Address implies bit-addressible SFR memory but the \"Sfr\" button is not active",
+         {}},
+        {"0x25",
+         SfrSpace,
+         W::Bit,
+         "Address implies bit-addressible internal memory but the \"Internal\" button is not active",
+         {}},
         {"0x10000", XDataSpace, W::Byte, "Address should be in the range [0x0000..0xFFFF]", {}},
         {"0x100", IDataSpace, W::Byte, "Address should be in the range [0x00..0xFF]", {}},
         {"0x100.1", SfrSpace, W::Bit, "Address should be in the range [0x00..0xFF]", {}},
@@ -134,8 +144,8 @@ TEST(ValueEdits, TheSfrListReadsHexadecimal)
         const char *text;
         std::optional<long long> value;
     } cases[] = {
-        {"1A", 0x1A}, {"0x1A", 0x1A}, {" ff ", 0xFF}, {"10", 0x10}, {"100", 0x100}, {"", std::nullopt},
-        {"1Z", std::nullopt}, {"-1", std::nullopt},
+        {"1A", 0x1A},   {"0x1A", 0x1A},     {" ff ", 0xFF},       {"10", 0x10},
+        {"100", 0x100}, {"", std::nullopt}, {"1Z", std::nullopt}, {"-1", std::nullopt},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ReadSfrValueText(c.text), c.value) << c.text;
@@ -148,12 +158,16 @@ TEST(ValueEdits, TheWatchListReadsDecimalFirst)
         bool hexColumn;
         std::optional<long long> value;
     } cases[] = {
-        {"10", false, 10},   {"10", true, 10},
+        {"10", false, 10},
+        {"10", true, 10},
         // Not wholly decimal: in a decimal column the number that starts it,
         // in a hexadecimal column the hexadecimal reading.
-        {"1A", false, 1},    {"1A", true, 0x1A},
-        {"0x1A", true, 0x1A}, {"AB", false, 0xAB},
-        {"-3", false, -3},   {"", false, std::nullopt},
+        {"1A", false, 1},
+        {"1A", true, 0x1A},
+        {"0x1A", true, 0x1A},
+        {"AB", false, 0xAB},
+        {"-3", false, -3},
+        {"", false, std::nullopt},
         {"xyz", true, std::nullopt},
     };
     for (const auto &c : cases)

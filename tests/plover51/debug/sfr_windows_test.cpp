@@ -202,8 +202,9 @@ TEST_F(SfrWindowsTest, ShowAddressesAndPreviousValueSwitchTheColumnsOfBothLists)
     QStringList texts;
     for (const QAction *a : menu.actions())
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isChecked() ? "*" : ""));
-    EXPECT_EQ(texts, (QStringList{"Add Watch", "Delete Watch", "Change Value", "Refresh Watch", "Upload Watches",
-                                  "Download Watches", "-", "Hex*", "Show Addresses", "Show Previous Value", "-"}));
+    EXPECT_EQ(texts,
+              (QStringList{"Add Watch", "Delete Watch", "Change Value", "Refresh Watch", "Upload Watches",
+                           "Download Watches", "-", "Hex*", "Show Addresses", "Show Previous Value", "-"}));
 }
 
 TEST_F(SfrWindowsTest, AWatchIsAddedFlippedRenamedAndDeleted)
@@ -217,8 +218,8 @@ TEST_F(SfrWindowsTest, AWatchIsAddedFlippedRenamedAndDeleted)
     // "20.3" names a bit: refused while "1 Byte" is chosen.
     fillWatchDialog("flag", "20.3", 1101, 1104);
     list.OnCommand(cmd::AddWatch);
-    EXPECT_EQ(boxTexts(), (std::vector<std::string>{
-                              "Address implies bit variable but the \"Bit\" button is not active"}));
+    EXPECT_EQ(boxTexts(),
+              (std::vector<std::string>{"Address implies bit variable but the \"Bit\" button is not active"}));
     EXPECT_TRUE(list.Entries().empty());
 
     fillWatchDialog("flag", "2BH", 1101, 1106);
@@ -278,8 +279,9 @@ TEST_F(SfrWindowsTest, AWatchIsAddedFlippedRenamedAndDeleted)
     QTest::keyClick(&list, Qt::Key_Delete);
     EXPECT_EQ(list.Entries().size(), 2u);
     QTest::keyClick(&list, Qt::Key_Delete);
-    EXPECT_EQ(boxTexts(),
-              (std::vector<std::string>{"Would you like to delete \"ready\" ?", "Would you like to delete \"ready\" ?"}));
+    EXPECT_EQ(
+        boxTexts(),
+        (std::vector<std::string>{"Would you like to delete \"ready\" ?", "Would you like to delete \"ready\" ?"}));
     ASSERT_EQ(list.Entries().size(), 1u);
     EXPECT_EQ(list.Entries()[0]->name(), "counter");
     EXPECT_EQ(list.topLevelItemCount(), 1);
