@@ -264,9 +264,10 @@ void RegisterDebuggerScenes()
         }
         frame->resizeDocks({bar}, {manager->sizeHint().height()}, Qt::Vertical);
     });
-    // The SFR bar with the chip's registers read from the simulator, and a
-    // watch list beside it.
-    RegisterScene(QStringLiteral("sfr-bar"), [](CPLOVERApp &app) {
+    // The SFR bar with the chip's registers read from the simulator and
+    // read again after P1 and a watched byte changed; the SFR tab or the
+    // Watch tab in front.
+    const auto showSfrBar = [](CPLOVERApp &app, int tab) {
         VIREO8031_PutSFR(0xE0, 0x5A);
         VIREO8031_PutSFR(0xD0, 0x81);
         VIREO8031_PutSFR(0x90, 0x3C);
@@ -281,22 +282,26 @@ void RegisterDebuggerScenes()
         AddWatch(std::make_unique<MEMVAL>(app.memoryPages(), IDataSpace, "count", 0x30, "", -1, 0, 0));
         AddWatch(std::make_unique<MEMVAL>(app.memoryPages(), XDataSpace, "buffer", 0x1000, "", -1, 0, 1));
         bar->show();
+        manager->tabs()->setCurrentIndex(tab);
+        ZSfrTree *sfrs = manager->sfrTree();
         for (ZValueListTree *list :
-             {static_cast<ZValueListTree *>(manager->sfrTree()), static_cast<ZValueListTree *>(manager->watchTree())}) {
+             {static_cast<ZValueListTree *>(sfrs), static_cast<ZValueListTree *>(manager->watchTree())}) {
             list->Rebuild();
             list->Upload();
         }
-        // The second read shows what changed since the first.
         VIREO8031_PutSFR(0x90, 0xC3);
-        ZSfrTree *sfrs = manager->sfrTree();
+        VIREO8031_PutIDataMem(0x30, 0x2B);
         sfrs->Upload();
+        manager->watchTree()->Upload();
         const std::vector<MEMVAL *> entries = sfrs->Entries();
         for (std::size_t row = 0; row < entries.size(); ++row)
             if (entries[row]->name() == "P1")
                 sfrs->scrollToItem(sfrs->topLevelItem(static_cast<int>(row)), QAbstractItemView::PositionAtTop);
         frame->bar(OutputBarId)->hide();
         frame->resizeDocks({bar}, {300}, Qt::Vertical);
-    });
+    };
+    RegisterScene(QStringLiteral("sfr-bar"), [showSfrBar](CPLOVERApp &app) { showSfrBar(app, 0); });
+    RegisterScene(QStringLiteral("watch-list"), [showSfrBar](CPLOVERApp &app) { showSfrBar(app, 1); });
     RegisterScene(QStringLiteral("watch-dialog"), [](CPLOVERApp &app) {
         auto *dialog = new CWatchDlg(app.mainFrame());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
