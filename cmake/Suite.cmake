@@ -16,6 +16,22 @@ if(SUITE_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# The sanitizer trees at -O1 with line tables only, as the sanitizers'
+# guides advise: reports keep their file:line stacks and each compile takes
+# half the time.
+if(SUITE_SANITIZE)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(suite_line_tables -gline-tables-only)
+  else()
+    set(suite_line_tables -g1)
+  endif()
+  foreach(lang C CXX)
+    foreach(type RELEASE RELWITHDEBINFO)
+      set(CMAKE_${lang}_FLAGS_${type} "-O1 ${suite_line_tables} -DNDEBUG")
+    endforeach()
+  endforeach()
+endif()
+
 if(SUITE_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
