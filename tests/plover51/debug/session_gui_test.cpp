@@ -10,6 +10,7 @@
 #include "plover51/editor/line_markers.h"
 #include "plover51/editor/source_doc.h"
 #include "plover51/editor/source_view.h"
+#include "plover51/output/output_panes.h"
 #include "plover51/output/output_parts.h"
 #include "plover51/project/project.h"
 #include "plover51/project/project_parts.h"
@@ -39,7 +40,7 @@ using namespace std::chrono_literals;
 
 // main.asm: the entry at 0000H; line 14 counts for ever.
 const char *const MainModule = "; Says OK, then counts in 30H.\n"
-                               "\tEXTRN\tCODE (send)\n"
+                               "\tEXTRN\tCODE send\n"
                                "SP\tDATA\t81H\n"
                                "SCON\tDATA\t98H\n"
                                "P1\tDATA\t90H\n"
@@ -111,10 +112,12 @@ protected:
             project.SetDefaultAsmIncludeDirectory();
             project.SetDefaultCOptions();
             project.SetDefaultCIncludeDirectories();
-            project.SetDebugInfo(true);
             ASSERT_TRUE(project.DoSave(project.path()));
         }
-        ASSERT_NE(projects->OpenProject(folder + "/hello.zpr"), nullptr);
+        CExecutableProject *opened = projects->OpenProject(folder + "/hello.zpr");
+        ASSERT_NE(opened, nullptr);
+        opened->SetDebugInfo(true);
+        ASSERT_TRUE(opened->IsDebugInfoEnabled());
         main = folder + "/main.asm";
         ASSERT_NE(app->documents().openDocumentFile(QString::fromStdString(main)), nullptr);
         pump();
@@ -146,6 +149,14 @@ protected:
         EXPECT_TRUE(eventually([this] { return frame().DebugState() == Paused; }));
         return ExecutionMark().line;
     }
+    // The boxes shown and the Build pane, for a failure's message.
+    std::string said() const
+    {
+        std::string text;
+        for (const std::string &box : boxTexts())
+            text += box + "\n";
+        return text + output->outputBar()->buildPane()->text().toStdString();
+    }
     std::string markedFile() const { return ExecutionMark().path.toStdString(); }
     void caretTo(int line)
     {
@@ -174,7 +185,7 @@ TEST_F(SessionGuiTest, ADebugSessionOnTheSimulator)
 {
     ASSERT_TRUE(start());
     openProject();
-    ASSERT_TRUE(frame().SetIdeMode(1));
+    ASSERT_TRUE(frame().SetIdeMode(1)) << said();
     EXPECT_EQ(frame().DebugState(), ReadyAtEntry);
     EXPECT_EQ(app->downloadedFile, scratch / "hello/hello.hex");
 
@@ -219,7 +230,7 @@ TEST_F(SessionGuiTest, ADebugSessionOnTheBoard)
     WriteProfileString(QStringLiteral("TTY Settings"), QStringLiteral("COM2 Device"), board.path());
     ASSERT_TRUE(start());
     openProject();
-    ASSERT_TRUE(frame().SetIdeMode(1));
+    ASSERT_TRUE(frame().SetIdeMode(1)) << said();
     EXPECT_EQ(app->downloadedFile, scratch / "hello/hello.hex");
     EXPECT_EQ(frame().DebugState(), ReadyAtEntry);
 
