@@ -184,6 +184,10 @@ DebugSessionParts::DebugSessionParts(CPLOVERApp &app, DebuggerParts &debugger, P
     hooks.debug.stopDebugging = [this] { control_.StopDebugging(); };
     hooks.debug.startSession = [this] { return control_.StartDebugSession(); };
     hooks.debug.buildAndDownload = [this] { return BuildAndDownload(); };
+    hooks.debug.clearSourceMarks = [] {
+        ClearBuildErrorLine();
+        ClearFindLine();
+    };
 
     CommandSlots &work = hooks.commands;
     const auto run = [this](RunCommand command) { return [this, command] { control_.Run(command); }; };
@@ -232,6 +236,7 @@ DebugSessionParts::~DebugSessionParts()
     hooks.debug.stopDebugging = nullptr;
     hooks.debug.startSession = nullptr;
     hooks.debug.buildAndDownload = nullptr;
+    hooks.debug.clearSourceMarks = nullptr;
     CommandSlots &s = hooks.commands;
     for (auto *slot : {&s.runToBreakpoint, &s.runSkipBreakpoints, &s.stepInto, &s.stepOver, &s.stepOut, &s.runToCursor,
                        &s.toggleBreakpoint, &s.clearBreakpoints, &s.showNextStatement, &s.breakExecution,

@@ -185,9 +185,14 @@ TEST_F(SessionGuiTest, ADebugSessionOnTheSimulator)
 {
     ASSERT_TRUE(start());
     openProject();
+    caretTo(5);
+    platform::Document *document = nullptr;
+    ASSERT_TRUE(FindOpenDocument(app->documents(), QString::fromStdString(main), document));
+    ShowFindLine(qobject_cast<ZSourceView *>(GetFirstView(*document)), 5);
     ASSERT_TRUE(frame().SetIdeMode(1)) << said();
     EXPECT_EQ(frame().DebugState(), ReadyAtEntry);
     EXPECT_EQ(app->downloadedFile, scratch / "hello/hello.hex");
+    EXPECT_EQ(FindMark().line, -1) << "entering DEBUG mode clears the Find in Files mark";
 
     EXPECT_EQ(stopAfter(cmd::StepInto), 7);
     EXPECT_EQ(markedFile(), main);
