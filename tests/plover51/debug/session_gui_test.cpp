@@ -227,6 +227,29 @@ TEST_F(SessionGuiTest, ADebugSessionOnTheSimulator)
     EXPECT_TRUE(boxTexts().empty());
 }
 
+// The older tool chain: a lone file through the absolute assembler, whose
+// map leads to the same lines.
+TEST_F(SessionGuiTest, TheOlderToolChainReachesItsSourceLines)
+{
+    ASSERT_TRUE(start());
+    app->SetToolChain(1);
+    main = scratch.write("lone/blink.asm", "\torg\t0\n"
+                                           "start:\tmov\tp1,#0\n"
+                                           "loop:\tcpl\tp1.0\n"
+                                           "\tsjmp\tloop\n"
+                                           "\tend\n");
+    ASSERT_NE(app->documents().openDocumentFile(QString::fromStdString(main)), nullptr);
+    pump();
+    ASSERT_TRUE(frame().SetIdeMode(1)) << said();
+    EXPECT_EQ(stopAfter(cmd::StepInto), 2);
+    EXPECT_EQ(markedFile(), main);
+    EXPECT_EQ(stopAfter(cmd::StepInto), 3);
+    EXPECT_EQ(stopAfter(cmd::StepOver), 4);
+    caretTo(3);
+    EXPECT_EQ(stopAfter(cmd::RunToCursor), 3);
+    ASSERT_TRUE(frame().SetIdeMode(0));
+}
+
 TEST_F(SessionGuiTest, ADebugSessionOnTheBoard)
 {
     testtools::TestBoard board;
