@@ -305,8 +305,8 @@ void DebugSessionControl::ShowNextStatement()
     DebugSession &session = host_.session();
     if (simulator()) {
         const auto address = static_cast<std::uint16_t>(session.stopPc);
-        host_.setStatus(
-            platform::formatText("Paused at PC=0x%04X [%s]", static_cast<unsigned>(address), Disassemble(address).c_str()));
+        host_.setStatus(platform::formatText("Paused at PC=0x%04X [%s]", static_cast<unsigned>(address),
+                                             Disassemble(address).c_str()));
     }
     if (!session.stopFile.empty()) {
         host_.showExecutionLine(session.stopFile, session.stopLine);
@@ -359,7 +359,8 @@ void DebugSessionControl::OnTargetStopped(std::uintptr_t wParam)
     if (!session.stopFile.empty())
         lineText = host_.openSourceLineText(session.stopFile, session.stopLine);
     if (lineText) {
-        text = platform::formatText("Paused at PC=%04X: %s", static_cast<unsigned>(address), trimmed(*lineText).c_str());
+        text =
+            platform::formatText("Paused at PC=%04X: %s", static_cast<unsigned>(address), trimmed(*lineText).c_str());
     } else if (address != entry() && session.skipExternalCode) {
         if (saved == ReadyAtEntry || saved == BreakRequested) {
             // A Break (or the start) wins over the stepping on.

@@ -136,7 +136,8 @@ private:
 };
 
 // The session's texts.
-inline constexpr const char *NoFileDownloadedText = "No file downloaded to board.\r\nAssemble, download and then try again";
+inline constexpr const char *NoFileDownloadedText =
+    "No file downloaded to board.\r\nAssemble, download and then try again";
 inline constexpr const char *SourceModifiedText = "Source modified.\r\nAssemble, download to board then try again";
 inline constexpr const char *BoardNotRespondingText = "Board not responding. Press RESET and try again";
 

@@ -5,7 +5,6 @@
 #include "platform/files.h"
 #include "platform/qt/command_table.h"
 #include "platform/qt/document_manager.h"
-#include "platform/textfile.h"
 #include "plover51/build/build_parts.h"
 #include "plover51/debug/debugger_parts.h"
 #include "plover51/debug/mem_page_manager.h"
@@ -16,6 +15,7 @@
 #include "plover51/project/project.h"
 #include "plover51/project/project_parts.h"
 #include "plover51/shell/accessors.h"
+#include "plover51/shell/docking_bar.h"
 #include "plover51/shell/document_lookup.h"
 #include "plover51/shell/frame_commands.h"
 #include "plover51/shell/ide_frame.h"
@@ -23,17 +23,16 @@
 #include "plover51/shell/plover_app.h"
 #include "plover51/shell/private_messages.h"
 #include "plover51/shell/scenes.h"
-#include "plover51/shell/docking_bar.h"
 #include "toolchain/common/file_kinds.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QTabWidget>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTimer>
 #include <Qsci/qsciscintilla.h>
 
@@ -238,10 +237,10 @@ DebugSessionParts::~DebugSessionParts()
     hooks.debug.buildAndDownload = nullptr;
     hooks.debug.clearSourceMarks = nullptr;
     CommandSlots &s = hooks.commands;
-    for (auto *slot : {&s.runToBreakpoint, &s.runSkipBreakpoints, &s.stepInto, &s.stepOver, &s.stepOut, &s.runToCursor,
-                       &s.toggleBreakpoint, &s.clearBreakpoints, &s.showNextStatement, &s.breakExecution,
-                       &s.stopDebugging, &s.restart, &s.buildAndDownload, &s.downloadHex, &s.burnEeprom,
-                       &s.downloadAscii, &s.launchProgrammer})
+    for (auto *slot :
+         {&s.runToBreakpoint, &s.runSkipBreakpoints, &s.stepInto, &s.stepOver, &s.stepOut, &s.runToCursor,
+          &s.toggleBreakpoint, &s.clearBreakpoints, &s.showNextStatement, &s.breakExecution, &s.stopDebugging,
+          &s.restart, &s.buildAndDownload, &s.downloadHex, &s.burnEeprom, &s.downloadAscii, &s.launchProgrammer})
         *slot = nullptr;
 }
 

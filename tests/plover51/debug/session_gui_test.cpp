@@ -233,11 +233,12 @@ TEST_F(SessionGuiTest, TheOlderToolChainReachesItsSourceLines)
 {
     ASSERT_TRUE(start());
     app->SetToolChain(1);
-    main = scratch.write("lone/blink.asm", "\torg\t0\n"
-                                           "start:\tmov\tp1,#0\n"
-                                           "loop:\tcpl\tp1.0\n"
-                                           "\tsjmp\tloop\n"
-                                           "\tend\n");
+    main = scratch.write("lone/blink.asm",
+                         "\torg\t0\n"
+                         "start:\tmov\tp1,#0\n"
+                         "loop:\tcpl\tp1.0\n"
+                         "\tsjmp\tloop\n"
+                         "\tend\n");
     ASSERT_NE(app->documents().openDocumentFile(QString::fromStdString(main)), nullptr);
     pump();
     ASSERT_TRUE(frame().SetIdeMode(1)) << said();
@@ -312,7 +313,8 @@ TEST_F(SessionGuiTest, AMissingProgrammerAsksToSearchAndKeepsTheSetting)
     app->settings().quentaPath = scratch / "gone/Quenta.exe";
     prompter.answer(platform::Answer::No);
     session->OnLaunchProgrammer();
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Cannot find \"Quenta.exe\"\r\nWould you like to search for it now?"});
+    EXPECT_EQ(boxTexts(),
+              std::vector<std::string>{"Cannot find \"Quenta.exe\"\r\nWould you like to search for it now?"});
     EXPECT_EQ(prompter.asked().front().caption, "Plover51 error");
     EXPECT_EQ(app->settings().quentaPath, scratch / "gone/Quenta.exe");
 }

@@ -50,8 +50,7 @@ std::vector<std::string> lines(const std::string &text)
 struct Session {
     explicit Session(TargetState &state, bool simulator)
         : breakpoints(BreakpointContext{
-              DebugTarget{[] { return false; }, [simulator] { return simulator; },
-                          [this] { return host.stateValue; },
+              DebugTarget{[] { return false; }, [simulator] { return simulator; }, [this] { return host.stateValue; },
                           [&state](const std::string &text) { state.errors.push_back(text); }},
               [this]() -> BreakpointList & { return list; }, [this] { return host.sessionValue.mapPath; }, nullptr})
     {

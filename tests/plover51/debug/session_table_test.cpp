@@ -31,7 +31,10 @@ public:
     std::vector<std::string> calls;
     std::set<std::string> boardFails;  // board calls that get no answer
 
-    void SimSetPC(std::uint16_t a, int flag) override { calls.push_back("SetPC " + hex4(a) + "," + std::to_string(flag)); }
+    void SimSetPC(std::uint16_t a, int flag) override
+    {
+        calls.push_back("SetPC " + hex4(a) + "," + std::to_string(flag));
+    }
     void SimStepInto() override { calls.push_back("StepInto"); }
     void SimStepOver() override { calls.push_back("StepOver"); }
     void SimStepOut() override { calls.push_back("StepOut"); }
@@ -186,8 +189,8 @@ TEST_F(SessionTableTest, EachCommandMakesItsCallsAndReachesItsState)
         host.stateValue = row.state;
         host.targetValue = row.target;
         give(row.command);
-        const std::string where = std::string(name(row.command)) + " state " + std::to_string(row.state) +
-            " target " + std::to_string(row.target) + (*row.boardFails ? std::string(" failing ") + row.boardFails : "");
+        const std::string where = std::string(name(row.command)) + " state " + std::to_string(row.state) + " target " +
+            std::to_string(row.target) + (*row.boardFails ? std::string(" failing ") + row.boardFails : "");
         EXPECT_EQ(calls(), row.calls) << where;
         EXPECT_EQ(host.stateValue, row.newState) << where;
     }
@@ -370,7 +373,9 @@ TEST_F(SessionTableTest, CursorCommandsRefuseForeignModifiedOrUnmappedLines)
         bool downloaded;
         std::string box;
     } cases[] = {
-        {{main, 7, false, false, std::nullopt}, false, "No file downloaded to board.\r\nAssemble, download and then try again"},
+        {{main, 7, false, false, std::nullopt},
+         false,
+         "No file downloaded to board.\r\nAssemble, download and then try again"},
         {{main, 7, true, true, std::nullopt}, true, "Source modified.\r\nAssemble, download to board then try again"},
         {{main, 7, false, false, std::string("/w/p.zpr")}, true, main + "\r\ndoes not belong to\r\n\t/w/p.zpr"},
         {{main, 5, false, false, std::nullopt}, true, "There is no corresponding code line for this address"},
