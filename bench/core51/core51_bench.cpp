@@ -1,5 +1,6 @@
 // Million instructions per second of the core, and of s51 on the same
 // program (its processor time, without its start-up).
+#include "bench/loop_program.h"
 #include "bench/s51_timing.h"
 #include "core51/core51.h"
 
@@ -11,23 +12,9 @@
 
 namespace {
 
-// R2 rounds of 256 x 256 passes through ADD, XRL, INC DPTR and DJNZ, then
-// SJMP $ at 0010H.
-std::vector<std::uint8_t> loopProgram(int rounds)
-{
-    return {0x7A, static_cast<std::uint8_t>(rounds),  // MOV R2,#rounds
-            0x79, 0x00,                               // outer: MOV R1,#0
-            0x78, 0x00,                               // mid: MOV R0,#0
-            0x28,                                     // inner: ADD A,R0
-            0x64, 0x55,                               // XRL A,#55H
-            0xA3,                                     // INC DPTR
-            0xD8, 0xFA,                               // DJNZ R0,inner
-            0xD9, 0xF6,                               // DJNZ R1,mid
-            0xDA, 0xF2,                               // DJNZ R2,outer
-            0x80, 0xFE};                              // SJMP $
-}
+using suite::bench::loopProgram;
 constexpr int kRounds = 10;
-constexpr int kEnd = 0x10;
+constexpr int kEnd = suite::bench::kLoopEnd;
 
 struct CountingHost : core51::Host {};
 

@@ -157,6 +157,7 @@ IdeState FrameCommandParts::CurrentIdeState() const
     if (const ZIDEFrameWnd *frame = app_.mainFrame()) {
         state.ideMode = frame->IdeMode();
         state.debugState = frame->DebugState();
+        state.skipping = frame->session().skipping;
         const QList<ZSourceFrame *> frames = sourceFrames(*frame->mdiArea());
         state.sourceFrames = static_cast<int>(frames.size());
         QMdiSubWindow *active = frame->mdiArea()->currentSubWindow();
@@ -216,6 +217,20 @@ void FrameCommandParts::onFrameCreated(ZIDEFrameWnd &frame)
     slot(PasteModules, &CommandSlots::pasteModules);
     slot(ToggleBreakpoint, &CommandSlots::toggleBreakpoint);
     slot(ClearBreakpoints, &CommandSlots::clearBreakpoints);
+    slot(RunToBreakpoint, &CommandSlots::runToBreakpoint);
+    slot(RunSkipBreakpoints, &CommandSlots::runSkipBreakpoints);
+    slot(RunToCursor, &CommandSlots::runToCursor);
+    slot(StepInto, &CommandSlots::stepInto);
+    slot(StepOver, &CommandSlots::stepOver);
+    slot(StepOut, &CommandSlots::stepOut);
+    slot(ShowNextStatement, &CommandSlots::showNextStatement);
+    slot(BreakExecution, &CommandSlots::breakExecution);
+    slot(StopDebugging, &CommandSlots::stopDebugging);
+    slot(Restart, &CommandSlots::restart);
+    slot(DownloadHex, &CommandSlots::downloadHex);
+    slot(BurnEeprom, &CommandSlots::burnEeprom);
+    slot(DownloadAsciiFile, &CommandSlots::downloadAscii);
+    slot(LaunchQuenta, &CommandSlots::launchProgrammer);
     slot(ToolchainOptions, &CommandSlots::toolchainOptions);
     slot(TtyOptions, &CommandSlots::ttyOptions);
 

@@ -9,6 +9,16 @@ bool BuildRule(const IdeState &state)
     return state.ideMode == 0 && ((state.projectTabs && state.activeExecutableProject) || state.sourceFrameActive);
 }
 
+namespace {
+
+// A session that waits for a command, with a program in the target.
+bool stoppedWithProgram(const IdeState &s)
+{
+    return s.ideMode == 1 && s.fileDownloaded && (s.debugState == 1 || s.debugState == 2 || s.debugState == 8);
+}
+
+}  // namespace
+
 bool IsCommandEnabled(int id, const IdeState &s)
 {
     const bool build = s.ideMode == 0;
@@ -46,10 +56,22 @@ bool IsCommandEnabled(int id, const IdeState &s)
         // As Step Over: the simulator stopped with a program downloaded.
         return debug && s.target == 0 && s.fileDownloaded &&
             (s.debugState == 1 || s.debugState == 2 || s.debugState == 8);
+    case StopDebugging:
+    case Restart: return debug && (s.debugState == 2 || s.debugState == 4 || s.debugState == 8) && s.target != 2;
+    case BreakExecution: return s.skipping || (debug && s.target == 0 && (s.debugState == 2 || s.debugState == 4));
+    case RunToBreakpoint:
+    case StepOver:
+    case StepOut: return stoppedWithProgram(s) && s.target == 0;
+    case RunToCursor: return stoppedWithProgram(s) && s.sourceFrameActive;
+    case RunSkipBreakpoints: return stoppedWithProgram(s);
+    case StepInto:
+    case ShowNextStatement: return stoppedWithProgram(s) && s.target != 2;
+    case BurnEeprom: return s.target != 0 && build;
     case ClearBreakpoints: return s.breakpoints && (s.debugState == 1 || s.debugState == 2);
     case SfrWindow:
     case MemoryWindow: return debug;
-    case TtyOptions: return s.target != 0;
+    case TtyOptions:
+    case DownloadAsciiFile: return s.target != 0;
     case CloseAllWindows: return s.sourceFrames > 0;
     default: return true;
     }

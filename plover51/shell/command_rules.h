@@ -16,6 +16,7 @@ struct IdeState {
     bool sourceFrameActive = false;  // the active child window shows a source
     int sourceFrames = 0;
     bool breakpoints = false;  // the active breakpoint list holds one
+    bool skipping = false;     // steps are repeated over code without source
 };
 
 // Whether the frame lets the command run in this state; a command the

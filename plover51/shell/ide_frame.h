@@ -10,6 +10,7 @@
 
 #include "platform/messages.h"
 #include "platform/qt/command_table.h"
+#include "plover51/shell/debug_state.h"
 #include "plover51/shell/find_history.h"
 #include "plover51/shell/frame_dispatch.h"
 
@@ -57,27 +58,6 @@ enum PaneId : int {
 // The frame's timers.
 enum FrameTimer : int { IDT_STATUS_ERROR = 1, IDT_STARTUP = 2, IDT_CHECK_FILES = 3 };
 
-// The debug state word: what a session is doing.
-enum DebugStateValue : int {
-    NoSession = 0,
-    ReadyAtEntry = 1,
-    Paused = 2,
-    Running = 4,
-    BreakRequested = 8,
-    Busy = 32,
-};
-
-// Where the debugger keeps its session (the debug session's part uses them).
-struct DebugSession {
-    int entryAddress = 0;
-    int stopPc = 0;
-    int stopLine = 0;
-    std::string stopFile;
-    std::string mapPath;  // the .map of the debugged program
-    bool skipExternalCode = false;
-    bool skipping = false;
-};
-
 class ZIDEFrameWnd : public QMainWindow {
     Q_OBJECT
 public:
@@ -106,6 +86,7 @@ public:
     int DebugState() const { return debugState_; }
     void SetDebugState(int state) { debugState_ = state; }
     DebugSession &session() { return session_; }
+    const DebugSession &session() const { return session_; }
 
     // The message pane in red with a beep, back to normal 3 seconds after
     // the first of a series.

@@ -121,6 +121,7 @@ struct TtyHooks {
     // The serial link of the TTY bar; its pane text follows by message.
     std::function<void()> connect;
     std::function<void()> disconnect;
+    std::function<bool()> connected;
     std::function<void(bool simulated)> setSimulatedLink;
     std::function<void()> renameTabs;
     std::function<int()> charDelay;
@@ -173,6 +174,22 @@ struct CommandSlots {
     // The debugger's breakpoint commands.
     std::function<void()> toggleBreakpoint;
     std::function<void()> clearBreakpoints;
+    // The debug session's run, step, break, restart and stop commands.
+    std::function<void()> runToBreakpoint;
+    std::function<void()> runSkipBreakpoints;
+    std::function<void()> runToCursor;
+    std::function<void()> stepInto;
+    std::function<void()> stepOver;
+    std::function<void()> stepOut;
+    std::function<void()> showNextStatement;
+    std::function<void()> breakExecution;
+    std::function<void()> stopDebugging;
+    std::function<void()> restart;
+    // Loading the target and the device programmer.
+    std::function<void()> downloadHex;
+    std::function<void()> burnEeprom;
+    std::function<void()> downloadAscii;
+    std::function<void()> launchProgrammer;
     // The Toolchain / Target Options dialog and the TTY Settings dialog.
     std::function<void()> toolchainOptions;
     std::function<void()> ttyOptions;

@@ -7,6 +7,7 @@
 #include "plover51/build/build_parts.h"
 #include "plover51/commands/frame_command_parts.h"
 #include "plover51/debug/debugger_parts.h"
+#include "plover51/debug/session_parts.h"
 #include "plover51/output/output_parts.h"
 #include "plover51/project/project_parts.h"
 #include "plover51/shell/exception_guard.h"
@@ -58,6 +59,7 @@ int main(int argc, char **argv)
     plover51::RegisterTtyScenes();
     plover51::RegisterBuildScenes();
     plover51::RegisterCommandScenes();
+    plover51::RegisterSessionScenes();
 
     if (arguments.open && !arguments.files.isEmpty() &&
         platform::InstanceLink::handOver(plover51::InstanceName, arguments.files))
@@ -74,6 +76,7 @@ int main(int argc, char **argv)
     plover51::OutputParts output(app);
     plover51::TtyParts tty(app);
     plover51::BuildParts build(app, projects);
+    plover51::DebugSessionParts session(app, debugger, projects, build);
     plover51::ZWorkspaceManager workspace(app);
     plover51::FrameCommandParts commands(app, projects);
     if (!app.InitInstance())

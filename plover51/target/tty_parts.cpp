@@ -53,6 +53,7 @@ TtyParts::TtyParts(CPLOVERApp &app) : app_(app)
     tty.charDelay = [this] { return ttyBar() != nullptr ? bar_->settings().charDelay : DefaultCharDelay; };
     tty.lineDelay = [this] { return ttyBar() != nullptr ? bar_->settings().lineDelay : DefaultLineDelay; };
     tty.lineAck = [this] { return ttyBar() != nullptr ? bar_->settings().lineAck : -1; };
+    tty.connected = [this] { return ttyBar() != nullptr && bar_->connected(); };
     tty.options = [this] { OnTtyOptions(); };
     app.hooks().commands.ttyOptions = tty.options;
     tty.download = [this](const std::string &path, int mode) {

@@ -33,6 +33,9 @@ public:
     // first, so a run to the address the program counter is at stops when
     // the program comes back to it, as a breakpoint run on the board does.
     bool reachedBeforeStepping() const { return kind_ == RunKind::Report; }
+    // The run ends only where a step leaves the program counter on a
+    // breakpoint: nothing of the step itself is looked at.
+    bool endsOnlyAtBreakpoints() const { return kind_ == RunKind::ToBreakpoint; }
     // After a step that began at start (interrupt: the step entered an
     // interrupt instead of executing): true when the run ends here.
     bool reachedAfter(const StepStart &start, bool interrupt, const core51::Core &core);

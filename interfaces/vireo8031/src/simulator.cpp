@@ -293,9 +293,16 @@ Simulator::RunEnd Simulator::execute(RunGoal &goal, std::uint64_t epoch, std::un
     if (goal.reachedBeforeStepping())
         return RunEnd::Reached;
     for (;;) {
-        for (int n = 0; n < options_.sliceSteps; ++n)
-            if (step(goal))
+        if (goal.endsOnlyAtBreakpoints() && received_.empty()) {
+            // The core's own loop, without a look at each step.
+            const int taken = core_.Run(options_.sliceSteps);
+            if (taken < options_.sliceSteps || core_.IsBreakpoint(core_.state().pc))
                 return RunEnd::Reached;
+        } else {
+            for (int n = 0; n < options_.sliceSteps; ++n)
+                if (step(goal))
+                    return RunEnd::Reached;
+        }
         // Let waiting callers in before the next slice.
         lock.unlock();
         while (callersWaiting_.load(std::memory_order_acquire) > 0)

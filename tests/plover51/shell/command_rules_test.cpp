@@ -118,6 +118,80 @@ TEST(CommandRules, BreakpointCommandsFollowTheDebugState)
     EXPECT_FALSE(IsCommandEnabled(cmd::ClearBreakpoints, s));
 }
 
+TEST(CommandRules, RunAndStepCommandsFollowTheStateAndTheTarget)
+{
+    // Per command, enabled in debug states 1, 2, 4, 8 and 32: on the
+    // simulator, on a ROM-monitor board, on a RAM-monitor board.
+    using Row = std::array<bool, 5>;
+    const struct {
+        int id;
+        Row simulator, board, ramBoard;
+    } table[] = {
+        {cmd::StopDebugging, {0, 1, 1, 1, 0}, {0, 1, 1, 1, 0}, {0, 0, 0, 0, 0}},
+        {cmd::Restart, {0, 1, 1, 1, 0}, {0, 1, 1, 1, 0}, {0, 0, 0, 0, 0}},
+        {cmd::BreakExecution, {0, 1, 1, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+        {cmd::RunToBreakpoint, {1, 1, 0, 1, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+        {cmd::RunToCursor, {1, 1, 0, 1, 0}, {1, 1, 0, 1, 0}, {1, 1, 0, 1, 0}},
+        {cmd::RunSkipBreakpoints, {1, 1, 0, 1, 0}, {1, 1, 0, 1, 0}, {1, 1, 0, 1, 0}},
+        {cmd::StepInto, {1, 1, 0, 1, 0}, {1, 1, 0, 1, 0}, {0, 0, 0, 0, 0}},
+        {cmd::ShowNextStatement, {1, 1, 0, 1, 0}, {1, 1, 0, 1, 0}, {0, 0, 0, 0, 0}},
+        {cmd::StepOver, {1, 1, 0, 1, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+        {cmd::StepOut, {1, 1, 0, 1, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+    };
+    const int states[] = {1, 2, 4, 8, 32};
+    IdeState s = debugPaused();
+    for (const auto &row : table)
+        for (int target : {0, 1, 2})
+            for (std::size_t i = 0; i < std::size(states); ++i) {
+                s.target = target;
+                s.debugState = states[i];
+                const Row &expected = target == 0 ? row.simulator : target == 1 ? row.board : row.ramBoard;
+                EXPECT_EQ(IsCommandEnabled(row.id, s), expected[i])
+                    << "command " << row.id << " target " << target << " state " << states[i];
+            }
+
+    // Nothing downloaded: no run or step; Run to Cursor needs a source
+    // window; BUILD mode allows none of them.
+    s = debugPaused();
+    s.fileDownloaded = false;
+    for (int id : {cmd::RunToBreakpoint, cmd::RunToCursor, cmd::RunSkipBreakpoints, cmd::StepInto, cmd::StepOver})
+        EXPECT_FALSE(IsCommandEnabled(id, s)) << id;
+    s = debugPaused();
+    s.sourceFrameActive = false;
+    EXPECT_FALSE(IsCommandEnabled(cmd::RunToCursor, s));
+    s = debugPaused();
+    s.ideMode = 0;
+    for (int id : {cmd::StopDebugging, cmd::BreakExecution, cmd::StepInto, cmd::RunSkipBreakpoints})
+        EXPECT_FALSE(IsCommandEnabled(id, s)) << id;
+    // While external code is skipped, Break is there in any mode.
+    s.skipping = true;
+    EXPECT_TRUE(IsCommandEnabled(cmd::BreakExecution, s));
+}
+
+TEST(CommandRules, DownloadCommandsFollowTheTarget)
+{
+    // Download Hex, Burn EEPROM, Download ASCII File, Launch: BUILD on the
+    // simulator, BUILD on a board, DEBUG on a board.
+    IdeState simulator = buildWithProject();
+    IdeState board = buildWithProject();
+    board.target = 1;
+    IdeState boardDebug = debugRunningOnBoard();
+    const struct {
+        int id;
+        std::array<bool, 3> enabled;
+    } table[] = {
+        {cmd::DownloadHex, {1, 1, 1}},
+        {cmd::BurnEeprom, {0, 1, 0}},
+        {cmd::DownloadAsciiFile, {0, 1, 1}},
+        {cmd::LaunchQuenta, {1, 1, 1}},
+    };
+    for (const auto &row : table) {
+        EXPECT_EQ(IsCommandEnabled(row.id, simulator), row.enabled[0]) << row.id;
+        EXPECT_EQ(IsCommandEnabled(row.id, board), row.enabled[1]) << row.id;
+        EXPECT_EQ(IsCommandEnabled(row.id, boardDebug), row.enabled[2]) << row.id;
+    }
+}
+
 TEST(CommandRules, BuildNeedsAnExecutableProjectOrASourceWindow)
 {
     IdeState s = buildTabsNoActive();

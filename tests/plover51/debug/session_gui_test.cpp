@@ -1,0 +1,322 @@
+// A debug session in the main IDE started for real, offscreen: a
+// two-module project built with debug information, DEBUG mode entered on
+// the simulator or on the test board behind a pseudo-terminal, steps, runs
+// and breaks with the execution mark on their lines, the program's output
+// in the TTY bar, and back to BUILD mode.
+#include "plover51/build/build_parts.h"
+#include "plover51/commands/frame_command_parts.h"
+#include "plover51/debug/debugger_parts.h"
+#include "plover51/debug/session_parts.h"
+#include "plover51/editor/line_markers.h"
+#include "plover51/editor/source_doc.h"
+#include "plover51/editor/source_view.h"
+#include "plover51/output/output_panes.h"
+#include "plover51/output/output_parts.h"
+#include "plover51/project/project.h"
+#include "plover51/project/project_parts.h"
+#include "plover51/shell/document_lookup.h"
+#include "plover51/shell/frame_commands.h"
+#include "plover51/shell/profile.h"
+#include "plover51/target/port_pins_wnd.h"
+#include "plover51/target/tty_parts.h"
+#include "plover51/target/tty_terminal.h"
+#include "plover51/target/tty_window.h"
+
+#include "ide_fixture.h"
+#include "interfaces/vantor/vantor.h"
+#include "platform/qt/command_table.h"
+#include "test_board.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+using namespace plover51;
+using namespace plover51::test;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// main.asm: the entry at 0000H; line 14 counts for ever.
+const char *const MainModule = "; Says OK, then counts in 30H.\n"
+                               "\tEXTRN\tCODE send\n"
+                               "SP\tDATA\t81H\n"
+                               "SCON\tDATA\t98H\n"
+                               "P1\tDATA\t90H\n"
+                               "\tCSEG\tAT\t0\n"
+                               "start:\tMOV\tSP,#60H\n"
+                               "\tMOV\tSCON,#50H\n"
+                               "\tMOV\tA,#'O'\n"
+                               "\tLCALL\tsend\n"
+                               "\tMOV\tA,#'K'\n"
+                               "\tLCALL\tsend\n"
+                               "\tMOV\tP1,#5AH\n"
+                               "count:\tINC\t30H\n"
+                               "\tSJMP\tcount\n"
+                               "\tEND\n";
+// send.asm: the byte in A out of the serial port.
+const char *const SendModule = "\tPUBLIC\tsend\n"
+                               "SBUF\tDATA\t99H\n"
+                               "TI\tBIT\t99H\n"
+                               "S\tSEGMENT\tCODE\n"
+                               "\tRSEG\tS\n"
+                               "send:\tMOV\tSBUF,A\n"
+                               "wait:\tJNB\tTI,wait\n"
+                               "\tCLR\tTI\n"
+                               "\tRET\n"
+                               "\tEND\n";
+
+class SessionGuiTest : public IdeTest {
+protected:
+    void SetUp() override
+    {
+        IdeTest::SetUp();
+        configure = [this](IdeHooks &) {
+            debugger = std::make_unique<DebuggerParts>(*app);
+            projects = std::make_unique<ProjectParts>(*app, debugger.get());
+            output = std::make_unique<OutputParts>(*app);
+            tty = std::make_unique<TtyParts>(*app);
+            build = std::make_unique<BuildParts>(*app, *projects);
+            session = std::make_unique<DebugSessionParts>(*app, *debugger, *projects, *build);
+            commands = std::make_unique<FrameCommandParts>(*app, *projects);
+        };
+    }
+    void TearDown() override
+    {
+        if (app && app->mainFrame() != nullptr && frame().IdeMode() == 1)
+            frame().SetIdeMode(0);
+        commands.reset();
+        session.reset();
+        build.reset();
+        projects.reset();
+        IdeTest::TearDown();
+        tty.reset();
+        output.reset();
+        debugger.reset();
+        VantorRegisterLunetNotify(0, 0, 0);
+    }
+
+    // The project in its folder, opened and active, main.asm open.
+    void openProject()
+    {
+        const std::string folder = scratch / "hello";
+        scratch.write("hello/main.asm", MainModule);
+        scratch.write("hello/send.asm", SendModule);
+        {
+            CExecutableProject project(*projects);
+            project.SetPathName(folder + "/hello.zpr", false);
+            project.AddModule(std::make_unique<CModule>("main.asm", "", 0, 0, 0, 1, 0, nullptr));
+            project.AddModule(std::make_unique<CModule>("send.asm", "", 0, 0, 0, 1, 0, nullptr));
+            project.SetDefaultAsmOptions();
+            project.SetDefaultAsmIncludeDirectory();
+            project.SetDefaultCOptions();
+            project.SetDefaultCIncludeDirectories();
+            ASSERT_TRUE(project.DoSave(project.path()));
+        }
+        CExecutableProject *opened = projects->OpenProject(folder + "/hello.zpr");
+        ASSERT_NE(opened, nullptr);
+        opened->SetDebugInfo(true);
+        ASSERT_TRUE(opened->IsDebugInfoEnabled());
+        main = folder + "/main.asm";
+        ASSERT_NE(app->documents().openDocumentFile(QString::fromStdString(main)), nullptr);
+        pump();
+    }
+
+    static void pump()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    static bool eventually(const std::function<bool()> &condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    }
+    // Gives the command and waits for the stop it leads to: the line marked.
+    int stopAfter(int id)
+    {
+        EXPECT_TRUE(frame().commands().execute(id)) << "command " << id << " disabled";
+        return stopped();
+    }
+    int stopped()
+    {
+        EXPECT_TRUE(eventually([this] { return frame().DebugState() == Paused; }));
+        return ExecutionMark().line;
+    }
+    // The boxes shown and the Build pane, for a failure's message.
+    std::string said() const
+    {
+        std::string text;
+        for (const std::string &box : boxTexts())
+            text += box + "\n";
+        return text + output->outputBar()->buildPane()->text().toStdString();
+    }
+    std::string markedFile() const { return ExecutionMark().path.toStdString(); }
+    void caretTo(int line)
+    {
+        platform::Document *document = nullptr;
+        ASSERT_TRUE(FindOpenDocument(app->documents(), QString::fromStdString(main), document));
+        auto *view = qobject_cast<ZSourceView *>(GetFirstView(*document));
+        ASSERT_NE(view, nullptr);
+        for (QMdiSubWindow *child : frame().mdiArea()->subWindowList())
+            if (child->widget() == view)
+                frame().mdiArea()->setActiveSubWindow(child);
+        pump();
+        view->setCursorPosition(line - 1, 0);
+    }
+
+    std::unique_ptr<DebuggerParts> debugger;
+    std::unique_ptr<ProjectParts> projects;
+    std::unique_ptr<OutputParts> output;
+    std::unique_ptr<TtyParts> tty;
+    std::unique_ptr<BuildParts> build;
+    std::unique_ptr<DebugSessionParts> session;
+    std::unique_ptr<FrameCommandParts> commands;
+    std::string main;
+};
+
+TEST_F(SessionGuiTest, ADebugSessionOnTheSimulator)
+{
+    ASSERT_TRUE(start());
+    openProject();
+    caretTo(5);
+    platform::Document *document = nullptr;
+    ASSERT_TRUE(FindOpenDocument(app->documents(), QString::fromStdString(main), document));
+    ShowFindLine(qobject_cast<ZSourceView *>(GetFirstView(*document)), 5);
+    ASSERT_TRUE(frame().SetIdeMode(1)) << said();
+    EXPECT_EQ(frame().DebugState(), ReadyAtEntry);
+    EXPECT_EQ(app->downloadedFile, scratch / "hello/hello.hex");
+    EXPECT_EQ(FindMark().line, -1) << "entering DEBUG mode clears the Find in Files mark";
+
+    EXPECT_EQ(stopAfter(cmd::StepInto), 7);
+    EXPECT_EQ(markedFile(), main);
+    EXPECT_EQ(frame().pane(MessagePaneId)->text(), QStringLiteral("Paused at PC=0000: start:\tMOV\tSP,#60H"));
+    EXPECT_EQ(stopAfter(cmd::StepInto), 8);
+    EXPECT_EQ(stopAfter(cmd::StepInto), 9);
+    EXPECT_EQ(stopAfter(cmd::StepInto), 10);
+    EXPECT_EQ(stopAfter(cmd::StepOver), 11);
+    EXPECT_EQ(stopAfter(cmd::StepInto), 12);
+    EXPECT_EQ(stopAfter(cmd::StepInto), 6);
+    EXPECT_EQ(markedFile(), scratch / "hello/send.asm");
+    EXPECT_EQ(stopAfter(cmd::StepOut), 13);
+    EXPECT_EQ(markedFile(), main);
+
+    caretTo(14);
+    ASSERT_TRUE(frame().commands().execute(cmd::ToggleBreakpoint));
+    EXPECT_EQ(stopAfter(cmd::RunToBreakpoint), 14);
+    EXPECT_TRUE(tty->ttyBar()->terminal()->text().contains(QStringLiteral("OK")))
+        << tty->ttyBar()->terminal()->text().toStdString();
+    EXPECT_EQ(tty->ttyBar()->simIoPane()->pinsWindow()->pins().value(1), 0x5A);
+
+    // The endless loop, halted.
+    ASSERT_TRUE(frame().commands().execute(cmd::RunSkipBreakpoints));
+    EXPECT_EQ(frame().DebugState(), Running);
+    ASSERT_TRUE(frame().commands().execute(cmd::BreakExecution));
+    const int line = stopped();
+    EXPECT_TRUE(line == 14 || line == 15) << line;
+
+    ASSERT_TRUE(frame().SetIdeMode(0));
+    EXPECT_EQ(frame().DebugState(), NoSession);
+    EXPECT_EQ(ExecutionMark().line, -1);
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+// The older tool chain: a lone file through the absolute assembler, whose
+// map leads to the same lines.
+TEST_F(SessionGuiTest, TheOlderToolChainReachesItsSourceLines)
+{
+    ASSERT_TRUE(start());
+    app->SetToolChain(1);
+    main = scratch.write("lone/blink.asm",
+                         "\torg\t0\n"
+                         "start:\tmov\tp1,#0\n"
+                         "loop:\tcpl\tp1.0\n"
+                         "\tsjmp\tloop\n"
+                         "\tend\n");
+    ASSERT_NE(app->documents().openDocumentFile(QString::fromStdString(main)), nullptr);
+    pump();
+    ASSERT_TRUE(frame().SetIdeMode(1)) << said();
+    EXPECT_EQ(stopAfter(cmd::StepInto), 2);
+    EXPECT_EQ(markedFile(), main);
+    EXPECT_EQ(stopAfter(cmd::StepInto), 3);
+    EXPECT_EQ(stopAfter(cmd::StepOver), 4);
+    caretTo(3);
+    EXPECT_EQ(stopAfter(cmd::RunToCursor), 3);
+    ASSERT_TRUE(frame().SetIdeMode(0));
+}
+
+TEST_F(SessionGuiTest, ADebugSessionOnTheBoard)
+{
+    testtools::TestBoard board;
+    keepSettings();
+    WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Target"), 1);
+    WriteProfileString(QStringLiteral("TTY Settings"), QStringLiteral("COM2 Device"), board.path());
+    ASSERT_TRUE(start());
+    openProject();
+    ASSERT_TRUE(frame().SetIdeMode(1)) << said();
+    EXPECT_EQ(app->downloadedFile, scratch / "hello/hello.hex");
+    EXPECT_EQ(frame().DebugState(), ReadyAtEntry);
+
+    EXPECT_EQ(stopAfter(cmd::StepInto), 7);
+    EXPECT_EQ(stopAfter(cmd::StepInto), 8);
+    caretTo(14);
+    EXPECT_EQ(stopAfter(cmd::RunToCursor), 14);
+    EXPECT_EQ(markedFile(), main);
+    EXPECT_TRUE(eventually([this] { return tty->ttyBar()->terminal()->text().contains(QStringLiteral("OK")); }))
+        << tty->ttyBar()->terminal()->text().toStdString();
+
+    ASSERT_TRUE(frame().SetIdeMode(0));
+    EXPECT_EQ(frame().DebugState(), NoSession);
+    EXPECT_TRUE(boxTexts().empty()) << boxTexts().front();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessionGuiTest, AHexFileTheChipRejectsIsNotDownloaded)
+{
+    ASSERT_TRUE(start());
+    app->downloadedFile = "old.hex";
+    const std::string bad = scratch.write("bad.hex", ":0300000002004");
+    EXPECT_FALSE(session->DownloadHexFile(bad));
+    EXPECT_EQ(frame().pane(MessagePaneId)->text(), QStringLiteral("CPU engine cannot read HEX file"));
+    EXPECT_TRUE(app->downloadedFile.empty());
+
+    const std::string good = scratch.write("good.hex", ":03000000020040BB\n:00000001FF\n");
+    EXPECT_TRUE(session->DownloadHexFile(good));
+    EXPECT_EQ(app->downloadedFile, good);
+    EXPECT_EQ(frame().pane(MessagePaneId)->text(), QStringLiteral("File downloaded successfully"));
+}
+
+TEST_F(SessionGuiTest, TheProgrammerStartsWithItsArgumentsAndNoShell)
+{
+    ASSERT_TRUE(start());
+    const std::string program = scratch.write("programmer", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.log\"\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    app->settings().quentaPath = program;
+    session->OnLaunchProgrammer();
+    EXPECT_EQ(suite_test::fileBytes(program + ".log"), program + "\nplover51\n");
+    EXPECT_FALSE(frame().isMinimized());
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+TEST_F(SessionGuiTest, AMissingProgrammerAsksToSearchAndKeepsTheSetting)
+{
+    ASSERT_TRUE(start());
+    app->settings().quentaPath = scratch / "gone/Quenta.exe";
+    prompter.answer(platform::Answer::No);
+    session->OnLaunchProgrammer();
+    EXPECT_EQ(boxTexts(),
+              std::vector<std::string>{"Cannot find \"Quenta.exe\"\r\nWould you like to search for it now?"});
+    EXPECT_EQ(prompter.asked().front().caption, "Plover51 error");
+    EXPECT_EQ(app->settings().quentaPath, scratch / "gone/Quenta.exe");
+}
+
+}  // namespace
