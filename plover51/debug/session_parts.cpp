@@ -361,9 +361,10 @@ void DebugSessionParts::OnLaunchProgrammer()
                                          "\"\r\nWould you like to search for it now?",
                                      platform::IconKind::Warning, platform::Buttons::YesNo) != platform::Answer::Yes)
             return;
+        // Programs here carry no extension: every file is offered.
         ZFileDialog dialog(QStringLiteral("Find \"%1\"").arg(QString::fromLatin1(ProgrammerName)), true,
-                           QStringLiteral(".EXE"), QString(), QString(),
-                           QStringLiteral("executable files (*.exe)|*.exe||"), 0, frame);
+                           QString(), QString(), QString(), QStringLiteral("executable files (*)|*||"), 0,
+                           frame);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
         SetQuentaPath(dialog.selectedFiles().constFirst().toStdString());
