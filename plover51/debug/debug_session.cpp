@@ -90,6 +90,16 @@ bool DebugSessionControl::StartDebugSession()
     return true;
 }
 
+// A board call that lets the program run waits for its reply with window
+// messages running, so the program's stop report can be handled before the
+// call returns: the state says what the board does before the call, and a
+// stop handled meanwhile is not undone after it.
+bool DebugSessionControl::boardRuns(int stateWhileWaiting, const std::function<bool()> &call)
+{
+    host_.setState(stateWhileWaiting);
+    return call();
+}
+
 void DebugSessionControl::running(const char *status)
 {
     host_.clearExecutionLine();
@@ -126,19 +136,16 @@ void DebugSessionControl::Run(RunCommand command)
             running("Running (skipping breakpoints) ...");
             link_.SimRunSkipBreakpoints();
             host_.setState(Running);
-        } else if (fromEntry) {
-            if (link_.BoardRun(entry())) {
-                host_.setStatus("Running (skipping breakpoints) ...");
-                host_.setState(Running);
-            } else {
-                host_.setState(ReadyAtEntry);
-            }
-        } else if (link_.BoardContinue()) {
-            host_.setStatus("Running (skipping breakpoints) ...");
-            host_.setState(Running);
         } else {
-            host_.setErrorStatus(BoardNotRespondingText);
-            host_.setState(ReadyAtEntry);
+            const bool answered =
+                boardRuns(Running, [&] { return fromEntry ? link_.BoardRun(entry()) : link_.BoardContinue(); });
+            if (!answered) {
+                if (!fromEntry)
+                    host_.setErrorStatus(BoardNotRespondingText);
+                host_.setState(ReadyAtEntry);
+            } else if (host_.state() == Running) {
+                host_.setStatus("Running (skipping breakpoints) ...");
+            }
         }
         break;
     case RunCommand::StepInto:
@@ -150,12 +157,12 @@ void DebugSessionControl::Run(RunCommand command)
             host_.setState(Running);
         } else if (fromEntry) {
             link_.BoardPlaceBreakpoint(entry());
-            if (link_.BoardHostMode() && link_.BoardRun(entry()))
+            if (link_.BoardHostMode() && boardRuns(ReadyAtEntry, [&] { return link_.BoardRun(entry()); }) &&
+                host_.state() == ReadyAtEntry)
                 host_.setStatus("Stepping into ...");
-        } else if (link_.BoardSingleStep()) {
-            host_.setState(Running);
-        } else {
+        } else if (!boardRuns(Running, [&] { return link_.BoardSingleStep(); })) {
             host_.setErrorStatus(BoardNotRespondingText);
+            host_.setState(state);
         }
         break;
     case RunCommand::StepOver:
@@ -219,23 +226,29 @@ void DebugSessionControl::RunToCursor(const CursorRequest &request)
     const int state = host_.state();
     if (state == ReadyAtEntry) {
         if (!simulator()) {
-            if (!link_.BoardPlaceBreakpoint(target) || !link_.BoardHostMode() || !link_.BoardRun(entry()))
+            if (!link_.BoardPlaceBreakpoint(target) || !link_.BoardHostMode())
                 return;
+            if (!boardRuns(Running, [&] { return link_.BoardRun(entry()); })) {
+                host_.setState(ReadyAtEntry);
+                return;
+            }
+            if (host_.state() == Running)
+                host_.setStatus("Running to cursor ...");
         } else {
             host_.clearExecutionLine();
             link_.SimRunToAddress(target);
+            host_.setStatus("Running to cursor ...");
+            host_.setState(Running);
         }
-        host_.setStatus("Running to cursor ...");
-        host_.setState(Running);
     } else if (state == Paused || state == BreakRequested) {
         if (!simulator()) {
-            if (!link_.BoardNewBreakpoint(target))
+            if (!boardRuns(Running, [&] { return link_.BoardNewBreakpoint(target); }))
                 host_.setErrorStatus(BoardNotRespondingText);
         } else {
             running("Running to cursor ...");
             link_.SimRunToAddress(target);
+            host_.setState(Running);
         }
-        host_.setState(Running);
     } else {
         return;
     }

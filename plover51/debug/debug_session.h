@@ -8,6 +8,7 @@
 #include "plover51/shell/debug_state.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -129,6 +130,7 @@ private:
     void resetDisplay();
     // Steps 1 to 4 of a cursor command; false when it ends there.
     bool cursorChecks(const CursorRequest &request);
+    bool boardRuns(int stateWhileWaiting, const std::function<bool()> &call);
     void running(const char *status);
 
     SessionHost &host_;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -30,6 +31,9 @@ class RecordingLink : public TargetLink {
 public:
     std::vector<std::string> calls;
     std::set<std::string> boardFails;  // board calls that get no answer
+    // Runs inside a board call whose name it is given, as the window
+    // messages that a board call's wait lets run.
+    std::function<void(const std::string &call)> whileWaiting;
 
     void SimSetPC(std::uint16_t a, int flag) override
     {
@@ -64,6 +68,8 @@ private:
     bool board(const std::string &call)
     {
         calls.push_back(call);
+        if (whileWaiting)
+            whileWaiting(call);
         return boardFails.count(call.substr(0, call.find(' '))) == 0;
     }
 };
@@ -311,6 +317,36 @@ TEST_F(SessionTableTest, StopReportsShowTheSourceLineOrTheDisassembly)
         EXPECT_EQ(host.sessionValue.stopPc, c.pc);
     }
     EXPECT_EQ(host.shows, 5);
+}
+
+// The board may report the stop before the call that let the program run
+// has returned: the session ends up paused there, not running.
+TEST_F(SessionTableTest, ABoardStopReportedWhileTheCallWaitsIsKept)
+{
+    const struct {
+        Cmd command;
+        int state;
+        const char *runningCall;
+    } cases[] = {
+        {RunSkip, 1, "Run"},         {RunSkip, 2, "BpContinue"}, {StepIn, 1, "Run"},
+        {StepIn, 2, "BpSingleStep"}, {Cursor, 1, "Run"},         {Cursor, 2, "BpNewBP"},
+    };
+    host.targetValue = 1;
+    for (const auto &c : cases) {
+        host.stateValue = c.state;
+        host.status.clear();
+        link.calls.clear();
+        link.whileWaiting = [&](const std::string &call) {
+            if (call.rfind(c.runningCall, 0) == 0)
+                control.OnTargetStopped(0x0300);
+        };
+        give(c.command);
+        link.whileWaiting = nullptr;
+        const std::string where = std::string(name(c.command)) + " state " + std::to_string(c.state);
+        EXPECT_EQ(host.stateValue, Paused) << where;
+        ASSERT_FALSE(host.status.empty()) << where;
+        EXPECT_EQ(host.status.back().rfind("Paused at PC=0x0300", 0), 0u) << where << ": " << host.status.back();
+    }
 }
 
 TEST_F(SessionTableTest, StopReportsAreIgnoredWithoutASessionAndBeepWhileBusy)
