@@ -497,8 +497,15 @@ void RegisterSessionScenes()
         for (std::size_t row = 0; row < entries.size(); ++row)
             if (entries[row]->name() == "P1")
                 list->scrollToItem(list->topLevelItem(static_cast<int>(row)), QAbstractItemView::PositionAtTop);
+        // Room for the memory page and every column of the SFR list: the
+        // build's output and the empty project bar make way.
+        for (const int id : {OutputBarId, ProjectManagerBarId})
+            if (DockingBar *other = frame->bar(id))
+                other->hide();
+        QCoreApplication::processEvents();
         frame->resizeDocks({memory}, {190}, Qt::Vertical);
         frame->resizeDocks({tty}, {330}, Qt::Horizontal);
+        frame->resizeDocks({memory, sfr}, {memory->sizeHint().width(), bar->sizeHint().width()}, Qt::Horizontal);
         QCoreApplication::processEvents();
         if (auto *view = qobject_cast<ZSourceView *>(GetFirstView(*document)))
             view->ensureLineVisible(SceneBreakpointLine + 2);
