@@ -40,31 +40,17 @@ namespace {
 
 class IdeAcceptanceTest : public IdeTest {
 protected:
-    void TearDown() override
+    void SetUp() override
     {
-        stopIde();
-        IdeTest::TearDown();
+        IdeTest::SetUp();
+        configure = [this](IdeHooks &) { parts = std::make_unique<ProgramParts>(*app); };
+        releaseParts = [this] { parts.reset(); };
     }
     bool startIde()
     {
-        app = std::make_unique<CPLOVERApp>();
-        parts = std::make_unique<ProgramParts>(*app);
-        const bool started = app->InitInstance();
+        const bool started = start();
         pump();
         return started;
-    }
-    // The user closes the window; the parts go before the program, as in
-    // main.
-    void stopIde()
-    {
-        if (!app)
-            return;
-        if (ZIDEFrameWnd *f = app->mainFrame(); f != nullptr && f->isVisible())
-            f->close();
-        app->ExitInstance();
-        parts.reset();
-        app.reset();
-        QCoreApplication::processEvents();
     }
     static void pump()
     {
@@ -220,7 +206,7 @@ TEST_F(IdeAcceptanceTest, FromAnEmptyHomeThroughADebugSessionAndBackAfterARestar
     EXPECT_TRUE(boxTexts().empty()) << said();
 
     // Closed and started again: the workspace as it was.
-    stopIde();
+    stop();
     ASSERT_TRUE(startIde());
     guitest::processEventsUntil([this] { return !parts->projects.OpenProjects().empty(); });
     const std::vector<CExecutableProject *> open = parts->projects.OpenProjects();

@@ -254,10 +254,10 @@ TEST_F(SessionGuiTest, TheSfrBarShowsTheChipAtEachStop)
     EXPECT_EQ(frame().DebugState(), Running);
     EXPECT_EQ(watches.topLevelItem(0)->text(watches.valueColumn()), "0xFF") << "nothing read while it runs";
 
+    ASSERT_TRUE(guitest::processEventsUntil([] { return VIREO8031_GetIDataMem(0x30) > 1; }));
     ASSERT_TRUE(frame().commands().execute(cmd::BreakExecution));
     stopped();
     const unsigned count = VIREO8031_GetIDataMem(0x30);
-    EXPECT_GT(count, 0u);
     EXPECT_EQ(watches.topLevelItem(0)->text(watches.valueColumn()), QString::asprintf("0x%02X", count))
         << "the stop read the Watch tab, the one in front";
 
