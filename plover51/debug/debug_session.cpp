@@ -124,10 +124,11 @@ void DebugSessionControl::Run(RunCommand command)
         if (!sim)
             return;
         running("Running until breakpoint ...");
-        // The two calls answer with one report: the second takes the
-        // first one's place in the chip.
+        // From the entry: the program counter is put there without a run.
+        // A run to the entry would race the run that replaces it, and
+        // could pass the first breakpoint before being replaced.
         if (fromEntry)
-            link_.SimRunToAddress(entry());
+            link_.SimSetPC(entry(), 0);
         link_.SimRunToBreakpoint();
         host_.setState(Running);
         break;

@@ -8,6 +8,9 @@
 #include "plover51/build/build_parts.h"
 #include "plover51/debug/debugger_parts.h"
 #include "plover51/debug/mem_page_manager.h"
+#include "plover51/debug/sfr_manager.h"
+#include "plover51/debug/sfr_tree.h"
+#include "plover51/debug/watch_tree.h"
 #include "plover51/editor/line_markers.h"
 #include "plover51/editor/source_doc.h"
 #include "plover51/editor/source_view.h"
@@ -362,9 +365,8 @@ void DebugSessionParts::OnLaunchProgrammer()
                                      platform::IconKind::Warning, platform::Buttons::YesNo) != platform::Answer::Yes)
             return;
         // Programs here carry no extension: every file is offered.
-        ZFileDialog dialog(QStringLiteral("Find \"%1\"").arg(QString::fromLatin1(ProgrammerName)), true,
-                           QString(), QString(), QString(), QStringLiteral("executable files (*)|*||"), 0,
-                           frame);
+        ZFileDialog dialog(QStringLiteral("Find \"%1\"").arg(QString::fromLatin1(ProgrammerName)), true, QString(),
+                           QString(), QString(), QStringLiteral("executable files (*)|*||"), 0, frame);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
         SetQuentaPath(dialog.selectedFiles().constFirst().toStdString());
@@ -448,24 +450,40 @@ void RegisterSessionScenes()
         if (platform::saveFile(source, SceneProgram) != platform::FileError::None)
             return;
         _ModifyIntProperty(app.defaultOptions().asmOptions, "GenerateDebugInfo", 1);
+        AddWatch(std::make_unique<MEMVAL>(app.memoryPages(), IDataSpace, "count", 0x30, "", -1, 0, 0));
         auto *document = qobject_cast<ZSourceDoc *>(app.documents().openDocumentFile(QString::fromStdString(source)));
         if (document == nullptr)
             return;
         QCoreApplication::processEvents();
         if (!frame->SetIdeMode(1))
             return;
-        if (auto *view = qobject_cast<ZSourceView *>(GetFirstView(*document)))
-            view->setCursorPosition(SceneBreakpointLine - 1, 0);
-        frame->commands().execute(cmd::ToggleBreakpoint);
-        frame->commands().execute(cmd::RunToBreakpoint);
-        settle([frame] { return frame->DebugState() == Paused; }, 5000);
-        // The debug layout of a first start shows neither bar.
+        // The debug layout of a first start shows none of these bars.
         DockingBar *tty = frame->bar(TtyBarId);
         DockingBar *memory = frame->bar(MemoryBarId);
-        if (tty == nullptr || memory == nullptr)
+        DockingBar *sfr = frame->bar(SfrBarId);
+        auto *bar = sfr != nullptr ? sfr->findChild<ZSfrManager *>() : nullptr;
+        if (tty == nullptr || memory == nullptr || bar == nullptr)
             return;
         tty->show();
         memory->show();
+        sfr->show();
+        QCoreApplication::processEvents();
+        // Two stops, so that the SFR list marks what the second run changed;
+        // the first one reads the watch.
+        bar->tabs()->setCurrentWidget(bar->watchTree());
+        const auto stopAt = [frame, document](int line) {
+            if (auto *view = qobject_cast<ZSourceView *>(GetFirstView(*document)))
+                view->setCursorPosition(line - 1, 0);
+            frame->commands().execute(cmd::ToggleBreakpoint);
+            frame->commands().execute(cmd::RunToBreakpoint);
+            settle([frame] { return frame->DebugState() == Paused; }, 5000);
+        };
+        stopAt(SceneBreakpointLine - 1);
+        bar->tabs()->setCurrentWidget(bar->sfrTree());
+        if (auto *view = qobject_cast<ZSourceView *>(GetFirstView(*document)))
+            view->setCursorPosition(SceneBreakpointLine - 2, 0);
+        frame->commands().execute(cmd::ToggleBreakpoint);
+        stopAt(SceneBreakpointLine);
         if (auto *tabs = tty->findChild<QTabWidget *>())
             tabs->setCurrentIndex(1);
         if (auto *manager = memory->findChild<ZMemPageManager *>()) {
@@ -473,8 +491,21 @@ void RegisterSessionScenes()
             manager->LoadActivePage();
             manager->ShowActivePage();
         }
+        // P1 at the top, its change in view.
+        ZSfrTree *list = bar->sfrTree();
+        const std::vector<MEMVAL *> entries = list->Entries();
+        for (std::size_t row = 0; row < entries.size(); ++row)
+            if (entries[row]->name() == "P1")
+                list->scrollToItem(list->topLevelItem(static_cast<int>(row)), QAbstractItemView::PositionAtTop);
+        // Room for the memory page and every column of the SFR list: the
+        // build's output and the empty project bar make way.
+        for (const int id : {OutputBarId, ProjectManagerBarId})
+            if (DockingBar *other = frame->bar(id))
+                other->hide();
+        QCoreApplication::processEvents();
         frame->resizeDocks({memory}, {190}, Qt::Vertical);
         frame->resizeDocks({tty}, {330}, Qt::Horizontal);
+        frame->resizeDocks({memory, sfr}, {memory->sizeHint().width(), bar->sizeHint().width()}, Qt::Horizontal);
         QCoreApplication::processEvents();
         if (auto *view = qobject_cast<ZSourceView *>(GetFirstView(*document)))
             view->ensureLineVisible(SceneBreakpointLine + 2);

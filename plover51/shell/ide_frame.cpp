@@ -10,6 +10,7 @@
 #include "plover51/editor/source_frame.h"
 #include "plover51/editor/text_search.h"
 #include "plover51/shell/about_dialog.h"
+#include "plover51/shell/doc_templates.h"
 #include "plover51/shell/docking_bar.h"
 #include "plover51/shell/document_lookup.h"
 #include "plover51/shell/frame_commands.h"
@@ -791,9 +792,14 @@ void ZIDEFrameWnd::SaveForClose()
 void ZIDEFrameWnd::closeEvent(QCloseEvent *event)
 {
     // Every document is asked before anything closes: a close the user
-    // cancels leaves the IDE as it was.
+    // cancels leaves the IDE as it was. A project asks nothing as the
+    // program closes: its open modules ask for themselves, and it is saved
+    // as it goes.
     const QList<platform::Document *> listed = app_.documents().documents();
+    const platform::DocumentTemplate *projects = app_.documents().findTemplate(ProjectTemplateId);
     for (platform::Document *document : listed) {
+        if (projects != nullptr && document->docTemplate() == projects)
+            continue;
         if (!document->canClose()) {
             event->ignore();
             return;

@@ -4,18 +4,11 @@
 #include "platform/qt/instance_link.h"
 #include "platform/qt/message_router.h"
 #include "platform/qt/qt_prompter.h"
-#include "plover51/build/build_parts.h"
-#include "plover51/commands/frame_command_parts.h"
-#include "plover51/debug/debugger_parts.h"
-#include "plover51/debug/session_parts.h"
-#include "plover51/output/output_parts.h"
-#include "plover51/project/project_parts.h"
+#include "plover51/program_parts.h"
 #include "plover51/shell/exception_guard.h"
 #include "plover51/shell/plover_app.h"
 #include "plover51/shell/profile.h"
 #include "plover51/shell/scenes.h"
-#include "plover51/shell/workspace_manager.h"
-#include "plover51/target/tty_parts.h"
 
 #include <QStringList>
 
@@ -53,13 +46,7 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QString::fromLatin1(plover51::MakerKey));
     QCoreApplication::setApplicationName(QString::fromLatin1(plover51::ApplicationName));
     const Arguments arguments = parse(QCoreApplication::arguments());
-    plover51::RegisterDebuggerScenes();
-    plover51::RegisterProjectScenes();
-    plover51::RegisterOutputScenes();
-    plover51::RegisterTtyScenes();
-    plover51::RegisterBuildScenes();
-    plover51::RegisterCommandScenes();
-    plover51::RegisterSessionScenes();
+    plover51::RegisterProgramScenes();
 
     if (arguments.open && !arguments.files.isEmpty() &&
         platform::InstanceLink::handOver(plover51::InstanceName, arguments.files))
@@ -71,14 +58,7 @@ int main(int argc, char **argv)
     platform::QtPrompter prompter;
     platform::ScopedPrompter prompts(prompter);
     plover51::CPLOVERApp app;
-    plover51::DebuggerParts debugger(app);
-    plover51::ProjectParts projects(app, &debugger);
-    plover51::OutputParts output(app);
-    plover51::TtyParts tty(app);
-    plover51::BuildParts build(app, projects);
-    plover51::DebugSessionParts session(app, debugger, projects, build);
-    plover51::ZWorkspaceManager workspace(app);
-    plover51::FrameCommandParts commands(app, projects);
+    plover51::ProgramParts parts(app);
     if (!app.InitInstance())
         return 1;
     if (!arguments.files.isEmpty())

@@ -65,6 +65,8 @@ public:
     void SetSimulatorActive(bool on);
     // One step of the work-folder update (message 1369).
     void UpdateProjectDirectory();
+    // The update has run to its end, closing every project.
+    bool isProjectDirectoryUpdated() const { return projectUpdateDone_; }
     bool CreateDirectories();
     void RegisterShellFileTypes();
     bool LoadSaveDatabase(bool store);

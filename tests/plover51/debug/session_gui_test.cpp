@@ -7,6 +7,9 @@
 #include "plover51/commands/frame_command_parts.h"
 #include "plover51/debug/debugger_parts.h"
 #include "plover51/debug/session_parts.h"
+#include "plover51/debug/sfr_manager.h"
+#include "plover51/debug/sfr_tree.h"
+#include "plover51/debug/watch_tree.h"
 #include "plover51/editor/line_markers.h"
 #include "plover51/editor/source_doc.h"
 #include "plover51/editor/source_view.h"
@@ -14,6 +17,8 @@
 #include "plover51/output/output_parts.h"
 #include "plover51/project/project.h"
 #include "plover51/project/project_parts.h"
+#include "plover51/shell/accessors.h"
+#include "plover51/shell/docking_bar.h"
 #include "plover51/shell/document_lookup.h"
 #include "plover51/shell/frame_commands.h"
 #include "plover51/shell/profile.h"
@@ -22,10 +27,13 @@
 #include "plover51/target/tty_terminal.h"
 #include "plover51/target/tty_window.h"
 
+#include "hello_project.h"
 #include "ide_fixture.h"
 #include "interfaces/vantor/vantor.h"
+#include "interfaces/vireo8031/vireo8031.h"
 #include "platform/qt/command_table.h"
 #include "test_board.h"
+#include "value_list_helpers.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -37,35 +45,6 @@ using namespace plover51::test;
 namespace {
 
 using namespace std::chrono_literals;
-
-// main.asm: the entry at 0000H; line 14 counts for ever.
-const char *const MainModule = "; Says OK, then counts in 30H.\n"
-                               "\tEXTRN\tCODE send\n"
-                               "SP\tDATA\t81H\n"
-                               "SCON\tDATA\t98H\n"
-                               "P1\tDATA\t90H\n"
-                               "\tCSEG\tAT\t0\n"
-                               "start:\tMOV\tSP,#60H\n"
-                               "\tMOV\tSCON,#50H\n"
-                               "\tMOV\tA,#'O'\n"
-                               "\tLCALL\tsend\n"
-                               "\tMOV\tA,#'K'\n"
-                               "\tLCALL\tsend\n"
-                               "\tMOV\tP1,#5AH\n"
-                               "count:\tINC\t30H\n"
-                               "\tSJMP\tcount\n"
-                               "\tEND\n";
-// send.asm: the byte in A out of the serial port.
-const char *const SendModule = "\tPUBLIC\tsend\n"
-                               "SBUF\tDATA\t99H\n"
-                               "TI\tBIT\t99H\n"
-                               "S\tSEGMENT\tCODE\n"
-                               "\tRSEG\tS\n"
-                               "send:\tMOV\tSBUF,A\n"
-                               "wait:\tJNB\tTI,wait\n"
-                               "\tCLR\tTI\n"
-                               "\tRET\n"
-                               "\tEND\n";
 
 class SessionGuiTest : public IdeTest {
 protected:
@@ -225,6 +204,69 @@ TEST_F(SessionGuiTest, ADebugSessionOnTheSimulator)
     EXPECT_EQ(frame().DebugState(), NoSession);
     EXPECT_EQ(ExecutionMark().line, -1);
     EXPECT_TRUE(boxTexts().empty());
+}
+
+// The SFR bar on a real session: each stop reads the visible list from the
+// chip and marks what changed since the last stop; a tab change while the
+// program runs only beeps, and after a Break it reads the list it shows.
+TEST_F(SessionGuiTest, TheSfrBarShowsTheChipAtEachStop)
+{
+    installSfrFiles(install(""));
+    ASSERT_TRUE(start());
+    openProject();
+    AddWatch(std::make_unique<MEMVAL>(app->memoryPages(), IDataSpace, "count", 0x30, "", -1, 0, 0));
+    ASSERT_TRUE(frame().SetIdeMode(1)) << said();
+    frame().bar(SfrBarId)->show();
+    ZSfrManager &bar = *debugger->sfrBar();
+    ZSfrTree &sfrs = *bar.sfrTree();
+    pump();
+    const int sp = rowOf(sfrs, "SP");
+    const int p1 = rowOf(sfrs, "P1");
+    ASSERT_GE(sp, 0);
+    ASSERT_GE(p1, 0);
+    ASSERT_EQ(sfrs.topLevelItemCount(), static_cast<int>(sfrs.Entries().size()));
+    const auto value = [&](int row) { return sfrs.topLevelItem(row)->text(sfrs.valueColumn()); };
+
+    EXPECT_EQ(stopAfter(cmd::StepInto), 7);
+    EXPECT_EQ(stopAfter(cmd::StepInto), 8);
+    EXPECT_EQ(value(sp), "0x60") << "MOV SP,#60H done";
+    EXPECT_TRUE(sfrs.Entries()[static_cast<std::size_t>(sp)]->Changed());
+    EXPECT_EQ(value(p1), "0xFF");
+    EXPECT_FALSE(sfrs.Entries()[static_cast<std::size_t>(p1)]->Changed());
+    const qint64 markedIcon = sfrs.topLevelItem(sp)->icon(ZValueListTree::NameColumn).cacheKey();
+    const qint64 plainIcon = sfrs.topLevelItem(p1)->icon(ZValueListTree::NameColumn).cacheKey();
+    EXPECT_NE(markedIcon, plainIcon);
+
+    caretTo(14);
+    EXPECT_EQ(stopAfter(cmd::RunToCursor), 14);
+    EXPECT_EQ(value(p1), "0x5A");
+    EXPECT_EQ(sfrs.topLevelItem(p1)->icon(ZValueListTree::NameColumn).cacheKey(), markedIcon);
+    EXPECT_EQ(sfrs.topLevelItem(sp)->icon(ZValueListTree::NameColumn).cacheKey(), plainIcon) << "SP kept 60H";
+
+    // Running: the state word the session set makes the tab change beep.
+    ZWatchTree &watches = *bar.watchTree();
+    ASSERT_TRUE(frame().commands().execute(cmd::RunSkipBreakpoints));
+    ASSERT_EQ(frame().DebugState(), Running);
+    prompter.clear();
+    bar.tabs()->setCurrentWidget(&watches);
+    ASSERT_EQ(prompter.asked().size(), 1u);
+    EXPECT_EQ(prompter.asked()[0].kind, platform::PromptRecord::Kind::Beep);
+    EXPECT_EQ(frame().DebugState(), Running);
+    EXPECT_EQ(watches.topLevelItem(0)->text(watches.valueColumn()), "0xFF") << "nothing read while it runs";
+
+    ASSERT_TRUE(guitest::processEventsUntil([] { return VIREO8031_GetIDataMem(0x30) > 1; }));
+    ASSERT_TRUE(frame().commands().execute(cmd::BreakExecution));
+    stopped();
+    const unsigned count = VIREO8031_GetIDataMem(0x30);
+    EXPECT_EQ(watches.topLevelItem(0)->text(watches.valueColumn()), QString::asprintf("0x%02X", count))
+        << "the stop read the Watch tab, the one in front";
+
+    // Paused: the change reads the list it brings to the front.
+    VIREO8031_PutSFR(0x90, 0x42);
+    bar.tabs()->setCurrentWidget(&sfrs);
+    EXPECT_EQ(frame().DebugState(), Paused);
+    EXPECT_EQ(value(p1), "0x42");
+    ASSERT_TRUE(frame().SetIdeMode(0));
 }
 
 // The older tool chain: a lone file through the absolute assembler, whose

@@ -147,6 +147,57 @@ TEST_F(SessionOnSimulatorTest, RunToBreakpointFromTheEntryIsAnsweredOnce)
     EXPECT_EQ(router.posted(kStopped).size(), 1u);
 }
 
+// The real link with time between the calls, as a busy machine leaves it:
+// each call reaches the chip's thread before the next is made.
+class UnhurriedLink : public TargetLink {
+public:
+    explicit UnhurriedLink(TargetLink &link) : link_(link) {}
+    void SimSetPC(std::uint16_t a, int flag) override { pause(), link_.SimSetPC(a, flag); }
+    void SimStepInto() override { pause(), link_.SimStepInto(); }
+    void SimStepOver() override { pause(), link_.SimStepOver(); }
+    void SimStepOut() override { pause(), link_.SimStepOut(); }
+    void SimRunToBreakpoint() override { pause(), link_.SimRunToBreakpoint(); }
+    void SimRunSkipBreakpoints() override { pause(), link_.SimRunSkipBreakpoints(); }
+    void SimRunToAddress(std::uint16_t a) override { pause(), link_.SimRunToAddress(a); }
+    void SimStop() override { pause(), link_.SimStop(); }
+    void SimReset() override { pause(), link_.SimReset(); }
+    int SimInstructionSize(std::uint8_t opcode) override { return link_.SimInstructionSize(opcode); }
+    std::string SimDisassemble(std::uint16_t a, std::uint8_t op, std::uint8_t b1, std::uint8_t b2) override
+    {
+        return link_.SimDisassemble(a, op, b1, b2);
+    }
+    bool BoardHostMode() override { return link_.BoardHostMode(); }
+    bool BoardRun(std::uint16_t entry) override { return link_.BoardRun(entry); }
+    bool BoardContinue() override { return link_.BoardContinue(); }
+    bool BoardSingleStep() override { return link_.BoardSingleStep(); }
+    bool BoardNewBreakpoint(std::uint16_t a) override { return link_.BoardNewBreakpoint(a); }
+    bool BoardProgramReset() override { return link_.BoardProgramReset(); }
+    bool BoardHardReset() override { return link_.BoardHardReset(); }
+    bool BoardPlaceBreakpoint(std::uint16_t a) override { return link_.BoardPlaceBreakpoint(a); }
+
+private:
+    static void pause() { std::this_thread::sleep_for(50ms); }
+    TargetLink &link_;
+};
+
+// The first run from the entry stops where the program first meets a
+// breakpoint, however late its second call reaches the chip.
+TEST_F(SessionOnSimulatorTest, RunToBreakpointFromTheEntryStopsAtTheFirstBreakpointMet)
+{
+    const std::string base = load(kProgram);
+    s.open(base);
+    UnhurriedLink unhurried(s.link);
+    DebugSessionControl control(s.host, unhurried);
+    ASSERT_TRUE(control.StartDebugSession());
+    ASSERT_TRUE(s.breakpoints.SetBreakpointAtLine(base + ".asm", 6));
+    control.Run(RunCommand::RunToBreakpoint);
+    ASSERT_TRUE(router.waitForPosted(kStopped, 1, kPatience));
+    platform::pumpMessages();
+    control.OnTargetStopped(router.posted(kStopped).back().wParam);
+    EXPECT_EQ(s.host.markLine, 6);
+    EXPECT_EQ(VIREO8031_GetSFR(0xE0), 1) << "the first call of bump, with A as the program set it";
+}
+
 TEST_F(SessionOnSimulatorTest, BreakHaltsAnEndlessLoopAndStopReturnsToTheEntry)
 {
     const std::string base = load("\torg\t0\nspin:\tinc\ta\n\tsjmp\tspin\n\tend\n");

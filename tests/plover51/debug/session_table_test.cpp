@@ -95,7 +95,7 @@ struct Row {
 // The cursor line maps to 0123H; the entry is 0100H.
 const Row Table[] = {
     // Run to Breakpoint: the simulator only.
-    {RunBp, 1, 0, "RunToAddress 0100; RunToBreakpoint", 4},
+    {RunBp, 1, 0, "SetPC 0100,0; RunToBreakpoint", 4},
     {RunBp, 2, 0, "RunToBreakpoint", 4},
     {RunBp, 8, 0, "RunToBreakpoint", 4},
     {RunBp, 4, 0, "", 4},
@@ -282,7 +282,7 @@ TEST_F(SessionTableTest, AStartIsRefusedWithoutADownloadOrAfterAnEdit)
 TEST_F(SessionTableTest, AFirstCommandStartsTheSession)
 {
     control.Run(RunCommand::RunToBreakpoint);
-    EXPECT_EQ(calls(), "Stop; Reset; SetPC 0100,0; RunToAddress 0100; RunToBreakpoint");
+    EXPECT_EQ(calls(), "Stop; Reset; SetPC 0100,0; SetPC 0100,0; RunToBreakpoint");
     EXPECT_EQ(host.stateValue, 4);
 }
 

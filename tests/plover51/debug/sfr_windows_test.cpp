@@ -14,6 +14,7 @@
 #include "plover51/debug/watch_tree.h"
 #include "plover51/shell/accessors.h"
 #include "plover51/shell/docking_bar.h"
+#include "value_list_helpers.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -32,11 +33,7 @@ protected:
     void SetUp() override
     {
         IdeTest::SetUp();
-        // The definition files as the installation holds them.
-        std::filesystem::create_directories(install("Include"));
-        for (const char *name : {"sfr51.inc", "sfr515.inc"})
-            std::filesystem::copy_file(std::string(SUITE_BINARY_DIR) + "/Include/" + name,
-                                       install(std::string("Include/") + name));
+        installSfrFiles(install(""));
         configure = [this](IdeHooks &hooks) {
             parts = std::make_unique<DebuggerParts>(*app);
             hooks.project.activeProcessor = [this] { return processor; };
@@ -54,28 +51,10 @@ protected:
         IdeTest::TearDown();
         parts.reset();
     }
-    static void pump()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
+    static void pump() { pumpEvents(); }
     void showBar()
     {
         frame().bar(SfrBarId)->show();
-        pump();
-    }
-    static int rowOf(const ZValueListTree &list, const std::string &name)
-    {
-        const std::vector<MEMVAL *> entries = list.Entries();
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i]->name() == name)
-                return static_cast<int>(i);
-        return -1;
-    }
-    static void doubleClick(ZValueListTree &list, int row, int column)
-    {
-        const QRect rect = list.visualRect(list.model()->index(row, column));
-        QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
         pump();
     }
     static QStringList header(const QTreeWidget &list)
@@ -84,20 +63,6 @@ protected:
         for (int c = 0; c < list.columnCount(); ++c)
             labels << list.headerItem()->text(c);
         return labels;
-    }
-    // Fills the Watch dialog when it comes up and presses OK, then Cancel
-    // should OK be refused.
-    static void fillWatchDialog(const QString &name, const QString &address, int spaceButton, int widthButton)
-    {
-        guitest::onNextModal([=](QWidget *modal) {
-            modal->findChild<QLineEdit *>(QStringLiteral("1000"))->setText(name);
-            modal->findChild<QLineEdit *>(QStringLiteral("1001"))->setText(address);
-            modal->findChild<QRadioButton *>(QString::number(spaceButton))->setChecked(true);
-            modal->findChild<QRadioButton *>(QString::number(widthButton))->setChecked(true);
-            QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("1")), Qt::LeftButton);
-            if (modal->isVisible())
-                QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("2")), Qt::LeftButton);
-        });
     }
 
     std::unique_ptr<DebuggerParts> parts;

@@ -68,6 +68,8 @@ protected:
         if (ZIDEFrameWnd *f = app->mainFrame(); f != nullptr && f->isVisible())
             f->close();
         app->ExitInstance();
+        if (releaseParts)
+            releaseParts();
         app.reset();
         QCoreApplication::processEvents();
     }
@@ -82,6 +84,9 @@ protected:
     platform::ScopedPrompter prompts{prompter};
     std::unique_ptr<platform::QtMessageRouter> router;
     std::function<void(IdeHooks &)> configure;
+    // The parts a test made go after the shut-down and before the program,
+    // as in main.
+    std::function<void()> releaseParts;
     std::unique_ptr<CPLOVERApp> app;
 };
 
