@@ -5,9 +5,20 @@
 
 #include "plover51/commands/customize_dialog.h"
 #include "plover51/editor/source_frame.h"
+#include "plover51/project/project.h"
+#include "plover51/shell/accessors.h"
+#include "plover51/shell/default_options.h"
 #include "plover51/shell/profile.h"
 
+#include "interfaces/optboxutil/property_string.h"
+#include "platform/messages.h"
+#include "platform/qt/gui_test_support.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QListWidget>
+#include <QTabWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -18,6 +29,35 @@ using namespace plover51;
 using namespace plover51::test;
 
 using FrameCommandsTest = CommandsTest;
+
+namespace {
+
+// What a file or folder dialog showed when it came up.
+struct Shown {
+    std::string title;
+    std::string folder;
+    QStringList filters;
+    std::string suffix;
+};
+
+// Answers the next file or folder dialog: picks chosen (nothing: cancels).
+QPointer<QTimer> answerFileDialog(Shown &shown, const std::string &chosen)
+{
+    return guitest::onNextModal([&shown, chosen](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        shown = {dialog->windowTitle().toStdString(), dialog->directory().absolutePath().toStdString(),
+                 dialog->nameFilters(), dialog->defaultSuffix().toStdString()};
+        if (chosen.empty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(QString::fromStdString(chosen));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+}
+
+}  // namespace
 
 TEST_F(FrameCommandsTest, ALaterPartsCommandWaitsForItsSlotThenFollowsItsRule)
 {
@@ -221,4 +261,169 @@ TEST_F(FrameCommandsTest, EachKeyRunsTheCommandOfTheFramesAcceleratorsAndNoOther
             const auto [it, added] = owners.emplace(key.toString(), id);
             EXPECT_TRUE(added) << key.toString().toStdString() << " on " << it->second << " and " << id;
         }
+}
+
+TEST_F(FrameCommandsTest, OpenProjectStartsInTheEnvironmentWorkDirectoryAndActivatesTheChoice)
+{
+    scratch.enter();
+    const std::string work = scratch / "Work";
+    const std::string elsewhere = scratch / "Elsewhere";
+    std::filesystem::create_directories(work + "/blinky");
+    std::filesystem::create_directories(elsewhere);
+    const std::string path = work + "/blinky/blinky.zpr";
+    {
+        CExecutableProject made(*projects);
+        made.SetPathName(path, false);
+        ASSERT_TRUE(made.DoSave(path));
+    }
+    AppSettings &settings = app->settings();
+    std::vector<std::string> &changed = watch(WM_TOOLCHAIN_CHANGED);
+    const auto pump = [] {
+        while (platform::pumpMessages())
+            QCoreApplication::processEvents();
+    };
+    pump();
+    changed.clear();
+
+    // Never set: it becomes the Work Directory, which the dialog starts in.
+    settings.workDirectory = work;
+    settings.environmentWorkDirectory.clear();
+    Shown shown;
+    answerFileDialog(shown, path);
+    ASSERT_TRUE(frame().commands().execute(cmd::OpenProject));
+    pump();
+    EXPECT_EQ(shown.title, "Open Project");
+    EXPECT_EQ(shown.folder, work);
+    EXPECT_EQ(shown.filters, QStringList{QStringLiteral("Project Files (*.zpr)")});
+    EXPECT_EQ(shown.suffix, "zpr");
+    EXPECT_EQ(settings.environmentWorkDirectory, work);
+    EXPECT_EQ(std::filesystem::current_path(), work);
+    ASSERT_EQ(projects->OpenProjects().size(), 1U);
+    EXPECT_EQ(projects->OpenProjects()[0]->path(), path);
+    EXPECT_EQ(projects->ActiveProject(), projects->OpenProjects()[0]);
+    EXPECT_FALSE(changed.empty());
+
+    // Set: the dialog starts there, whatever the Work Directory; a cancel
+    // opens nothing and still tells the frame.
+    settings.environmentWorkDirectory = elsewhere;
+    const std::size_t told = changed.size();
+    answerFileDialog(shown, "");
+    ASSERT_TRUE(frame().commands().execute(cmd::OpenProject));
+    pump();
+    EXPECT_EQ(shown.folder, elsewhere);
+    EXPECT_EQ(settings.environmentWorkDirectory, elsewhere);
+    EXPECT_EQ(std::filesystem::current_path(), elsewhere);
+    EXPECT_EQ(projects->OpenProjects().size(), 1U);
+    EXPECT_EQ(changed.size(), told + 1);
+}
+
+TEST_F(FrameCommandsTest, WorkDirectoryStoresTheChosenFolderAcrossARestart)
+{
+    const std::string first = scratch / "first";
+    const std::string second = scratch / "second";
+    std::filesystem::create_directories(first);
+    std::filesystem::create_directories(second);
+    app->settings().environmentWorkDirectory = first;
+
+    // Cancelled: the setting stays.
+    Shown shown;
+    answerFileDialog(shown, "");
+    ASSERT_TRUE(frame().commands().execute(cmd::WorkDirectory));
+    EXPECT_EQ(shown.title, "Select the default work directory");
+    EXPECT_EQ(shown.folder, first);
+    EXPECT_EQ(app->settings().environmentWorkDirectory, first);
+
+    answerFileDialog(shown, second);
+    ASSERT_TRUE(frame().commands().execute(cmd::WorkDirectory));
+    EXPECT_EQ(app->settings().environmentWorkDirectory, second);
+
+    commands.reset();
+    projects.reset();
+    stop();
+    ASSERT_TRUE(start());
+    EXPECT_EQ(app->settings().environmentWorkDirectory, second);
+}
+
+TEST_F(FrameCommandsTest, TheSingleFileOptionsStoreTheDialogsResultAsTheDefaultOptions)
+{
+    const struct {
+        int command;
+        int kind;
+        const char *title;
+        std::vector<const char *> includeKeys;
+        bool tellsTheFrame;
+    } rows[] = {
+        {cmd::SingleFileAssemblyOptions, AsmOptionKind, "Single-File (Projectless) Assembly Build Options",
+         {"AsmIncludeDirectory"}, true},
+        {cmd::SingleFileCompileOptions, COptionKind, "Single-File (Projectless) C Build Options",
+         {"AsmIncludeDirectory", "CIncludeDirectory"}, false},
+    };
+    std::vector<std::string> &changed = watch(WM_TOOLCHAIN_CHANGED);
+    const auto pump = [] {
+        while (platform::pumpMessages())
+            QCoreApplication::processEvents();
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.title);
+        DefaultOptionStrings &defaults = app->defaultOptions();
+        std::string &stored = row.kind == AsmOptionKind ? defaults.asmOptions : defaults.cOptions;
+        pump();
+        changed.clear();
+
+        // Cancelled: nothing stored, nothing told.
+        stored.clear();
+        std::string title;
+        guitest::onNextModal([&title](QWidget *dialog) {
+            title = dialog->windowTitle().toStdString();
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        ASSERT_TRUE(frame().commands().execute(row.command));
+        pump();
+        EXPECT_EQ(title, row.title);
+        EXPECT_TRUE(stored.empty());
+        EXPECT_TRUE(changed.empty());
+
+        // With nothing stored the dialog starts from the library's defaults
+        // with the Include Directory; OK stores what it shows, the change
+        // to the debug information included.
+        int debugBefore = -1;
+        guitest::onNextModal([&debugBefore](QWidget *dialog) {
+            if (auto *debugInfo = dialog->findChild<QCheckBox *>(QStringLiteral("2007"))) {
+                // A page applies what it holds once it has been shown.
+                for (QTabWidget *pages : dialog->findChildren<QTabWidget *>())
+                    for (int i = 0; i < pages->count(); ++i)
+                        if (pages->widget(i)->isAncestorOf(debugInfo))
+                            pages->setCurrentIndex(i);
+                debugBefore = debugInfo->isChecked() ? 1 : 0;
+                debugInfo->setChecked(!debugInfo->isChecked());
+            }
+            QDialogButtonBox *buttons = dialog->findChild<QDialogButtonBox *>();
+            ASSERT_NE(buttons, nullptr);
+            ASSERT_NE(buttons->button(QDialogButtonBox::Ok), nullptr);
+            buttons->button(QDialogButtonBox::Ok)->click();
+        });
+        ASSERT_TRUE(frame().commands().execute(row.command));
+        pump();
+        ASSERT_FALSE(stored.empty());
+        for (const char *key : row.includeKeys) {
+            std::string include;
+            EXPECT_NE(_GetStrProperty(stored, key, &include), 0) << key;
+            EXPECT_EQ(include, GetIncludeDirectory()) << key;
+        }
+        if (row.kind == AsmOptionKind) {
+            ASSERT_NE(debugBefore, -1);
+            int debug = -1;
+            EXPECT_NE(_GetIntProperty(stored, "GenerateDebugInfo", &debug), 0);
+            EXPECT_EQ(debug, debugBefore == 0 ? 1 : 0);
+        }
+        EXPECT_EQ(changed.size(), row.tellsTheFrame ? 1U : 0U);
+
+        // A stored string is where the dialog starts: OK as it stands keeps it.
+        const std::string before = stored;
+        guitest::onNextModal([](QWidget *dialog) {
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+        ASSERT_TRUE(frame().commands().execute(row.command));
+        EXPECT_EQ(stored, before);
+    }
 }
