@@ -18,10 +18,12 @@
 
 #include "platform/files.h"
 #include "platform/qt/command_table.h"
+#include "platform/qt/gui_test_support.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <Qsci/qsciscintilla.h>
@@ -241,4 +243,53 @@ TEST_F(CommandSlotsTest, EachCommandIsEnabledUnderItsRuleAndReachesItsPart)
     ASSERT_TRUE(expanded);
     EXPECT_EQ(*expanded, scratch / "Work/lone.xas");
     EXPECT_NE(readFile(*expanded).find("mov a,#3"), std::string::npos) << readFile(*expanded);
+}
+
+TEST_F(CommandSlotsTest, RunPreprocessorOffersToSaveTheActiveSourceThenOpensTheOutput)
+{
+    const struct {
+        const char *name;
+        platform::Answer answer;
+        bool saved;
+    } rows[] = {{"kept", platform::Answer::No, false}, {"saved", platform::Answer::Yes, true}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string source = scratch.write(std::string("Work/") + row.name + ".asm", "#define N 3\n\tmov a,#N\n");
+        const std::string output = scratch / (std::string("Work/") + row.name + ".xas");
+        prompter.clear();
+        auto *document = qobject_cast<ZSourceDoc *>(app->documents().openDocumentFile(QString::fromStdString(source)));
+        ASSERT_NE(document, nullptr);
+        document->buffer().append(QStringLiteral("\tmov b,#N\n"));
+        ASSERT_TRUE(document->isModified());
+
+        // The dialog starts at the active source; OK takes it.
+        std::string title;
+        QString proposed;
+        guitest::onNextModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle().toStdString();
+            proposed = dialog->selectedFiles().value(0);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        prompter.answer(row.answer);
+        ASSERT_TRUE(frame().commands().execute(cmd::RunPreprocessor));
+        settle();
+        EXPECT_EQ(title, "Select preprocessor source file");
+        EXPECT_EQ(proposed.toStdString(), source);
+        ASSERT_EQ(boxTexts().size(), 1U);
+        EXPECT_EQ(boxTexts()[0], "Source file  \"" + source + "\" is modified.\r\nSave file before build ?");
+        EXPECT_EQ(document->isModified(), !row.saved);
+        EXPECT_EQ(readFile(source).find("mov b") != std::string::npos, row.saved);
+
+        // The preprocessed disk copy is what opens in the editor.
+        ZSourceDoc *opened = nullptr;
+        for (platform::Document *each : app->documents().documents())
+            if (each->path() == QString::fromStdString(output))
+                opened = qobject_cast<ZSourceDoc *>(each);
+        ASSERT_NE(opened, nullptr);
+        const std::string expanded = opened->text().toStdString();
+        EXPECT_NE(expanded.find("mov a,#3"), std::string::npos) << expanded;
+        EXPECT_EQ(expanded.find("mov b,#3") != std::string::npos, row.saved) << expanded;
+    }
 }

@@ -18,11 +18,11 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QListWidget>
-#include <QTabWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabWidget>
 #include <QToolBar>
 
 using namespace plover51;
@@ -353,10 +353,16 @@ TEST_F(FrameCommandsTest, TheSingleFileOptionsStoreTheDialogsResultAsTheDefaultO
         std::vector<const char *> includeKeys;
         bool tellsTheFrame;
     } rows[] = {
-        {cmd::SingleFileAssemblyOptions, AsmOptionKind, "Single-File (Projectless) Assembly Build Options",
-         {"AsmIncludeDirectory"}, true},
-        {cmd::SingleFileCompileOptions, COptionKind, "Single-File (Projectless) C Build Options",
-         {"AsmIncludeDirectory", "CIncludeDirectory"}, false},
+        {cmd::SingleFileAssemblyOptions,
+         AsmOptionKind,
+         "Single-File (Projectless) Assembly Build Options",
+         {"AsmIncludeDirectory"},
+         true},
+        {cmd::SingleFileCompileOptions,
+         COptionKind,
+         "Single-File (Projectless) C Build Options",
+         {"AsmIncludeDirectory", "CIncludeDirectory"},
+         false},
     };
     std::vector<std::string> &changed = watch(WM_TOOLCHAIN_CHANGED);
     const auto pump = [] {
@@ -420,9 +426,8 @@ TEST_F(FrameCommandsTest, TheSingleFileOptionsStoreTheDialogsResultAsTheDefaultO
 
         // A stored string is where the dialog starts: OK as it stands keeps it.
         const std::string before = stored;
-        guitest::onNextModal([](QWidget *dialog) {
-            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
-        });
+        guitest::onNextModal(
+            [](QWidget *dialog) { dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click(); });
         ASSERT_TRUE(frame().commands().execute(row.command));
         EXPECT_EQ(stored, before);
     }
