@@ -175,6 +175,32 @@ TEST(ModuleDialog, PropertiesRenameTheFileOnlyWhenAskedTo)
     }
 }
 
+TEST(ModuleDialog, PropertiesRefuseTheNameOfAnotherModuleOfTheProject)
+{
+    // Written out or completed with the language's extension, the name is
+    // util.c's: refused before any rename question, nothing changes.
+    for (const char *name : {"util.c", "util"}) {
+        SCOPED_TRACE(name);
+        DialogFixture f;
+        f.addModule("main.c");
+        f.addModule("util.c");
+        CModule &module = *f.project.modules()[0];
+        const ModuleRecord before = module.record();
+        CModuleDlg dialog(f.project, &module);
+        dialog.show();
+        dialog.nameEdit()->setText(QString::fromLatin1(name));
+        f.prompter.answer(Answer::Yes);
+        dialog.OnOK();
+        EXPECT_EQ(f.prompter.messageTexts(),
+                  std::vector<std::string>{
+                      "The module\r\nutil.c\r\nis already part of the project.\r\nPlease choose another name."});
+        EXPECT_EQ(outcome(dialog), Outcome::Stays);
+        EXPECT_EQ(module.record(), before);
+        EXPECT_EQ(suite_test::fileBytes(f.scratch / "p/main.c"), std::optional<std::string>("main.c"));
+        EXPECT_EQ(suite_test::fileBytes(f.scratch / "p/util.c"), std::optional<std::string>("util.c"));
+    }
+}
+
 TEST(ModuleDialog, ARenameOntoAnExistingFileAsksToDeleteIt)
 {
     DialogFixture f;
