@@ -225,33 +225,23 @@ void DebugSessionControl::RunToCursor(const CursorRequest &request)
     if (host_.state() == NoSession && !StartDebugSession())
         return;
     const int state = host_.state();
-    if (state == ReadyAtEntry) {
-        if (!simulator()) {
-            if (!link_.BoardPlaceBreakpoint(target) || !link_.BoardHostMode())
-                return;
-            if (!boardRuns(Running, [&] { return link_.BoardRun(entry()); })) {
-                host_.setState(ReadyAtEntry);
-                return;
-            }
-            if (host_.state() == Running)
-                host_.setStatus("Running to cursor ...");
-        } else {
-            host_.clearExecutionLine();
-            link_.SimRunToAddress(target);
-            host_.setStatus("Running to cursor ...");
-            host_.setState(Running);
-        }
-    } else if (state == Paused || state == BreakRequested) {
-        if (!simulator()) {
-            if (!boardRuns(Running, [&] { return link_.BoardNewBreakpoint(target); }))
-                host_.setErrorStatus(BoardNotRespondingText);
-        } else {
-            running("Running to cursor ...");
-            link_.SimRunToAddress(target);
-            host_.setState(Running);
-        }
-    } else {
+    if (!readyOrPaused(state))
         return;
+    if (simulator()) {
+        running("Running to cursor ...");
+        link_.SimRunToAddress(target);
+        host_.setState(Running);
+    } else if (state == ReadyAtEntry) {
+        if (!link_.BoardPlaceBreakpoint(target) || !link_.BoardHostMode())
+            return;
+        if (!boardRuns(Running, [&] { return link_.BoardRun(entry()); })) {
+            host_.setState(ReadyAtEntry);
+            return;
+        }
+        if (host_.state() == Running)
+            host_.setStatus("Running to cursor ...");
+    } else if (!boardRuns(Running, [&] { return link_.BoardNewBreakpoint(target); })) {
+        host_.setErrorStatus(BoardNotRespondingText);
     }
     host_.markViewsStale();
 }

@@ -1,5 +1,6 @@
 #include "plover51/debug/mem_page_view.h"
 
+#include "isa51/hex_record.h"
 #include "plover51/shell/message_boxes.h"
 #include "plover51/shell/private_messages.h"
 
@@ -10,7 +11,6 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <cctype>
 
 namespace plover51 {
 
@@ -37,13 +37,10 @@ std::optional<std::uint8_t> ParseHexByte(const std::string &text)
         return std::nullopt;
     unsigned value = 0;
     for (std::size_t i = begin; i <= end; ++i) {
-        const char c = text[i];
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
+        const int digit = isa51::hexDigitValue(text[i]);
+        if (digit < 0)
             return std::nullopt;
-        value = value * 16 +
-            static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c))
-                                      ? c - '0'
-                                      : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10);
+        value = value * 16 + static_cast<unsigned>(digit);
         if (value > 0xFF)
             return std::nullopt;
     }

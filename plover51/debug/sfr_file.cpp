@@ -1,9 +1,9 @@
 #include "plover51/debug/sfr_file.h"
 
+#include "isa51/hex_record.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
 
-#include <cctype>
 #include <strings.h>
 
 namespace plover51 {
@@ -24,17 +24,10 @@ std::optional<std::uint32_t> digits(std::string_view text, unsigned base)
         return std::nullopt;
     std::uint64_t value = 0;
     for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        unsigned digit = 0;
-        if (std::isdigit(u))
-            digit = static_cast<unsigned>(c - '0');
-        else if (base == 16 && std::isxdigit(u))
-            digit = static_cast<unsigned>(std::toupper(u) - 'A' + 10);
-        else
+        const int digit = isa51::hexDigitValue(c);
+        if (digit < 0 || static_cast<unsigned>(digit) >= base)
             return std::nullopt;
-        if (digit >= base)
-            return std::nullopt;
-        value = value * base + digit;
+        value = value * base + static_cast<unsigned>(digit);
         if (value > 0xFFFFFFFFu)
             return std::nullopt;
     }
