@@ -15,6 +15,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -195,6 +197,25 @@ void RegisterTtyScenes()
         if (bar == nullptr)
             return;
         auto *dialog = new CTTYSettingsDlg(*bar, frame);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+    });
+    // The board takes its time to answer: the dialog is seen at its start.
+    RegisterScene(QStringLiteral("download-progress"), [](CPLOVERApp &app) {
+        ZTTYWindow *bar = shownTtyBar(app);
+        static int far = -1;
+        const std::string device = openBoardLine(far);
+        if (bar == nullptr || device.empty())
+            return;
+        bar->settings().devices[1] = device;
+        app.SetTarget(1);
+        const QString file = QDir(QDir::tempPath()).filePath(QStringLiteral("plover51-scene-blinky.hex"));
+        QFile hex(file);
+        if (!hex.open(QIODevice::WriteOnly) || hex.write(":03000000020030CB\r\n:00000001FF\r\n") < 0)
+            return;
+        hex.close();
+        ZIDEFrameWnd *frame = app.mainFrame();
+        auto *dialog = new CDownloadInProgressDlg(file, frame->statusBar(), DownloadMode::Hex, frame->handle(), frame);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();
     });
