@@ -51,19 +51,28 @@ protected:
         VantorRegisterLunetNotify(0, 0, 0);
     }
 
+    // The start-up's work-folder update ends with "Ready" in the status
+    // bar: on a slow machine that would cover the texts these tests read.
+    bool started()
+    {
+        if (!start() || !eventually([this] { return app->isProjectDirectoryUpdated(); }))
+            return false;
+        pump();
+        return true;
+    }
+
     // Starts with a board as the target, port 2 leading to the test board.
     void startOnBoard()
     {
         keepSettings();
         WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Target"), 1);
         WriteProfileString(QStringLiteral("TTY Settings"), QStringLiteral("COM2 Device"), board.path());
-        ASSERT_TRUE(start());
-        pump();
+        ASSERT_TRUE(started());
     }
 
     void startOnSimulator()
     {
-        ASSERT_TRUE(start());
+        ASSERT_TRUE(started());
         bar()->parentWidget()->show();
         pump();
     }
