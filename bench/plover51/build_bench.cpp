@@ -124,18 +124,24 @@ void BuildProject50(benchmark::State &state)
 }
 BENCHMARK(BuildProject50)->Unit(benchmark::kMillisecond);
 
+// Build pressed again on the open project, as in the IDE.
 void RebuildNothing50(benchmark::State &state)
 {
     Project &p = project();
     plover51::HeadlessBuild build(settings(), nullptr);
+    const std::unique_ptr<plover51::CExecutableProject> open = build.OpenProject(p.zpr);
+    if (open == nullptr) {
+        state.SkipWithError("the project did not open");
+        return;
+    }
     build.CleanProjectFile(p.zpr);
     auto start = std::chrono::steady_clock::now();
-    int errors = build.BuildProjectFile(p.zpr, false);
+    int errors = build.BuildProject(*open, false);
     const double full = seconds(start);
     double nothing = 0;
     for (auto _ : state) {
         start = std::chrono::steady_clock::now();
-        errors += build.BuildProjectFile(p.zpr, false);
+        errors += build.BuildProject(*open, false);
         nothing += seconds(start);
     }
     if (errors != 0)

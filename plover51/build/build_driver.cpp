@@ -19,16 +19,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace plover51 {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -49,9 +47,8 @@ bool exists(const std::string &path) { return fileTime(path).has_value(); }
 
 std::string currentFolder()
 {
-    std::error_code error;
-    const fs::path folder = fs::current_path(error);
-    return error ? std::string(".") : folder.string();
+    char folder[PATH_MAX];
+    return ::getcwd(folder, sizeof folder) != nullptr ? std::string(folder) : std::string(".");
 }
 
 // Makes the folder current; the system error box when it cannot be.
@@ -77,7 +74,7 @@ std::string modulePath(const CModule &module)
 {
     if (module.project() == nullptr)
         return module.GetFileName();
-    return (fs::path(module.project()->GetProjectDirectory()) / module.GetFileName()).lexically_normal().string();
+    return JoinPath(PathDirectoryPart(module.project()->path()), module.GetFileName());
 }
 
 }  // namespace
@@ -162,6 +159,8 @@ bool BuildDriver::MakeProject(CExecutableProject &project, int &errors, bool mak
         host_.buildText(outputHexPath_ + " is up to date\n");
         return true;
     }
+    // The link changes folders and writes files.
+    pass_.reset();
     return LinkProject(&project, errors, makeLibrary);
 }
 
@@ -170,13 +169,12 @@ bool BuildDriver::NeedsLink(const CProject &project) const
     if (!project.IsExecutable())
         return false;
     const auto &executable = static_cast<const CExecutableProject &>(project);
-    const std::string hex = ChangeExtension(project.path(), file_kinds::kHex);
-    const std::optional<std::time_t> hexTime = fileTime(hex);
-    if (!hexTime)
+    const FileStamp hex = stamp(ChangeExtension(project.path(), file_kinds::kHex));
+    if (!hex.exists)
         return true;
     if (settings_.toolChain == 0 && executable.IsDebugInfoEnabled()) {
-        const std::optional<std::time_t> mapTime = fileTime(ChangeExtension(project.path(), file_kinds::kMap));
-        if (!mapTime || *mapTime < *hexTime)
+        const FileStamp map = stamp(ChangeExtension(project.path(), file_kinds::kMap));
+        if (!map.exists || map.seconds < hex.seconds)
             return true;
     }
     for (const auto &module : project.modules()) {
@@ -184,8 +182,8 @@ bool BuildDriver::NeedsLink(const CProject &project) const
             continue;
         if (settings_.toolChain != 0)
             return true;
-        const std::optional<std::time_t> objectTime = fileTime(objectOf(modulePath(*module)));
-        if (!objectTime || *objectTime > *hexTime)
+        const FileStamp object = stamp(objectOf(modulePath(*module)));
+        if (!object.exists || object.seconds > hex.seconds)
             return true;
     }
     return false;
@@ -301,16 +299,42 @@ IncludeScan BuildDriver::ScanIncludes(const std::string &source) const
     return plover51::ScanIncludes(source, {settings_.includeDirectory, currentFolder(), settings_.toolChain});
 }
 
+FileStamp BuildDriver::stamp(const std::string &path) const
+{
+    if (!pass_)
+        return StampOf(path);
+    const auto [at, added] = pass_->stamps.try_emplace(path);
+    if (added)
+        at->second = StampOf(path);
+    return at->second;
+}
+
+std::string BuildDriver::scanFolder() const
+{
+    if (!pass_)
+        return currentFolder();
+    if (pass_->folder.empty())
+        pass_->folder = currentFolder();
+    return pass_->folder;
+}
+
+void BuildDriver::filesWritten()
+{
+    if (pass_)
+        *pass_ = {};
+}
+
 bool BuildDriver::NeedsBuild(const std::string &source) const
 {
     if (settings_.toolChain != 0)
         return true;
-    const FileStamp sourceStamp = StampOf(source);
-    const FileStamp objectStamp = StampOf(objectOf(source));
+    const FileStamp sourceStamp = stamp(source);
+    const FileStamp objectStamp = stamp(objectOf(source));
     if (!sourceStamp.exists || !objectStamp.exists || objectStamp.seconds < sourceStamp.seconds)
         return true;
-    const IncludeScanSettings scan{settings_.includeDirectory, currentFolder(), settings_.toolChain};
-    for (const IncludeScanCache::Include &include : scans_.includes(source, sourceStamp, scan))
+    const IncludeScanSettings scan{settings_.includeDirectory, scanFolder(), settings_.toolChain};
+    const auto stampOf = [this](const std::string &path) { return stamp(path); };
+    for (const IncludeScanCache::Include &include : scans_.includes(source, sourceStamp, scan, stampOf))
         if (!include.stamp.exists || include.stamp.seconds > objectStamp.seconds)
             return true;
     return false;
@@ -322,8 +346,11 @@ bool BuildDriver::BuildModule(CModule &module, int &errors)
     if (!module.IsBuildable() || module.language() == ObjectFileKind)
         return false;
     const std::string path = modulePath(module);
-    if (NeedsBuild(path))
-        return CompileFile(static_cast<CExecutableProject *>(module.project()), path, errors);
+    if (NeedsBuild(path)) {
+        const bool ran = CompileFile(static_cast<CExecutableProject *>(module.project()), path, errors);
+        filesWritten();
+        return ran;
+    }
     host_.buildText(module.GetFileName() + " is up to date\n");
     return false;
 }
@@ -352,6 +379,11 @@ bool BuildDriver::Build(CExecutableProject &project, int &errors, bool makeLibra
             project.SaveModifiedModules(true);
     }
     bool fromLink = false;
+    pass_.emplace();
+    struct PassEnd {
+        std::optional<UpToDatePass> &pass;
+        ~PassEnd() { pass.reset(); }
+    } passEnd{pass_};
     for (const auto &module : project.modules()) {
         int moduleErrors = 0;
         const bool ran = BuildModule(*module, moduleErrors);

@@ -14,7 +14,9 @@
 #include "plover51/project/generated_nodes.h"
 #include "plover51/project/include_scan.h"
 
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace plover51 {
@@ -70,11 +72,22 @@ private:
     void linkReport(const CExecutableProject &project, int errors, bool fromLink);
     bool buildOlderChainFile(const std::string &path, int &errors);
 
+    // A project build's up-to-date tests look at each file once: what stat
+    // told and the current folder are kept until a step writes files.
+    struct UpToDatePass {
+        std::string folder;
+        std::unordered_map<std::string, FileStamp> stamps;
+    };
+    FileStamp stamp(const std::string &path) const;
+    std::string scanFolder() const;
+    void filesWritten();
+
     BuildHost &host_;
     BuildSettings settings_;
     std::string outputHexPath_;
     std::string outputBase_;
     mutable IncludeScanCache scans_;
+    mutable std::optional<UpToDatePass> pass_;
 };
 
 // The files the delete of a Clean goes through, in order.

@@ -37,7 +37,12 @@ int HeadlessBuild::BuildProjectFile(const std::string &path, bool makeLibrary)
     const std::unique_ptr<CExecutableProject> project = OpenProject(path);
     if (project == nullptr)
         return -1;
-    return BuildActiveTarget(driver_, project.get(), nullptr, *this, false, makeLibrary);
+    return BuildProject(*project, makeLibrary);
+}
+
+int HeadlessBuild::BuildProject(CExecutableProject &project, bool makeLibrary)
+{
+    return BuildActiveTarget(driver_, &project, nullptr, *this, false, makeLibrary);
 }
 
 int HeadlessBuild::CleanProjectFile(const std::string &path)

@@ -30,6 +30,8 @@ public:
     // Builds (or cleans) the project of the file: the build's error count,
     // -1 when it did not run.
     int BuildProjectFile(const std::string &path, bool makeLibrary);
+    // An open project built again, as the IDE's Build does.
+    int BuildProject(CExecutableProject &project, bool makeLibrary);
     int CleanProjectFile(const std::string &path);
     // A source file alone, as Build does without an active project.
     int BuildSource(const std::string &path, bool makeLibrary);

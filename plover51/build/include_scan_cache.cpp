@@ -13,26 +13,29 @@ FileStamp StampOf(const std::string &path)
 }
 
 const std::vector<IncludeScanCache::Include> &
-IncludeScanCache::includes(const std::string &source, const FileStamp &sourceStamp, const IncludeScanSettings &settings)
+IncludeScanCache::includes(const std::string &source, const FileStamp &sourceStamp, const IncludeScanSettings &settings,
+                         const std::function<FileStamp(const std::string &)> &stampOf)
 {
-    const std::string key = source + '\n' + settings.baseFolder + '\n' + settings.includeDirectory + '\n' +
-        std::to_string(settings.toolChain);
-    Entry &entry = entries_[key];
-    bool current = entry.source.exists && entry.source == sourceStamp;
+    Entry &entry = entries_[source];
+    bool current = entry.source.exists && entry.source == sourceStamp && entry.baseFolder == settings.baseFolder &&
+        entry.includeDirectory == settings.includeDirectory && entry.toolChain == settings.toolChain;
     for (Include &include : entry.includes) {
         if (!current)
             break;
-        const FileStamp now = StampOf(include.path);
+        const FileStamp now = stampOf(include.path);
         current = now == include.stamp;
         include.stamp = now;
     }
     if (current)
         return entry.includes;
     entry.source = sourceStamp;
+    entry.baseFolder = settings.baseFolder;
+    entry.includeDirectory = settings.includeDirectory;
+    entry.toolChain = settings.toolChain;
     entry.includes.clear();
     for (const std::string &name : ScanIncludes(source, settings).files) {
         const std::string path = IncludedFilePath(name, settings);
-        entry.includes.push_back({path, StampOf(path)});
+        entry.includes.push_back({path, stampOf(path)});
     }
     return entry.includes;
 }

@@ -6,6 +6,7 @@
 #include "plover51/project/include_scan.h"
 
 #include <ctime>
+#include <functional>
 #include <map>
 #include <string>
 #include <sys/types.h>
@@ -32,13 +33,18 @@ public:
         FileStamp stamp;   // as it is now
     };
 
-    // The files the source includes, each stamped afresh.
+    // The files the source includes, each stamped afresh by stampOf.
     const std::vector<Include> &includes(const std::string &source, const FileStamp &sourceStamp,
-                                         const IncludeScanSettings &settings);
+                                         const IncludeScanSettings &settings,
+                                         const std::function<FileStamp(const std::string &)> &stampOf);
 
 private:
+    // The scan of a source under the settings it was made with.
     struct Entry {
         FileStamp source;
+        std::string baseFolder;
+        std::string includeDirectory;
+        int toolChain = 0;
         std::vector<Include> includes;
     };
     std::map<std::string, Entry> entries_;

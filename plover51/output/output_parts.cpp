@@ -176,7 +176,7 @@ void OutputParts::OnBuildGotoError()
         const auto &activeProject = app_.hooks().project.activeProjectPath;
         const std::string project = activeProject ? activeProject() : std::string();
         const std::string folder = project.empty() ? QDir::currentPath().toStdString() : GetPathDirectory(project);
-        path = (std::filesystem::path(folder) / path).lexically_normal().string();
+        path = JoinPath(folder, path);
     }
     if (ZSourceView *view = openSource(app_, path))
         ShowBuildErrorLine(view, entry.line);

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "plover51/shell/file_kind.h"
+#include "plover51/shell/path_helpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -160,12 +161,6 @@ private:
     std::size_t pos_ = 0;
 };
 
-// The folder and the name joined, "." and ".." resolved; no file is read.
-std::string joinPath(const std::string &folder, const std::string &name)
-{
-    return (std::filesystem::path(folder) / name).lexically_normal().string();
-}
-
 std::string normalKey(const std::string &path)
 {
     std::error_code error;
@@ -196,7 +191,7 @@ public:
         DirectiveReader(file.bytes, dialect).read([this](const std::string &written, bool bracketed) {
             std::string name = platform::toSlashes(written);
             if (bracketed)
-                name = joinPath(settings_.includeDirectory, name);
+                name = JoinPath(settings_.includeDirectory, name);
             const std::string readPath = IncludedFilePath(name, settings_);
             if (!visited_.insert(normalKey(readPath)).second)
                 return;
@@ -224,7 +219,7 @@ private:
 std::string IncludedFilePath(const std::string &name, const IncludeScanSettings &settings)
 {
     const std::string path =
-        name.front() == '/' || settings.baseFolder.empty() ? name : joinPath(settings.baseFolder, name);
+        name.front() == '/' || settings.baseFolder.empty() ? name : JoinPath(settings.baseFolder, name);
     return platform::resolveIgnoringCase(path);
 }
 

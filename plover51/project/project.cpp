@@ -82,7 +82,13 @@ std::string CModule::GetPath() const
     return project_ != nullptr ? project_->GetAbsolutePath(record_.fileName) : record_.fileName;
 }
 
-bool CModule::IsErrorFile() const { return sameNoCase(GetPathExtension(record_.fileName), ".err"); }
+bool CModule::IsErrorFile() const
+{
+    // Asked for every module of every build: the extension is compared in place.
+    static constexpr std::string_view Error = ".err";
+    const std::string &name = record_.fileName;
+    return name.size() >= Error.size() && ::strcasecmp(name.c_str() + name.size() - Error.size(), Error.data()) == 0;
+}
 
 bool CModule::IsOpen() const
 {
@@ -314,7 +320,7 @@ std::string CProject::PrepareModuleFile(const std::string &path, const CModule *
     // A typed name is taken in the project folder.
     const std::string renamed = overwrite.newName.empty()
         ? std::string()
-        : (fs::path(directory) / overwrite.newName).lexically_normal().string();
+        : JoinPath(directory, overwrite.newName);
     switch (overwrite.kind) {
     case OverwriteChoice::Cancel: return {};
     case OverwriteChoice::Overwrite:
@@ -366,7 +372,7 @@ bool CProject::SaveAsNewProject()
             module->Close();
         std::string &fileName = module->record().fileName;
         if (hasDirectoryPart(fileName)) {
-            const std::string full = (fs::path(oldDirectory) / fileName).lexically_normal().string();
+            const std::string full = JoinPath(oldDirectory, fileName);
             fileName = MakeRelativePath(newDirectory, full);
         } else {
             const std::string source = oldDirectory + "/" + fileName;

@@ -19,10 +19,7 @@ std::string resolve(const std::string &mapPath, const std::string &name)
 {
     if (name.empty())
         return {};
-    const std::filesystem::path file(platform::toSlashes(name));
-    if (file.is_absolute())
-        return file.lexically_normal().string();
-    return (std::filesystem::path(GetPathDirectory(mapPath)) / file).lexically_normal().string();
+    return JoinPath(GetPathDirectory(mapPath), platform::toSlashes(name));
 }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b)

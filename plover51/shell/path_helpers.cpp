@@ -24,6 +24,22 @@ std::size_t extensionDot(std::string_view path)
     return dot == std::string_view::npos || dot < fileNameStart(path) ? std::string_view::npos : dot;
 }
 
+// No empty, "." or ".." component between two slashes.
+bool isLexicallyNormal(std::string_view path)
+{
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        const std::string_view part = path.substr(start, end - start);
+        if ((part.empty() && start != 0 && end != path.size()) || part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    return !path.empty();
+}
+
 std::vector<std::string_view> components(std::string_view path)
 {
     std::vector<std::string_view> parts;
@@ -55,13 +71,13 @@ std::string GetDotSuffix(std::string_view text)
 
 std::string StripDotSuffix(std::string_view text) { return std::string(text.substr(0, text.rfind('.'))); }
 
-std::string GetPathDirectory(std::string_view path)
+std::string_view PathDirectoryPart(std::string_view path)
 {
     const std::size_t start = fileNameStart(path);
-    if (start == 0)
-        return {};
-    return start == 1 ? "/" : std::string(path.substr(0, start - 1));
+    return path.substr(0, start <= 1 ? start : start - 1);
 }
+
+std::string GetPathDirectory(std::string_view path) { return std::string(PathDirectoryPart(path)); }
 
 std::string GetPathFileName(std::string_view path) { return std::string(path.substr(fileNameStart(path))); }
 
@@ -80,7 +96,28 @@ std::string GetPathExtension(std::string_view path)
 
 std::string ChangeExtension(std::string_view path, std::string_view extension)
 {
-    return std::string(path.substr(0, extensionDot(path))) + std::string(extension);
+    const std::string_view base = path.substr(0, extensionDot(path));
+    std::string changed;
+    changed.reserve(base.size() + extension.size());
+    changed.append(base).append(extension);
+    return changed;
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name)
+{
+    std::string joined;
+    if (folder.empty() || (!name.empty() && name.front() == '/')) {
+        joined = name;
+    } else {
+        joined.reserve(folder.size() + 1 + name.size());
+        joined = folder;
+        if (joined.back() != '/')
+            joined += '/';
+        joined += name;
+    }
+    if (isLexicallyNormal(joined))
+        return joined;
+    return std::filesystem::path(joined).lexically_normal().string();
 }
 
 std::string GetFullPathFrom(const std::string &directory, const std::string &relative)

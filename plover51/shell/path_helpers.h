@@ -17,11 +17,18 @@ std::string StripDotSuffix(std::string_view text);
 // The folder without a trailing '/' ("/" for a file in the root, empty for
 // a bare name), the file name, the name without extension, the extension.
 std::string GetPathDirectory(std::string_view path);
+// The folder as GetPathDirectory gives it, as a part of path.
+std::string_view PathDirectoryPart(std::string_view path);
 std::string GetPathFileName(std::string_view path);
 std::string GetPathTitle(std::string_view path);
 std::string GetPathExtension(std::string_view path);
 // The path with the extension of its file name replaced (or added).
 std::string ChangeExtension(std::string_view path, std::string_view extension);
+
+// folder and name joined as std::filesystem's '/' does, then "." and ".."
+// resolved lexically; no file is read. A join that is already normal, the
+// usual case, is not taken apart, which the build's up-to-date test needs.
+std::string JoinPath(std::string_view folder, std::string_view name);
 
 // The full path of relative taken from directory, with "." and ".."
 // resolved; the current folder of the process is not changed. A directory

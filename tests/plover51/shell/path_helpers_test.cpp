@@ -4,6 +4,7 @@
 
 #include "tests/support/scratch_dir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -53,6 +54,27 @@ TEST(PathHelpers, TextFunctions)
         StripQuotes(text);
         EXPECT_EQ(text, q.out) << q.in;
     }
+}
+
+// The same result as the standard library's join, whether or not the fast
+// way is taken.
+TEST(PathHelpers, JoinPathAsTheStandardLibrary)
+{
+    struct Case {
+        const char *folder, *name;
+    };
+    const Case cases[] = {
+        {"/Work/Proj", "m1.asm"},  {"/Work/Proj/", "m1.asm"},  {"/Work/Proj", "src/../inc/x.h"},
+        {"/Work/Proj", "./x.asm"}, {"/Work/Proj", "/abs/x.asm"}, {"", "x.asm"},
+        {"/Work/Proj", ""},        {"/Work/./Proj", "x.asm"},  {"/Work//Proj", "x.asm"},
+        {"/", "x.asm"},            {"/Work/Proj", "../../../x"}, {"rel", ".."},
+        {"/Work/Proj", "dir/"},    {"/Work/Proj", "a/."},       {"//net", "x"},
+        {"", ""},                  {"..", "x/.."},              {"/Work/Proj", "..x/.y"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(JoinPath(c.folder, c.name),
+                  (std::filesystem::path(c.folder) / c.name).lexically_normal().string())
+            << c.folder << " + " << c.name;
 }
 
 TEST(PathHelpers, MakeRelativePath)
