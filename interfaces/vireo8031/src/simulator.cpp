@@ -282,9 +282,12 @@ void Simulator::workerLoop()
         running_ = true;
         const RunEnd end = stopRequested_ ? RunEnd::Stopped : execute(goal, epoch, lock);
         running_ = false;
-        stopRequested_ = false;
-        if (end != RunEnd::Dropped)
+        // A dropped run's Stop was cleared when it was dropped: one set since
+        // is for the command that dropped it.
+        if (end != RunEnd::Dropped) {
+            stopRequested_ = false;
             postStopReport();
+        }
     }
 }
 
