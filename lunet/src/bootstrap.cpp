@@ -13,7 +13,6 @@ namespace lunet {
 
 namespace {
 
-constexpr unsigned kSettleMs = 50;
 constexpr int kBootstrapRateCode = 6;  // 19200 bits per second
 
 void sendText(const char *text) { writePort(text, std::char_traits<char>::length(text)); }

@@ -15,7 +15,6 @@ namespace lunet {
 namespace {
 
 constexpr std::size_t kBurstCharacters = 512;
-constexpr unsigned kSettleMs = 50;
 // Far beyond any hex file of a 64 KB board; a larger file is not read.
 constexpr std::size_t kLargestFile = std::size_t{16} << 20;
 

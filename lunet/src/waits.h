@@ -21,6 +21,8 @@ int waitForString(const char *text, WindowHandle hwnd, unsigned ms);
 std::size_t drainRawToPending();
 // Pumps messages until more than ms milliseconds have passed.
 void sleepPumping(unsigned ms);
+// The pause that lets the monitor settle between the steps of an exchange.
+inline constexpr unsigned kSettleMs = 50;
 
 // Waits for the first queued hex message (of the type, when given) with
 // HexNotifySwitch off. 1 with it in buf; 0 when none came in time; when it

@@ -32,8 +32,6 @@ namespace {
 
 constexpr unsigned OutputQueuedMessage = 1328;
 
-bool sameNoCase(const std::string &a, const std::string &b) { return ::strcasecmp(a.c_str(), b.c_str()) == 0; }
-
 // Last-modification time in whole seconds; none for a missing file.
 std::optional<std::time_t> fileTime(const std::string &path)
 {
@@ -212,7 +210,7 @@ bool BuildDriver::LinkProject(CExecutableProject *project, int &errors, bool mak
             const std::string name = startupSourceName(useXdata);
             std::string source;
             for (const auto &module : project->modules())
-                if (module->IsBuildable() && sameNoCase(GetPathFileName(module->GetFileName()), name))
+                if (module->IsBuildable() && SameNoCase(GetPathFileName(module->GetFileName()), name))
                     ownStartup = true;
             source =
                 ownStartup ? project->GetProjectDirectory() + "/" + name : WithTrailingSeparator(asmInclude) + name;
@@ -243,7 +241,7 @@ bool BuildDriver::LinkProject(CExecutableProject *project, int &errors, bool mak
         const std::string object =
             module->language() == ObjectFileKind ? module->GetFileName() : objectOf(module->GetFileName());
         const std::string objectName = GetPathFileName(object);
-        if (ownStartup && (sameNoCase(objectName, "c0.obj") || sameNoCase(objectName, "ci0.obj")))
+        if (ownStartup && (SameNoCase(objectName, "c0.obj") || SameNoCase(objectName, "ci0.obj")))
             continue;
         objects.push_back(object);
     }
@@ -276,7 +274,7 @@ int BuildDriver::RunPreprocessor(const std::string &source, std::string &outputN
     };
     const Copy *copy = nullptr;
     for (const Copy &c : Copies)
-        if (sameNoCase(extension, c.source))
+        if (SameNoCase(extension, c.source))
             copy = &c;
     const char *outputExtension = copy != nullptr ? copy->copy : file_kinds::kExpandedSource;
     std::string language = copy != nullptr ? copy->language : "C";

@@ -3,6 +3,7 @@
 #include "isa51/hex_record.h"
 #include "plover51/shell/message_boxes.h"
 #include "plover51/shell/private_messages.h"
+#include "plover51/shell/wait_cursor.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -19,11 +20,6 @@ namespace {
 constexpr int Rows = 16;
 constexpr int AddressWidth = 50;
 constexpr int ByteWidth = 30;
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QString hex2(unsigned value) { return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper(); }
 

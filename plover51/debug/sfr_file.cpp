@@ -13,7 +13,7 @@ namespace {
 // Longer lines are not of this format.
 constexpr std::size_t MaxLineLength = 511;
 constexpr std::size_t MaxFileBytes = 4 * 1024 * 1024;
-constexpr int LastBitNumber = 15;
+constexpr int LastSfrBitNumber = 15;
 constexpr std::uint16_t LastSfrAddress = 0xFF;
 constexpr std::uint16_t FirstSfrBit = 0x80;
 constexpr std::uint16_t BitBytesStart = 0x20;
@@ -69,7 +69,7 @@ std::optional<SfrDefinition> bitEntry(std::string_view name, std::string_view va
     if (const std::size_t dot = value.find('.'); dot != std::string_view::npos) {
         const SfrDefinition *reg = findRegister(entries, value.substr(0, dot));
         const std::optional<std::uint32_t> bit = digits(value.substr(dot + 1), 10);
-        if (reg != nullptr && bit && *bit <= LastBitNumber)
+        if (reg != nullptr && bit && *bit <= LastSfrBitNumber)
             return SfrDefinition{std::string(name), reg->name, reg->address, static_cast<int>(*bit), 0, reg->space};
         number = value.substr(0, dot);
     }

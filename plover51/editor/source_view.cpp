@@ -2,6 +2,7 @@
 
 #include "plover51/editor/editor_access.h"
 #include "plover51/editor/line_jump.h"
+#include "plover51/editor/rgb_color.h"
 #include "plover51/editor/source_doc.h"
 #include "plover51/editor/syntax_lexer.h"
 #include "plover51/shell/document_lookup.h"
@@ -23,8 +24,6 @@ namespace plover51 {
 namespace {
 
 constexpr int MarkerMargin = 1;
-
-QColor toQColor(Rgb c) { return QColor(c.red, c.green, c.blue); }
 
 // The image of one mark in a margin cell as wide and as high as the line.
 QImage markerImage(MarkerFlag flag, int s)

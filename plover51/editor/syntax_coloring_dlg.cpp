@@ -1,6 +1,7 @@
 #include "plover51/editor/syntax_coloring_dlg.h"
 
 #include "plover51/editor/editor_options.h"
+#include "plover51/editor/rgb_color.h"
 #include "plover51/shell/profile.h"
 
 #include <QCheckBox>
@@ -59,8 +60,6 @@ QString storedText(QSettings &profile, const char *name, const char *defaultText
         return value.toStringList().join(QLatin1Char(','));
     return value.toString();
 }
-
-QColor toQColor(Rgb c) { return QColor(c.red, c.green, c.blue); }
 
 }  // namespace
 

@@ -1,14 +1,9 @@
 #include "plover51/editor/syntax_lexer.h"
+#include "plover51/editor/rgb_color.h"
 
 #include <Qsci/qsciscintilla.h>
 
 namespace plover51 {
-
-namespace {
-
-QColor toQColor(Rgb c) { return QColor(c.red, c.green, c.blue); }
-
-}  // namespace
 
 ZSyntaxLexer::ZSyntaxLexer(const EditorSettings &settings, const KeywordTable &keywords, QObject *parent)
     : QsciLexerCustom(parent), settings_(settings), keywords_(keywords), rules_(settings_, keywords_)

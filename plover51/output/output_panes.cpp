@@ -5,6 +5,7 @@
 #include "plover51/editor/editor_access.h"
 #include "plover51/editor/editor_profile.h"
 #include "plover51/editor/keyword_table.h"
+#include "plover51/editor/rgb_color.h"
 #include "plover51/editor/source_view.h"
 #include "plover51/editor/syntax_lexer.h"
 #include "plover51/output/output_drain.h"
@@ -30,8 +31,6 @@ namespace {
 constexpr int BuildPaneId = 32818;
 constexpr int FindPaneId = 32819;
 constexpr int TabWindowId = 0xE900;
-
-QColor toQColor(Rgb c) { return QColor(c.red, c.green, c.blue); }
 
 platform::WindowHandle mainWindow()
 {

@@ -20,8 +20,6 @@ const char *const NotBuildableText = "Only C, assembly, and object modules can b
 
 namespace {
 
-bool sameNoCase(const std::string &a, const std::string &b) { return ::strcasecmp(a.c_str(), b.c_str()) == 0; }
-
 bool saveProject(CProject &project, const char *failure)
 {
     if (project.DoSave(project.path()))
@@ -69,7 +67,7 @@ bool IsBuildableLanguage(int language)
 bool IsNameOfAnotherModule(const CProject &project, const CModule *module, const std::string &path)
 {
     for (const auto &other : project.modules())
-        if (other.get() != module && sameNoCase(other->GetPath(), path))
+        if (other.get() != module && SameNoCase(other->GetPath(), path))
             return true;
     return false;
 }

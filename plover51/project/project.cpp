@@ -22,8 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool sameNoCase(const std::string &a, const std::string &b) { return ::strcasecmp(a.c_str(), b.c_str()) == 0; }
-
 bool hasDirectoryPart(const std::string &name) { return name.find('/') != std::string::npos; }
 
 void reportNotCopied(const std::string &source, const std::string &target)
@@ -45,7 +43,7 @@ void copyIncludes(const std::string &modulePath, const std::string &oldDirectory
         std::error_code error;
         if (!fs::is_regular_file(source, error))
             continue;
-        if (std::any_of(copied.begin(), copied.end(), [&](const std::string &c) { return sameNoCase(c, source); }))
+        if (std::any_of(copied.begin(), copied.end(), [&](const std::string &c) { return SameNoCase(c, source); }))
             continue;
         const std::string target = newDirectory + "/" + name;
         if (CopyFileNoReplace(source, target) == 0)
@@ -164,7 +162,7 @@ CModule *CProject::FindModule(const std::string &name) const
 {
     const std::string relative = GetRelativePath(name);
     for (const auto &module : modules_)
-        if (sameNoCase(module->GetFileName(), relative))
+        if (SameNoCase(module->GetFileName(), relative))
             return module.get();
     return nullptr;
 }
@@ -318,9 +316,7 @@ std::string CProject::PrepareModuleFile(const std::string &path, const CModule *
     const OverwriteChoice overwrite = host_.overwriteWarning(
         "Source file \"" + fileName + "\" already exists in project directory\r\n\r\n" + directory);
     // A typed name is taken in the project folder.
-    const std::string renamed = overwrite.newName.empty()
-        ? std::string()
-        : JoinPath(directory, overwrite.newName);
+    const std::string renamed = overwrite.newName.empty() ? std::string() : JoinPath(directory, overwrite.newName);
     switch (overwrite.kind) {
     case OverwriteChoice::Cancel: return {};
     case OverwriteChoice::Overwrite:
@@ -584,7 +580,7 @@ std::uint32_t CExecutableProject::CheckIncludeDirectories() const
                 return;
             }
         }
-        if (!sameNoCase(value, include))
+        if (!SameNoCase(value, include))
             flags |= flag;
     };
     if (cOptions_.empty()) {
@@ -625,11 +621,11 @@ void CExecutableProject::SetDefaultAsmIncludeDirectory()
 
 bool CExecutableProject::IsCModuleOutput(const std::string &path) const
 {
-    if (!sameNoCase(GetPathExtension(path), ".src"))
+    if (!SameNoCase(GetPathExtension(path), ".src"))
         return false;
     const std::string source = GetRelativePath(StripDotSuffix(path) + ".c");
     return std::any_of(modules().begin(), modules().end(),
-                       [&](const auto &m) { return !m->excluded() && sameNoCase(m->GetFileName(), source); });
+                       [&](const auto &m) { return !m->excluded() && SameNoCase(m->GetFileName(), source); });
 }
 
 CModule *CExecutableProject::FindModule(const std::string &name) const

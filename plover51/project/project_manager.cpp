@@ -54,8 +54,6 @@ private:
 
 namespace {
 
-bool sameNoCase(const std::string &a, const std::string &b) { return ::strcasecmp(a.c_str(), b.c_str()) == 0; }
-
 std::string pathOf(const platform::Message &message)
 {
     if (const std::string *text = messageText(message))
@@ -589,7 +587,7 @@ void ZProjectManager::forEachNodeOfPath(const std::string &path,
         CProjectView *view = GetProjectView(i);
         for (QTreeWidgetItem *node : view->AllNodes())
             if (const CModule *module = CProjectView::ModuleOf(node);
-                module != nullptr && sameNoCase(module->GetPath(), path))
+                module != nullptr && SameNoCase(module->GetPath(), path))
                 f(*view, node);
     }
 }

@@ -34,8 +34,6 @@ namespace {
 
 enum Role : int { KindRole = Qt::UserRole, DataRole, ImageRole, StateRole };
 
-bool sameNoCase(const std::string &a, const std::string &b) { return ::strcasecmp(a.c_str(), b.c_str()) == 0; }
-
 }  // namespace
 
 std::uintptr_t PackPoint(QPoint point)
@@ -634,9 +632,9 @@ void CExecutableProjectView::RefreshModuleNode(QTreeWidgetItem *node)
         const std::string title = GetPathTitle(module->GetFileName());
         bool short_ = false;
         for (const QTreeWidgetItem *up = node->parent(); up != nullptr && !short_; up = up->parent())
-            short_ = sameNoCase(title, GetPathTitle(up->text(0).toStdString()));
+            short_ = SameNoCase(title, GetPathTitle(up->text(0).toStdString()));
         if (projectNode() != nullptr)
-            short_ = short_ || sameNoCase(title, GetPathTitle(projectNode()->text(0).toStdString()));
+            short_ = short_ || SameNoCase(title, GetPathTitle(projectNode()->text(0).toStdString()));
         node->setText(0,
                       QString::fromStdString(short_ ? GetPathExtension(module->GetFileName()) : module->GetFileName()));
     } else {
@@ -656,7 +654,7 @@ void CExecutableProjectView::CloseGeneratedFileDocuments()
 CModule *CExecutableProjectView::FindGeneratedModule(const std::string &fileName)
 {
     for (const auto &module : generated_)
-        if (sameNoCase(module->GetFileName(), fileName))
+        if (SameNoCase(module->GetFileName(), fileName))
             return module.get();
     return nullptr;
 }

@@ -15,7 +15,7 @@ namespace plover51 {
 
 namespace {
 
-const QString SettingsSection = QStringLiteral("Settings");
+const QString SettingsSection = QString::fromLatin1(SettingsSectionName);
 
 struct TextValue {
     const char *name;

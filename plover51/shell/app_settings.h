@@ -6,6 +6,8 @@
 
 namespace plover51 {
 
+inline constexpr char SettingsSectionName[] = "Settings";
+
 // A stored stamp below this one is from an older program: its settings
 // are deleted at start-up.
 inline constexpr int SettingsDateStamp = 1102848;

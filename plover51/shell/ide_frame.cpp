@@ -21,6 +21,7 @@
 #include "plover51/shell/plover_exception.h"
 #include "plover51/shell/private_messages.h"
 #include "plover51/shell/profile.h"
+#include "plover51/shell/wait_cursor.h"
 #include "toolchain/common/file_kinds.h"
 
 #include <QApplication>
@@ -94,12 +95,6 @@ constexpr PaneSpec Panes[] = {
 };
 
 QString toQt(const std::string &text) { return QString::fromStdString(text); }
-
-// The wait cursor while a mode switch runs.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 

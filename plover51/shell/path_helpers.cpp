@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <strings.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -163,6 +164,8 @@ std::string MakeRelativePath(std::string_view directory, std::string_view path)
     }
     return result;
 }
+
+bool SameNoCase(const std::string &a, const std::string &b) { return ::strcasecmp(a.c_str(), b.c_str()) == 0; }
 
 void StripQuotes(std::string &text)
 {

@@ -41,6 +41,9 @@ std::string GetFullPathFrom(const std::string &directory, const std::string &rel
 // absolute comes back unchanged.
 std::string MakeRelativePath(std::string_view directory, std::string_view path);
 
+// Names (of files, extensions) compared without regard to case.
+bool SameNoCase(const std::string &a, const std::string &b);
+
 // Removes one leading and one trailing double quote.
 void StripQuotes(std::string &text);
 

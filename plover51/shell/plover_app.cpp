@@ -13,6 +13,7 @@
 #include "plover51/shell/profile.h"
 #include "plover51/shell/settings_database.h"
 #include "plover51/shell/shell_file_types.h"
+#include "plover51/shell/wait_cursor.h"
 #include "toolchain/common/file_kinds.h"
 
 #include <QApplication>
@@ -31,12 +32,8 @@ CPLOVERApp *g_app = nullptr;
 
 constexpr int RecentFileCount = 6;
 const QString RecentSection = QStringLiteral("Recent File List");
-const QString SettingsSection = QStringLiteral("Settings");
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
+// Where the stamp of the settings' version is kept.
+const QString StampSection = QString::fromLatin1(SettingsSectionName);
 
 void changeDirectory(const std::string &folder)
 {
@@ -87,9 +84,9 @@ bool CPLOVERApp::InitInstance()
     loadRecentFiles();
 
     // A stamp from an older program: its settings start again from defaults.
-    if (GetProfileInt(SettingsSection, QStringLiteral("Date Stamp"), 0) < SettingsDateStamp) {
+    if (GetProfileInt(StampSection, QStringLiteral("Date Stamp"), 0) < SettingsDateStamp) {
         DeleteProfileTree();
-        WriteProfileInt(SettingsSection, QStringLiteral("Date Stamp"), SettingsDateStamp);
+        WriteProfileInt(StampSection, QStringLiteral("Date Stamp"), SettingsDateStamp);
         const std::string database = defaultFolders().binary + "/" + ApplicationName + file_kinds::kSettingsDatabase;
         std::remove(database.c_str());
         recentFiles_.clear();

@@ -10,6 +10,9 @@
 
 namespace plover51 {
 
+// The profile section of the link's and the terminal's settings.
+inline constexpr char TtySettingsSection[] = "TTY Settings";
+
 inline constexpr int DefaultPort = 2;
 inline constexpr int DefaultDivisor = 12;  // 9600
 inline constexpr int DefaultCharDelay = 0;

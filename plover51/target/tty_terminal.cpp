@@ -14,7 +14,7 @@ namespace plover51 {
 
 namespace {
 
-const QString Section = QStringLiteral("TTY Settings");
+const QString TerminalSection = QString::fromLatin1(TtySettingsSection);
 constexpr int DefaultTextColour = 65280;  // green, as 0x00BBGGRR
 constexpr int DefaultBackgroundColour = 0;
 
@@ -40,11 +40,12 @@ platform::WindowHandle mainWindow()
 
 ZTTYTerminal::ZTTYTerminal(QWidget *parent) : ZOutputEdit(TtyTerminalId, parent)
 {
-    const std::string stored = GetProfileString(Section, QStringLiteral("font"), {});
+    const std::string stored = GetProfileString(TerminalSection, QStringLiteral("font"), {});
     if (stored.empty() || !font_.fromString(QString::fromStdString(stored)))
         font_ = defaultFont();
-    text_ = fromColourRef(GetProfileInt(Section, QStringLiteral("font color"), DefaultTextColour));
-    background_ = fromColourRef(GetProfileInt(Section, QStringLiteral("background color"), DefaultBackgroundColour));
+    text_ = fromColourRef(GetProfileInt(TerminalSection, QStringLiteral("font color"), DefaultTextColour));
+    background_ =
+        fromColourRef(GetProfileInt(TerminalSection, QStringLiteral("background color"), DefaultBackgroundColour));
     // The terminal keeps its own look, not the output panes' colouring.
     setLexer(nullptr);
     applyLook();
@@ -52,9 +53,9 @@ ZTTYTerminal::ZTTYTerminal(QWidget *parent) : ZOutputEdit(TtyTerminalId, parent)
 
 ZTTYTerminal::~ZTTYTerminal()
 {
-    WriteProfileString(Section, QStringLiteral("font"), font_.toString().toStdString());
-    WriteProfileInt(Section, QStringLiteral("font color"), toColourRef(text_));
-    WriteProfileInt(Section, QStringLiteral("background color"), toColourRef(background_));
+    WriteProfileString(TerminalSection, QStringLiteral("font"), font_.toString().toStdString());
+    WriteProfileInt(TerminalSection, QStringLiteral("font color"), toColourRef(text_));
+    WriteProfileInt(TerminalSection, QStringLiteral("background color"), toColourRef(background_));
 }
 
 void ZTTYTerminal::applyLook()

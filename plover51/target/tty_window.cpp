@@ -18,7 +18,7 @@ namespace plover51 {
 
 namespace {
 
-const QString Section = QStringLiteral("TTY Settings");
+const QString Section = QString::fromLatin1(TtySettingsSection);
 
 QString deviceKey(int port) { return QStringLiteral("COM%1 Device").arg(port); }
 

@@ -1,20 +1,11 @@
 #include "toolchain/common/error_list.h"
 
 #include "platform/textfile.h"
+#include "toolchain/common/text_scan.h"
 
 #include <charconv>
 
 namespace toolchain {
-
-namespace {
-
-std::string_view skipBlanks(std::string_view text)
-{
-    const std::size_t start = text.find_first_not_of(" \t");
-    return start == std::string_view::npos ? std::string_view() : text.substr(start);
-}
-
-}  // namespace
 
 std::optional<ErrorEntry> parseQuotedErrorLine(std::string_view line)
 {

@@ -1,6 +1,7 @@
 #include "toolchain/common/line_map.h"
 
 #include "platform/textfile.h"
+#include "toolchain/common/text_scan.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,12 +10,6 @@
 namespace toolchain {
 
 namespace {
-
-std::string_view skipBlanks(std::string_view text)
-{
-    const std::size_t start = text.find_first_not_of(" \t");
-    return start == std::string_view::npos ? std::string_view() : text.substr(start);
-}
 
 // The name a file line gives: after the '#', and when that begins with a
 // double quote, between it and the line's last character.

@@ -9,7 +9,7 @@ namespace petrel {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view trimmed(std::string_view text)
 {
@@ -104,7 +104,7 @@ void CSimulator::ResolveWatchAddress(WatchItem &item)
     item.address = -1;
     if (text.empty())
         return;
-    if (isDigit(text.front())) {
+    if (isDecimalDigit(text.front())) {
         const std::int32_t value = Evaluate(text).value_or(-1);
         if (bitWatch)
             placeBit(item, value);

@@ -21,7 +21,7 @@ using namespace vantor;
 
 namespace {
 
-constexpr platform::WindowHandle kTerminal = 31;
+constexpr platform::WindowHandle kExchangeWindow = 31;
 
 std::string frame(std::uint8_t type, std::vector<std::uint8_t> data) { return encodeFrame(type, data); }
 
@@ -70,7 +70,7 @@ protected:
     {
         lunetSetPortPath(peer.path().c_str());
         ASSERT_EQ(lunetConnect(), 1);
-        ASSERT_EQ(VantorRegisterLunetNotify(kTerminal, 1312, 1313), 1);
+        ASSERT_EQ(VantorRegisterLunetNotify(kExchangeWindow, 1312, 1313), 1);
         // Text an earlier test in this process left behind.
         char junk[256];
         while (VantorGetChars(junk, sizeof junk, nullptr) > 0) {}
@@ -183,7 +183,7 @@ TEST_F(VantorExchangeTest, AStopReportBeforeTheReplyIsPassedOnAfterTheCall)
     EXPECT_EQ(VantorBpContinue(), 1);
     const auto stops = router.posted(1313);
     ASSERT_EQ(stops.size(), 1u);
-    EXPECT_EQ(stops[0].window, kTerminal);
+    EXPECT_EQ(stops[0].window, kExchangeWindow);
     EXPECT_EQ(stops[0].wParam, 0x1234u);
 }
 
@@ -231,7 +231,7 @@ TEST_F(VantorExchangeTest, FramesAndTextAreAnnouncedToTheTerminalWithTheCharacte
     connect(peer);
     peer.send(frame(kStopReportType, {0x00, 0x42, 2}));
     ASSERT_TRUE(router.waitForPosted(1312, 1, 20s));
-    EXPECT_EQ(router.posted(1312)[0].window, kTerminal);
+    EXPECT_EQ(router.posted(1312)[0].window, kExchangeWindow);
     char buf[4];
     EXPECT_EQ(VantorGetChars(buf, sizeof buf, nullptr), 0);
     const auto stops = router.posted(1313);
@@ -261,7 +261,7 @@ TEST_F(VantorExchangeTest, ACallFromAHandlerRunInsideAWaitIsRefused)
             nested = VantorHostMode();
         return 0;
     });
-    platform::postMessage(kTerminal, 4000);
+    platform::postMessage(kExchangeWindow, 4000);
     unsigned char image[VANTOR_CORE_IMAGE_SIZE];
     EXPECT_EQ(VantorMonReadCore(image), 1);
     EXPECT_EQ(nested, 0);

@@ -5,11 +5,11 @@
 namespace petrel::testing {
 namespace {
 
-const SourceFile kMain{"/p/main.a51",
-                       {{"; counts up", {}},
-                        {"start:  INC A", {0x04}},               // 0000
-                        {"        INC A", {0x04}},               // 0001
-                        {"        SJMP start", {0x80, 0xFC}}}};  // 0002
+const SourceFile kCountingMain{"/p/main.a51",
+                               {{"; counts up", {}},
+                                {"start:  INC A", {0x04}},               // 0000
+                                {"        INC A", {0x04}},               // 0001
+                                {"        SJMP start", {0x80, 0xFC}}}};  // 0002
 
 class PetrelSimBreakpoints : public SessionTest {
 protected:
@@ -18,7 +18,7 @@ protected:
 
 TEST_F(PetrelSimBreakpoints, ToggleSetsAndClearsTheMarkAndTheBit)
 {
-    assemble(sim, kMain);
+    assemble(sim, kCountingMain);
     sim.ToggleBreakpoint("/p/MAIN.a51", 2);
     ASSERT_EQ(sim.GetBreakpoints().size(), 1u);
     EXPECT_EQ(sim.GetBreakpoints()[0].file, 0);
@@ -35,7 +35,7 @@ TEST_F(PetrelSimBreakpoints, ToggleSetsAndClearsTheMarkAndTheBit)
 
 TEST_F(PetrelSimBreakpoints, ToggleOnALineWithoutCodeOrAnUnknownFileChangesNothing)
 {
-    assemble(sim, kMain);
+    assemble(sim, kCountingMain);
     sim.ToggleBreakpoint("/p/main.a51", 0);  // the comment
     sim.ToggleBreakpoint("/p/main.a51", 40);
     sim.ToggleBreakpoint("/p/other.a51", 1);
@@ -47,7 +47,7 @@ TEST_F(PetrelSimBreakpoints, ToggleOnALineWithoutCodeOrAnUnknownFileChangesNothi
 // A BREAK directive sets a bit without a record; a toggle there clears it.
 TEST_F(PetrelSimBreakpoints, ToggleOnABreakDirectivesBitClearsItWithoutARecord)
 {
-    assemble(sim, kMain);
+    assemble(sim, kCountingMain);
     sim.SetBreakpointBit(1);
     sim.ToggleBreakpoint("/p/main.a51", 2);
     EXPECT_FALSE(bit(1));
@@ -56,7 +56,7 @@ TEST_F(PetrelSimBreakpoints, ToggleOnABreakDirectivesBitClearsItWithoutARecord)
 
 TEST_F(PetrelSimBreakpoints, StartRebuildsTheBitmapFromTheRecordsOnly)
 {
-    assemble(sim, kMain);
+    assemble(sim, kCountingMain);
     sim.SetBreakpointBit(0);  // BREAK
     sim.ToggleBreakpoint("/p/main.a51", 3);
     sim.Reset();
@@ -68,7 +68,7 @@ TEST_F(PetrelSimBreakpoints, StartRebuildsTheBitmapFromTheRecordsOnly)
 
 TEST_F(PetrelSimBreakpoints, BreakpointsSurviveANewAssembly)
 {
-    assemble(sim, kMain);
+    assemble(sim, kCountingMain);
     sim.ToggleBreakpoint("/p/main.a51", 2);
     sim.ToggleBreakpoint("/p/main.a51", 3);
 
@@ -109,10 +109,10 @@ TEST_F(PetrelSimBreakpoints, RecordsFollowTheFileIndexOfTheNewAssembly)
 {
     const SourceFile defs{"/p/defs.inc", {{"        NOP", {0x00}}, {"        INC A", {0x04}}}};
     const SourceFile other{"/p/other.inc", {{"        INC R0", {0x08}}, {"        INC R1", {0x09}}}};
-    assemble(sim, {kMain, defs});
+    assemble(sim, {kCountingMain, defs});
     sim.ToggleBreakpoint("/p/defs.inc", 1);
     EXPECT_TRUE(bit(5));
-    assemble(sim, {kMain, other});
+    assemble(sim, {kCountingMain, other});
     sim.Start();
     EXPECT_EQ(sim.FindBreakpoint(1, 1), 0);
     EXPECT_TRUE(bit(5));
@@ -120,7 +120,7 @@ TEST_F(PetrelSimBreakpoints, RecordsFollowTheFileIndexOfTheNewAssembly)
 
 TEST_F(PetrelSimBreakpoints, ClearAndTheRecordHelpers)
 {
-    assemble(sim, kMain);
+    assemble(sim, kCountingMain);
     sim.AddBreakpointRecord(0, 1, 0);
     sim.AddBreakpointRecord(0, 3, 2);
     sim.RemoveBreakpointRecord(0, 9);  // none: nothing

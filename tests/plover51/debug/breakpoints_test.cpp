@@ -14,13 +14,13 @@ namespace {
 
 // Lines 3, 4, 6 and 7 hold code at 0000H, 0002H, 0003H and 0004H; line 5 is
 // a comment.
-const char *const kProgram = "; counter\n"
-                             "        org 0\n"
-                             "start:  mov r7,#0\n"
-                             "loop:   inc r7\n"
-                             "        ; nothing here\n"
-                             "        mov a,r7\n"
-                             "        sjmp loop\n";
+const char *const kCounterProgram = "; counter\n"
+                                    "        org 0\n"
+                                    "start:  mov r7,#0\n"
+                                    "loop:   inc r7\n"
+                                    "        ; nothing here\n"
+                                    "        mov a,r7\n"
+                                    "        sjmp loop\n";
 
 // The source views as the breakpoint operations see them; what they were
 // told, in order.
@@ -68,7 +68,7 @@ protected:
     void SetUp() override
     {
         BreakpointsTest<SimulatorTest>::SetUp();
-        base = load(kProgram);
+        base = load(kCounterProgram);
     }
     Breakpoints breakpoints = breakpointsFor(true);
 };
@@ -78,7 +78,7 @@ protected:
     void SetUp() override
     {
         BreakpointsTest<BoardTest>::SetUp();
-        base = load(kProgram);
+        base = load(kCounterProgram);
     }
     std::optional<std::uint16_t> boardBreakpoint()
     {

@@ -19,14 +19,14 @@ using namespace debugtest;
 namespace {
 
 // Addresses: line 2 0000H, 3 0003H, 4 0005H, 5 0007H, 6 0009H, 7 000AH.
-const char *const kProgram = "\torg\t0\n"
-                             "start:\tmov\tsp,#60h\n"
-                             "\tmov\ta,#1\n"
-                             "loop:\tacall\tbump\n"
-                             "\tsjmp\tloop\n"
-                             "bump:\tinc\ta\n"
-                             "\tret\n"
-                             "\tend\n";
+const char *const kLiveProgram = "\torg\t0\n"
+                                 "start:\tmov\tsp,#60h\n"
+                                 "\tmov\ta,#1\n"
+                                 "loop:\tacall\tbump\n"
+                                 "\tsjmp\tloop\n"
+                                 "bump:\tinc\ta\n"
+                                 "\tret\n"
+                                 "\tend\n";
 
 // Code bytes from the chip, the breakpoint list the real one.
 class LiveHost : public RecordingHost {
@@ -61,7 +61,7 @@ struct Session {
     void open(const std::string &base)
     {
         host.sessionValue.mapPath = base + ".map";
-        host.openSources[base + ".asm"] = lines(kProgram);
+        host.openSources[base + ".asm"] = lines(kLiveProgram);
     }
 
     LiveHost host;
@@ -99,7 +99,7 @@ protected:
 
 TEST_F(SessionOnSimulatorTest, StepsAndRunsStopAtTheirSourceLines)
 {
-    const std::string base = load(kProgram);
+    const std::string base = load(kLiveProgram);
     s.open(base);
     ASSERT_TRUE(s.control.StartDebugSession());
     EXPECT_EQ(s.host.stateValue, 1);
@@ -131,7 +131,7 @@ TEST_F(SessionOnSimulatorTest, StepsAndRunsStopAtTheirSourceLines)
 
 TEST_F(SessionOnSimulatorTest, RunToBreakpointFromTheEntryIsAnsweredOnce)
 {
-    const std::string base = load(kProgram);
+    const std::string base = load(kLiveProgram);
     s.open(base);
     ASSERT_TRUE(s.control.StartDebugSession());
     ASSERT_TRUE(s.breakpoints.SetBreakpointAtLine(base + ".asm", 6));
@@ -184,7 +184,7 @@ private:
 // breakpoint, however late its second call reaches the chip.
 TEST_F(SessionOnSimulatorTest, RunToBreakpointFromTheEntryStopsAtTheFirstBreakpointMet)
 {
-    const std::string base = load(kProgram);
+    const std::string base = load(kLiveProgram);
     s.open(base);
     UnhurriedLink unhurried(s.link);
     DebugSessionControl control(s.host, unhurried);
@@ -217,7 +217,7 @@ TEST_F(SessionOnSimulatorTest, BreakHaltsAnEndlessLoopAndStopReturnsToTheEntry)
 
 TEST_F(SessionOnSimulatorTest, RunToCursorStopsAtTheCaretLine)
 {
-    const std::string base = load(kProgram);
+    const std::string base = load(kLiveProgram);
     s.open(base);
     ASSERT_TRUE(s.control.StartDebugSession());
     s.control.RunToCursor(CursorRequest{base + ".asm", 6, false, false, std::nullopt});
@@ -252,7 +252,7 @@ protected:
 
 TEST_F(SessionOnBoardTest, StepsAndRunToCursorStopAtTheirSourceLines)
 {
-    const std::string base = load(kProgram);
+    const std::string base = load(kLiveProgram);
     s.open(base);
     ASSERT_TRUE(s.control.StartDebugSession());
     EXPECT_EQ(s.host.stateValue, 1);
@@ -279,7 +279,7 @@ TEST_F(SessionOnBoardTest, StepsAndRunToCursorStopAtTheirSourceLines)
 // its own stays: the program stops there.
 TEST_F(SessionOnBoardTest, ABreakpointAlreadyAtTheTargetIsKept)
 {
-    const std::string base = load(kProgram);
+    const std::string base = load(kLiveProgram);
     s.open(base);
     ASSERT_TRUE(s.control.StartDebugSession());
     ASSERT_TRUE(s.breakpoints.ToggleBreakpointAtAddress(0));

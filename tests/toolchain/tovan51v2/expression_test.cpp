@@ -45,12 +45,12 @@ protected:
     Assembly a;
 };
 
-struct Case {
+struct ExpressionCase {
     const char *text;
     Expected expected;
 };
 
-void check(Assembly &a, const Case &c)
+void check(Assembly &a, const ExpressionCase &c)
 {
     const std::optional<Operand> r = evaluateExpression(a, c.text);
     ASSERT_TRUE(r.has_value()) << c.text;
@@ -64,7 +64,7 @@ void check(Assembly &a, const Case &c)
 
 TEST_F(RasmExpressions, ArithmeticAndPrecedence)
 {
-    const Case cases[] = {
+    const ExpressionCase cases[] = {
         {"1 == 2 + 3", {3, 2, 0, 0}},
         {"2 + 3 * 4", {14, 2, 0, 0}},
         {"2 * 3 + 4 * 5", {26, 2, 0, 0}},
@@ -110,14 +110,14 @@ TEST_F(RasmExpressions, ArithmeticAndPrecedence)
         {"'A' + 1", {66, 2, 0, 0}},
         {"count + 1", {8, 4, 0, 0}},  // the left operand's type
     };
-    for (const Case &c : cases)
+    for (const ExpressionCase &c : cases)
         check(a, c);
 }
 
 TEST_F(RasmExpressions, NamesAndLocationCounter)
 {
     a.locationCounter = 0x123;
-    const Case absolute[] = {
+    const ExpressionCase absolute[] = {
         {"$", {0x123, VT_CODE, 0, 0}},
         {"$ + 2", {0x125, VT_CODE, 0, 0}},
         {"1 + $", {0x124, VT_CODE, 0, 0}},  // a number plus an address is that address
@@ -136,7 +136,7 @@ TEST_F(RasmExpressions, NamesAndLocationCounter)
         {"1 + 99999", {1 + (99999 & 0xFFFF), VT_MALFORMED, 0, 0}},
         {"nowhere + 99999", {99999 & 0xFFFF, VT_MALFORMED, 0, 0}},
     };
-    for (const Case &c : absolute)
+    for (const ExpressionCase &c : absolute)
         check(a, c);
 
     a.currentIndex = 2;
@@ -149,7 +149,7 @@ TEST_F(RasmExpressions, NamesAndLocationCounter)
 // the result; every other use of them is an error.
 TEST_F(RasmExpressions, RelocatableOperands)
 {
-    const Case cases[] = {
+    const ExpressionCase cases[] = {
         {"lab2 - lab1", {20, 2, 0, 0}},
         {"lab1 + 5", {15, VT_CODE, 1, 0}},
         {"5 + lab1", {15, VT_CODE, 1, 0}},
@@ -171,7 +171,7 @@ TEST_F(RasmExpressions, RelocatableOperands)
         {"other > lab1", {0, 2, 0, E_TYPES}},
         {"(lab1 * 2) + 1", {21, 2, 0, E_TYPES}},  // an error stays with the result
     };
-    for (const Case &c : cases)
+    for (const ExpressionCase &c : cases)
         check(a, c);
 }
 

@@ -7,7 +7,7 @@ using tovan51v2::test::assembleText;
 
 namespace {
 
-struct Case {
+struct InstructionCase {
     const char *source;  // the first instruction is the one checked
     std::vector<std::uint8_t> bytes;
     std::uint32_t mask;
@@ -17,7 +17,7 @@ struct Case {
 
 TEST(RasmInstructionCases, BytesAndErrors)
 {
-    const Case cases[] = {
+    const InstructionCase cases[] = {
         {"SJMP 5\nEND", {0x80, 0x05}, 0},
         {"SJMP far\nDS 200\nfar: NOP\nEND", {0x80, 0xC8}, E_BRANCH},
         {"SETB 20h.3\nEND", {0xD2, 0x03}, 0},
@@ -45,7 +45,7 @@ TEST(RasmInstructionCases, BytesAndErrors)
         {"SJMP $+2\nEND", {0x80, 0x00}, 0},
         {"SJMP 1+$\nEND", {0x80, 0xFF}, 0},
     };
-    for (const Case &c : cases) {
+    for (const InstructionCase &c : cases) {
         const auto r = assembleText(c.source);
         const auto instructions = r.records(0);
         ASSERT_FALSE(instructions.empty()) << c.source;

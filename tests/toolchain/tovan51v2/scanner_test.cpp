@@ -54,7 +54,7 @@ Tok reg(int n) { return {T_REG, n, 0, ""}; }
 Tok str(const std::string &s) { return {T_STRING, 0, 0, s}; }
 Tok t(int terminal) { return {terminal, 0, 0, ""}; }
 
-struct Case {
+struct ScanCase {
     const char *source;
     std::vector<Tok> expected;
 };
@@ -63,7 +63,7 @@ struct Case {
 
 TEST(RasmScanner, TerminalsOfTexts)
 {
-    const Case cases[] = {
+    const ScanCase cases[] = {
         {"MOV a,#10h", {t(T_MOV), t(T_A), t(','), t('#'), num(16)}},
         {"0FFH x0FF 0x0ff 0X0Ff 255", {num(255), num(255), num(255), num(255), num(255)}},
         {"FFh ABh", {name("FFh"), name("ABh")}},
@@ -94,7 +94,7 @@ TEST(RasmScanner, TerminalsOfTexts)
         {"MOVX A,@DPTR ; comment, \"not a string\nNOP", {t(T_MOVX), t(T_A), t(','), t('@'), t(T_DPTR), t(T_NOP)}},
         {"_x1 a_b", {name("_x1"), name("a_b")}},
     };
-    for (const Case &c : cases)
+    for (const ScanCase &c : cases)
         EXPECT_EQ(scan(c.source), c.expected) << c.source;
 }
 

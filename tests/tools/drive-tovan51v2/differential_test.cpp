@@ -5,6 +5,7 @@
 #include "omf_builder.h"
 #include "program_generator.h"
 #include "run_program.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,6 @@ using trellis::testing::runProgram;
 using trellis::testing::TempDir;
 
 namespace {
-
-void writeText(const std::string &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
 
 // The directives of our dialect in as31's spelling; statements stay as
 // they are.
@@ -84,8 +83,8 @@ TEST(DriveTovan51v2Differential, GeneratedProgramsGiveAs31sImage)
     std::vector<std::string> command{DRIVE_TOVAN51V2};
     for (int n = 0; n < programs; ++n) {
         const std::string source = generatedProgram(unsigned(1000 + n));
-        writeText(dir.path("p" + std::to_string(n) + ".asm"), source);
-        writeText(dir.path("q" + std::to_string(n) + ".asm"), toAs31(source));
+        suite_test::ScratchDir::writeFile(dir.path("p" + std::to_string(n) + ".asm"), source);
+        suite_test::ScratchDir::writeFile(dir.path("q" + std::to_string(n) + ".asm"), toAs31(source));
         command.push_back("p" + std::to_string(n) + ".asm");
     }
     const ProgramResult ours = runProgram(command, dir.path(""));
@@ -122,8 +121,8 @@ TEST(DriveTovan51v2Differential, BranchesOutOfReachAreRejectedByBoth)
     for (std::size_t n = 0; n < programs.size(); ++n) {
         SCOPED_TRACE(programs[n].substr(0, 30));
         const std::string p = "p" + std::to_string(n), q = "q" + std::to_string(n);
-        writeText(dir.path(p + ".asm"), programs[n]);
-        writeText(dir.path(q + ".asm"), toAs31(programs[n]));
+        suite_test::ScratchDir::writeFile(dir.path(p + ".asm"), programs[n]);
+        suite_test::ScratchDir::writeFile(dir.path(q + ".asm"), toAs31(programs[n]));
         const ProgramResult ours = runProgram({DRIVE_TOVAN51V2, p + ".asm"}, dir.path(""));
         EXPECT_EQ(ours.exitCode, 1) << ours.output;
         EXPECT_NE(trellis::testing::readText(dir.path(p + ".err")).find("Attempt to branch out of bounds"),

@@ -2,6 +2,7 @@
 // status.
 #include "omf_builder.h"
 #include "run_program.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +14,14 @@ using trellis::testing::readText;
 using trellis::testing::runProgram;
 using trellis::testing::TempDir;
 
-namespace {
-
-void writeText(const std::string &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
-
-}  // namespace
-
 TEST(DriveTovan51v2, OptionsReachTheAssembler)
 {
     TempDir dir;
     std::filesystem::create_directory(dir.path("inc"));
-    writeText(dir.path("inc/defs.inc"), "LIMIT EQU 10\n");
-    writeText(dir.path("m.asm"),
-              "#include <defs.inc>\nprog SEGMENT CODE\nRSEG prog\nstart: MOV A,#LIMIT\nRET\n"
-              "PUBLIC start\nEND\n");
+    suite_test::ScratchDir::writeFile(dir.path("inc/defs.inc"), "LIMIT EQU 10\n");
+    suite_test::ScratchDir::writeFile(dir.path("m.asm"),
+                                      "#include <defs.inc>\nprog SEGMENT CODE\nRSEG prog\nstart: MOV A,#LIMIT\nRET\n"
+                                      "PUBLIC start\nEND\n");
     const ProgramResult r =
         runProgram({DRIVE_TOVAN51V2, "-g", "-l", "-s", "--keep", "0", "-I", "inc", "m.asm"}, dir.path(""));
     EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -41,8 +36,8 @@ TEST(DriveTovan51v2, OptionsReachTheAssembler)
 TEST(DriveTovan51v2, ErrorsAndBadOptionsSetTheExitStatus)
 {
     TempDir dir;
-    writeText(dir.path("good.asm"), "NOP\nEND\n");
-    writeText(dir.path("bad.asm"), "MOV A,#nothing\nEND\n");
+    suite_test::ScratchDir::writeFile(dir.path("good.asm"), "NOP\nEND\n");
+    suite_test::ScratchDir::writeFile(dir.path("bad.asm"), "MOV A,#nothing\nEND\n");
     EXPECT_EQ(runProgram({DRIVE_TOVAN51V2, "good.asm"}, dir.path("")).exitCode, 0);
     const ProgramResult r = runProgram({DRIVE_TOVAN51V2, "good.asm", "bad.asm"}, dir.path(""));
     EXPECT_EQ(r.exitCode, 1);

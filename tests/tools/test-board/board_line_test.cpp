@@ -53,7 +53,7 @@ public:
             if (poll(&p, 1, static_cast<int>(quiet.count())) <= 0)
                 break;
             char block[512];
-            const ssize_t n = read(fd_, block, sizeof block);
+            const ssize_t n = ::read(fd_, block, sizeof block);
             if (n <= 0)
                 break;
             got.append(block, static_cast<std::size_t>(n));

@@ -1,5 +1,6 @@
 #include "petrel/find/qt/find_dialog.h"
 
+#include "control_ids.h"
 #include "petrel/editor/editor_message.h"
 #include "petrel/editor/qt/editor_view.h"
 #include "petrel/find/qt/search_profile.h"
@@ -18,12 +19,6 @@
 namespace petrel {
 
 namespace {
-
-template <typename Control> Control *withId(Control *control, int id)
-{
-    control->setObjectName(QString::number(id));
-    return control;
-}
 
 // The text, or with none the history's first item.
 void presetText(QComboBox &combo, const std::string &text)

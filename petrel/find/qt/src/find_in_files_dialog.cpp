@@ -1,5 +1,6 @@
 #include "petrel/find/qt/find_in_files_dialog.h"
 
+#include "control_ids.h"
 #include "petrel/find/qt/folder_images.h"
 #include "petrel/find/qt/image_combo_box.h"
 #include "petrel/find/qt/search_profile.h"
@@ -21,12 +22,6 @@
 namespace petrel {
 
 namespace {
-
-template <typename Control> Control *withId(Control *control, int id)
-{
-    control->setObjectName(QString::number(id));
-    return control;
-}
 
 QString toQt(const std::string &text) { return QString::fromStdString(text); }
 
