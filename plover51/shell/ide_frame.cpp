@@ -446,7 +446,13 @@ void ZIDEFrameWnd::setHandlers()
 
 // --- Status panes and timers ---------------------------------------------------
 
-void ZIDEFrameWnd::SetMessageText(const QString &text) { pane(MessagePaneId)->setText(text); }
+void ZIDEFrameWnd::SetMessageText(const QString &text)
+{
+    // A stop shows its source line, whose tabs a label would draw as wide gaps.
+    QString shown = text;
+    shown.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    pane(MessagePaneId)->setText(shown);
+}
 
 void ZIDEFrameWnd::SetPaneText(int id, const QString &text)
 {

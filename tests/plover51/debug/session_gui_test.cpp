@@ -175,7 +175,8 @@ TEST_F(SessionGuiTest, ADebugSessionOnTheSimulator)
 
     EXPECT_EQ(stopAfter(cmd::StepInto), 7);
     EXPECT_EQ(markedFile(), main);
-    EXPECT_EQ(frame().pane(MessagePaneId)->text(), QStringLiteral("Paused at PC=0000: start:\tMOV\tSP,#60H"));
+    // The source line's tabs are shown as spaces.
+    EXPECT_EQ(frame().pane(MessagePaneId)->text(), QStringLiteral("Paused at PC=0000: start: MOV SP,#60H"));
     EXPECT_EQ(stopAfter(cmd::StepInto), 8);
     EXPECT_EQ(stopAfter(cmd::StepInto), 9);
     EXPECT_EQ(stopAfter(cmd::StepInto), 10);
