@@ -43,6 +43,8 @@ protected:
     void SetUp() override
     {
         IdeTest::SetUp();
+        // The start-up's own timer runs the work-folder update, as for a user.
+        settleAtStart = false;
         configure = [this](IdeHooks &) { parts = std::make_unique<ProgramParts>(*app); };
         releaseParts = [this] { parts.reset(); };
     }

@@ -26,7 +26,11 @@ std::string readAll(const std::string &path) { return suite_test::fileBytes(path
 
 }  // namespace
 
-using StartupTest = IdeTest;
+// These follow the start-up's work-folder update step by step.
+class StartupTest : public IdeTest {
+protected:
+    StartupTest() { settleAtStart = false; }
+};
 
 TEST_F(StartupTest, TheDateStampDecidesWhetherTheSettingsStartAgain)
 {

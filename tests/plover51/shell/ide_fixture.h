@@ -52,12 +52,22 @@ protected:
     // Profile values as an earlier run left them; a stamp keeps them.
     void keepSettings() { WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Date Stamp"), 1102848); }
 
+    // A first start updates the work folder a second later and ends by
+    // closing every project and showing "Ready"; unless told otherwise the
+    // update runs to its end here, before the test can open anything.
     bool start()
     {
         app = std::make_unique<CPLOVERApp>();
         if (configure)
             configure(app->hooks());
-        return app->InitInstance();
+        if (!app->InitInstance())
+            return false;
+        for (int step = 0; settleAtStart && app->isWorkspaceMissing() && !app->isProjectDirectoryUpdated(); ++step) {
+            if (step == 10000)
+                return false;
+            app->UpdateProjectDirectory();
+        }
+        return true;
     }
 
     // Closes the window as the user does and runs the shut-down.
@@ -84,6 +94,8 @@ protected:
     platform::ScopedPrompter prompts{prompter};
     std::unique_ptr<platform::QtMessageRouter> router;
     std::function<void(IdeHooks &)> configure;
+    // Whether start() runs a first start's work-folder update to its end.
+    bool settleAtStart = true;
     // The parts a test made go after the shut-down and before the program,
     // as in main.
     std::function<void()> releaseParts;

@@ -51,11 +51,9 @@ protected:
         VantorRegisterLunetNotify(0, 0, 0);
     }
 
-    // The start-up's work-folder update ends with "Ready" in the status
-    // bar: on a slow machine that would cover the texts these tests read.
     bool started()
     {
-        if (!start() || !eventually([this] { return app->isProjectDirectoryUpdated(); }))
+        if (!start())
             return false;
         pump();
         return true;
