@@ -2,6 +2,7 @@
 #include "target_fixture.h"
 
 #include "platform/prompter.h"
+#include "tests/plover51/debug/counter_program.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,6 @@ using namespace plover51;
 using namespace debugtest;
 
 namespace {
-
-// Lines 3, 4, 6 and 7 hold code at 0000H, 0002H, 0003H and 0004H; line 5 is
-// a comment.
-const char *const kCounterProgram = "; counter\n"
-                                    "        org 0\n"
-                                    "start:  mov r7,#0\n"
-                                    "loop:   inc r7\n"
-                                    "        ; nothing here\n"
-                                    "        mov a,r7\n"
-                                    "        sjmp loop\n";
 
 // The source views as the breakpoint operations see them; what they were
 // told, in order.
@@ -68,7 +59,7 @@ protected:
     void SetUp() override
     {
         BreakpointsTest<SimulatorTest>::SetUp();
-        base = load(kCounterProgram);
+        base = load(test::CounterProgram);
     }
     Breakpoints breakpoints = breakpointsFor(true);
 };
@@ -78,7 +69,7 @@ protected:
     void SetUp() override
     {
         BreakpointsTest<BoardTest>::SetUp();
-        base = load(kCounterProgram);
+        base = load(test::CounterProgram);
     }
     std::optional<std::uint16_t> boardBreakpoint()
     {

@@ -14,6 +14,7 @@
 #include "plover51/editor/source_doc.h"
 #include "plover51/shell/accessors.h"
 #include "plover51/shell/private_messages.h"
+#include "tests/plover51/debug/counter_program.h"
 #include "toolchain/tovan51/tovan51.h"
 
 #include <QMenu>
@@ -28,16 +29,6 @@ using namespace plover51::test;
 
 namespace {
 
-// Lines 3, 4, 6 and 7 hold code at 0000H, 0002H, 0003H and 0004H; line 5 is
-// a comment.
-const char *const kProgram = "; counter\n"
-                             "        org 0\n"
-                             "start:  mov r7,#0\n"
-                             "loop:   inc r7\n"
-                             "        ; nothing here\n"
-                             "        mov a,r7\n"
-                             "        sjmp loop\n";
-
 class DebuggerWindowsTest : public IdeTest {
 protected:
     void SetUp() override
@@ -49,7 +40,7 @@ protected:
             hooks.project.activeExecutableDebugInfo = [] { return std::optional<bool>(true); };
             hooks.debug.buildAndDownload = [this] {
                 const std::string source = scratch / "counter.asm";
-                suite_test::ScratchDir::writeFile(source, kProgram);
+                suite_test::ScratchDir::writeFile(source, CounterProgram);
                 if (Tovan51v1Assemble(ProcessorOther, source.c_str(), nullptr) != 0)
                     return false;
                 SetDebugBasePath(scratch / "counter");
