@@ -655,7 +655,7 @@ std::intptr_t ZProjectManager::OnMessage(const platform::Message &message)
         forEachNodeOfPath(path, [this, &path](CProjectView &, QTreeWidgetItem *node) {
             CProjectView::ModuleOf(node)->setDocument(host_.documentOn(path));
         });
-        // A document opened during a session is as read-only as the others.
+        // A document opened during a session learns the mode as the others did.
         if (frame_ != nullptr && frame_->IdeMode() == 1 && ThePloverApp() != nullptr)
             if (const auto &setMode = ThePloverApp()->hooks().debug.setDocumentsMode)
                 setMode(1);
