@@ -2,16 +2,12 @@
 // family node, the targets each tool chain offers and the fallback of a
 // target the older tool chain lacks; and its command in the main IDE.
 
-#include "plover51/build/build_parts.h"
 #include "plover51/build/toolchain_target_dialog.h"
-#include "plover51/commands/frame_command_parts.h"
-#include "plover51/debug/debugger_parts.h"
 #include "plover51/debug/sfr_manager.h"
-#include "plover51/project/project_parts.h"
 #include "plover51/shell/accessors.h"
 #include "plover51/shell/command_ids.h"
 
-#include "ide_fixture.h"
+#include "tests/plover51/debug/program_fixture.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -139,40 +135,17 @@ TEST(ToolchainTargetDialog, TheFamilyNodeStaysOpenAndCancelKeepsTheResults)
 
 namespace {
 
-class ToolchainCommandTest : public IdeTest {
-protected:
-    void TearDown() override
-    {
-        commands.reset();
-        build.reset();
-        projects.reset();
-        IdeTest::TearDown();
-        debugger.reset();
-    }
-    bool startIde()
-    {
-        app = std::make_unique<CPLOVERApp>();
-        debugger = std::make_unique<DebuggerParts>(*app);
-        projects = std::make_unique<ProjectParts>(*app, debugger.get());
-        build = std::make_unique<BuildParts>(*app, *projects);
-        commands = std::make_unique<FrameCommandParts>(*app, *projects);
-        return app->InitInstance();
-    }
-    std::unique_ptr<DebuggerParts> debugger;
-    std::unique_ptr<ProjectParts> projects;
-    std::unique_ptr<BuildParts> build;
-    std::unique_ptr<FrameCommandParts> commands;
-};
+using ToolchainCommandTest = ProgramTest;
 
 }  // namespace
 
 TEST_F(ToolchainCommandTest, OkSetsFamilyTargetAndToolChainAndTheSfrBarTakesItsFile)
 {
-    ASSERT_TRUE(startIde());
+    ASSERT_TRUE(start());
     app->SetTarget(2);
     ASSERT_EQ(GetToolChain(), 0);
-    ASSERT_NE(debugger->sfrBar(), nullptr);
-    EXPECT_EQ(debugger->sfrBar()->sfrFile(), GetIncludeDirectory() + "/sfr51.inc");
+    ASSERT_NE(parts->debugger.sfrBar(), nullptr);
+    EXPECT_EQ(parts->debugger.sfrBar()->sfrFile(), GetIncludeDirectory() + "/sfr51.inc");
     const std::string own = scratch.write("own.inc", "ACC data 0E0H\n");
     app->settings().sfrFile = own;
 
@@ -185,7 +158,7 @@ TEST_F(ToolchainCommandTest, OkSetsFamilyTargetAndToolChainAndTheSfrBarTakesItsF
     EXPECT_EQ(GetToolChain(), 1);
     EXPECT_EQ(GetTarget(), 0);
     EXPECT_EQ(GetMicrocontrollerFamily(), 0);
-    EXPECT_EQ(debugger->sfrBar()->sfrFile(), own);
+    EXPECT_EQ(parts->debugger.sfrBar()->sfrFile(), own);
     ASSERT_EQ(app->sfrList().size(), 1u);
     EXPECT_EQ(app->sfrList()[0]->name(), "ACC");
 }

@@ -4,8 +4,6 @@
 // a breakpoint, a watch and an SFR edit, closed, and found again as it was
 // after a restart.
 
-#include "plover51/program_parts.h"
-
 #include "interfaces/vireo8031/vireo8031.h"
 #include "plover51/debug/debug_commands.h"
 #include "plover51/debug/sfr_manager.h"
@@ -23,14 +21,12 @@
 #include "plover51/shell/frame_commands.h"
 
 #include "hello_project.h"
-#include "ide_fixture.h"
 #include "platform/messages.h"
 #include "platform/qt/command_table.h"
+#include "program_fixture.h"
 #include "value_list_helpers.h"
 
 #include <QComboBox>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTabWidget>
 
 using namespace plover51;
@@ -38,15 +34,13 @@ using namespace plover51::test;
 
 namespace {
 
-class IdeAcceptanceTest : public IdeTest {
+class IdeAcceptanceTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        IdeTest::SetUp();
+        ProgramTest::SetUp();
         // The start-up's own timer runs the work-folder update, as for a user.
         settleAtStart = false;
-        configure = [this](IdeHooks &) { parts = std::make_unique<ProgramParts>(*app); };
-        releaseParts = [this] { parts.reset(); };
     }
     bool startIde()
     {
@@ -90,23 +84,6 @@ protected:
         command(cmd::SaveAllModules);
         EXPECT_EQ(suite_test::fileBytes(folder + "/" + name), std::string(text));
     }
-    ZSourceView *viewOf(const std::string &path)
-    {
-        platform::Document *document = nullptr;
-        if (!FindOpenDocument(app->documents(), QString::fromStdString(path), document))
-            return nullptr;
-        return qobject_cast<ZSourceView *>(GetFirstView(*document));
-    }
-    void caretTo(const std::string &path, int line)
-    {
-        ZSourceView *view = viewOf(path);
-        ASSERT_NE(view, nullptr);
-        for (QMdiSubWindow *child : frame().mdiArea()->subWindowList())
-            if (child->widget() == view)
-                frame().mdiArea()->setActiveSubWindow(child);
-        pump();
-        view->setCursorPosition(line - 1, 0);
-    }
     // The texts of the boxes shown, and the Build pane.
     std::string said() const
     {
@@ -117,7 +94,6 @@ protected:
     }
     static QString valueText(ZValueListTree &list, int row) { return list.topLevelItem(row)->text(list.valueColumn()); }
 
-    std::unique_ptr<ProgramParts> parts;
     std::string folder;
 };
 

@@ -3,10 +3,6 @@
 // the simulator or on the test board behind a pseudo-terminal, steps, runs
 // and breaks with the execution mark on their lines, the program's output
 // in the TTY bar, and back to BUILD mode.
-#include "plover51/build/build_parts.h"
-#include "plover51/commands/frame_command_parts.h"
-#include "plover51/debug/debugger_parts.h"
-#include "plover51/debug/session_parts.h"
 #include "plover51/debug/sfr_manager.h"
 #include "plover51/debug/sfr_tree.h"
 #include "plover51/debug/watch_tree.h"
@@ -14,30 +10,24 @@
 #include "plover51/editor/source_doc.h"
 #include "plover51/editor/source_view.h"
 #include "plover51/output/output_panes.h"
-#include "plover51/output/output_parts.h"
 #include "plover51/project/project.h"
-#include "plover51/project/project_parts.h"
 #include "plover51/shell/accessors.h"
 #include "plover51/shell/docking_bar.h"
-#include "plover51/shell/document_lookup.h"
 #include "plover51/shell/frame_commands.h"
 #include "plover51/shell/profile.h"
 #include "plover51/target/port_pins_wnd.h"
-#include "plover51/target/tty_parts.h"
 #include "plover51/target/tty_terminal.h"
 #include "plover51/target/tty_window.h"
 
 #include "hello_project.h"
-#include "ide_fixture.h"
 #include "interfaces/vantor/vantor.h"
 #include "interfaces/vireo8031/vireo8031.h"
 #include "platform/qt/command_table.h"
+#include "program_fixture.h"
 #include "test_board.h"
 #include "value_list_helpers.h"
 
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 using namespace plover51;
 using namespace plover51::test;
@@ -46,33 +36,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class SessionGuiTest : public IdeTest {
+class SessionGuiTest : public ProgramTest {
 protected:
-    void SetUp() override
-    {
-        IdeTest::SetUp();
-        configure = [this](IdeHooks &) {
-            debugger = std::make_unique<DebuggerParts>(*app);
-            projects = std::make_unique<ProjectParts>(*app, debugger.get());
-            output = std::make_unique<OutputParts>(*app);
-            tty = std::make_unique<TtyParts>(*app);
-            build = std::make_unique<BuildParts>(*app, *projects);
-            session = std::make_unique<DebugSessionParts>(*app, *debugger, *projects, *build);
-            commands = std::make_unique<FrameCommandParts>(*app, *projects);
-        };
-    }
     void TearDown() override
     {
         if (app && app->mainFrame() != nullptr && frame().IdeMode() == 1)
             frame().SetIdeMode(0);
-        commands.reset();
-        session.reset();
-        build.reset();
-        projects.reset();
-        IdeTest::TearDown();
-        tty.reset();
-        output.reset();
-        debugger.reset();
+        ProgramTest::TearDown();
         VantorRegisterLunetNotify(0, 0, 0);
     }
 
@@ -83,7 +53,7 @@ protected:
         scratch.write("hello/main.asm", MainModule);
         scratch.write("hello/send.asm", SendModule);
         {
-            CExecutableProject project(*projects);
+            CExecutableProject project(parts->projects);
             project.SetPathName(folder + "/hello.zpr", false);
             project.AddModule(std::make_unique<CModule>("main.asm", "", 0, 0, 0, 1, 0, nullptr));
             project.AddModule(std::make_unique<CModule>("send.asm", "", 0, 0, 0, 1, 0, nullptr));
@@ -93,7 +63,7 @@ protected:
             project.SetDefaultCIncludeDirectories();
             ASSERT_TRUE(project.DoSave(project.path()));
         }
-        CExecutableProject *opened = projects->OpenProject(folder + "/hello.zpr");
+        CExecutableProject *opened = parts->projects.OpenProject(folder + "/hello.zpr");
         ASSERT_NE(opened, nullptr);
         opened->SetDebugInfo(true);
         ASSERT_TRUE(opened->IsDebugInfoEnabled());
@@ -134,29 +104,10 @@ protected:
         std::string text;
         for (const std::string &box : boxTexts())
             text += box + "\n";
-        return text + output->outputBar()->buildPane()->text().toStdString();
+        return text + parts->output.outputBar()->buildPane()->text().toStdString();
     }
     std::string markedFile() const { return ExecutionMark().path.toStdString(); }
-    void caretTo(int line)
-    {
-        platform::Document *document = nullptr;
-        ASSERT_TRUE(FindOpenDocument(app->documents(), QString::fromStdString(main), document));
-        auto *view = qobject_cast<ZSourceView *>(GetFirstView(*document));
-        ASSERT_NE(view, nullptr);
-        for (QMdiSubWindow *child : frame().mdiArea()->subWindowList())
-            if (child->widget() == view)
-                frame().mdiArea()->setActiveSubWindow(child);
-        pump();
-        view->setCursorPosition(line - 1, 0);
-    }
 
-    std::unique_ptr<DebuggerParts> debugger;
-    std::unique_ptr<ProjectParts> projects;
-    std::unique_ptr<OutputParts> output;
-    std::unique_ptr<TtyParts> tty;
-    std::unique_ptr<BuildParts> build;
-    std::unique_ptr<DebugSessionParts> session;
-    std::unique_ptr<FrameCommandParts> commands;
     std::string main;
 };
 
@@ -164,10 +115,8 @@ TEST_F(SessionGuiTest, ADebugSessionOnTheSimulator)
 {
     ASSERT_TRUE(start());
     openProject();
-    caretTo(5);
-    platform::Document *document = nullptr;
-    ASSERT_TRUE(FindOpenDocument(app->documents(), QString::fromStdString(main), document));
-    ShowFindLine(qobject_cast<ZSourceView *>(GetFirstView(*document)), 5);
+    caretTo(main, 5);
+    ShowFindLine(viewOf(main), 5);
     ASSERT_TRUE(frame().SetIdeMode(1)) << said();
     EXPECT_EQ(frame().DebugState(), ReadyAtEntry);
     EXPECT_EQ(app->downloadedFile, scratch / "hello/hello.hex");
@@ -187,12 +136,12 @@ TEST_F(SessionGuiTest, ADebugSessionOnTheSimulator)
     EXPECT_EQ(stopAfter(cmd::StepOut), 13);
     EXPECT_EQ(markedFile(), main);
 
-    caretTo(14);
+    caretTo(main, 14);
     ASSERT_TRUE(frame().commands().execute(cmd::ToggleBreakpoint));
     EXPECT_EQ(stopAfter(cmd::RunToBreakpoint), 14);
-    EXPECT_TRUE(tty->ttyBar()->terminal()->text().contains(QStringLiteral("OK")))
-        << tty->ttyBar()->terminal()->text().toStdString();
-    EXPECT_EQ(tty->ttyBar()->simIoPane()->pinsWindow()->pins().value(1), 0x5A);
+    EXPECT_TRUE(parts->tty.ttyBar()->terminal()->text().contains(QStringLiteral("OK")))
+        << parts->tty.ttyBar()->terminal()->text().toStdString();
+    EXPECT_EQ(parts->tty.ttyBar()->simIoPane()->pinsWindow()->pins().value(1), 0x5A);
 
     // The endless loop, halted.
     ASSERT_TRUE(frame().commands().execute(cmd::RunSkipBreakpoints));
@@ -218,7 +167,7 @@ TEST_F(SessionGuiTest, TheSfrBarShowsTheChipAtEachStop)
     AddWatch(std::make_unique<MEMVAL>(app->memoryPages(), IDataSpace, "count", 0x30, "", -1, 0, 0));
     ASSERT_TRUE(frame().SetIdeMode(1)) << said();
     frame().bar(SfrBarId)->show();
-    ZSfrManager &bar = *debugger->sfrBar();
+    ZSfrManager &bar = *parts->debugger.sfrBar();
     ZSfrTree &sfrs = *bar.sfrTree();
     pump();
     const int sp = rowOf(sfrs, "SP");
@@ -238,7 +187,7 @@ TEST_F(SessionGuiTest, TheSfrBarShowsTheChipAtEachStop)
     const qint64 plainIcon = sfrs.topLevelItem(p1)->icon(ZValueListTree::NameColumn).cacheKey();
     EXPECT_NE(markedIcon, plainIcon);
 
-    caretTo(14);
+    caretTo(main, 14);
     EXPECT_EQ(stopAfter(cmd::RunToCursor), 14);
     EXPECT_EQ(value(p1), "0x5A");
     EXPECT_EQ(sfrs.topLevelItem(p1)->icon(ZValueListTree::NameColumn).cacheKey(), markedIcon);
@@ -289,7 +238,7 @@ TEST_F(SessionGuiTest, TheOlderToolChainReachesItsSourceLines)
     EXPECT_EQ(markedFile(), main);
     EXPECT_EQ(stopAfter(cmd::StepInto), 3);
     EXPECT_EQ(stopAfter(cmd::StepOver), 4);
-    caretTo(3);
+    caretTo(main, 3);
     EXPECT_EQ(stopAfter(cmd::RunToCursor), 3);
     ASSERT_TRUE(frame().SetIdeMode(0));
 }
@@ -308,11 +257,11 @@ TEST_F(SessionGuiTest, ADebugSessionOnTheBoard)
 
     EXPECT_EQ(stopAfter(cmd::StepInto), 7);
     EXPECT_EQ(stopAfter(cmd::StepInto), 8);
-    caretTo(14);
+    caretTo(main, 14);
     EXPECT_EQ(stopAfter(cmd::RunToCursor), 14);
     EXPECT_EQ(markedFile(), main);
-    EXPECT_TRUE(eventually([this] { return tty->ttyBar()->terminal()->text().contains(QStringLiteral("OK")); }))
-        << tty->ttyBar()->terminal()->text().toStdString();
+    EXPECT_TRUE(eventually([this] { return parts->tty.ttyBar()->terminal()->text().contains(QStringLiteral("OK")); }))
+        << parts->tty.ttyBar()->terminal()->text().toStdString();
 
     ASSERT_TRUE(frame().SetIdeMode(0));
     EXPECT_EQ(frame().DebugState(), NoSession);
@@ -328,12 +277,12 @@ TEST_F(SessionGuiTest, AHexFileTheChipRejectsIsNotDownloaded)
     ASSERT_TRUE(start());
     app->downloadedFile = "old.hex";
     const std::string bad = scratch.write("bad.hex", ":0300000002004");
-    EXPECT_FALSE(session->DownloadHexFile(bad));
+    EXPECT_FALSE(parts->session.DownloadHexFile(bad));
     EXPECT_EQ(frame().pane(MessagePaneId)->text(), QStringLiteral("CPU engine cannot read HEX file"));
     EXPECT_TRUE(app->downloadedFile.empty());
 
     const std::string good = scratch.write("good.hex", ":03000000020040BB\n:00000001FF\n");
-    EXPECT_TRUE(session->DownloadHexFile(good));
+    EXPECT_TRUE(parts->session.DownloadHexFile(good));
     EXPECT_EQ(app->downloadedFile, good);
     EXPECT_EQ(frame().pane(MessagePaneId)->text(), QStringLiteral("File downloaded successfully"));
 }
@@ -344,7 +293,7 @@ TEST_F(SessionGuiTest, TheProgrammerStartsWithItsArgumentsAndNoShell)
     const std::string program = scratch.write("programmer", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.log\"\n");
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     app->settings().quentaPath = program;
-    session->OnLaunchProgrammer();
+    parts->session.OnLaunchProgrammer();
     EXPECT_EQ(suite_test::fileBytes(program + ".log"), program + "\nplover51\n");
     EXPECT_FALSE(frame().isMinimized());
     EXPECT_TRUE(boxTexts().empty());
@@ -355,7 +304,7 @@ TEST_F(SessionGuiTest, AMissingProgrammerAsksToSearchAndKeepsTheSetting)
     ASSERT_TRUE(start());
     app->settings().quentaPath = scratch / "gone/Quenta.exe";
     prompter.answer(platform::Answer::No);
-    session->OnLaunchProgrammer();
+    parts->session.OnLaunchProgrammer();
     EXPECT_EQ(boxTexts(),
               std::vector<std::string>{"Cannot find \"Quenta.exe\"\r\nWould you like to search for it now?"});
     EXPECT_EQ(prompter.asked().front().caption, "Plover51 error");
