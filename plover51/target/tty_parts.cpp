@@ -169,18 +169,28 @@ std::string openBoardLine(int &far)
     return name != nullptr ? name : "";
 }
 
+// The TTY bar shown with a board as the target, on a line whose far end
+// the scene holds; null when either cannot be had.
+ZTTYWindow *boardTtyBar(CPLOVERApp &app, int &far)
+{
+    ZTTYWindow *bar = shownTtyBar(app);
+    const std::string device = openBoardLine(far);
+    if (bar == nullptr || device.empty())
+        return nullptr;
+    bar->settings().devices[1] = device;
+    app.SetTarget(1);
+    return bar;
+}
+
 }  // namespace
 
 void RegisterTtyScenes()
 {
     RegisterScene(QStringLiteral("tty-terminal"), [](CPLOVERApp &app) {
-        ZTTYWindow *bar = shownTtyBar(app);
         static int far = -1;
-        const std::string device = openBoardLine(far);
-        if (bar == nullptr || device.empty())
+        ZTTYWindow *bar = boardTtyBar(app, far);
+        if (bar == nullptr)
             return;
-        bar->settings().devices[1] = device;
-        app.SetTarget(1);
         const char text[] = "PLOVER board monitor ready\r\n"
                             "> echo test: the quick brown fox 0123456789\r\n"
                             "Temperature  23.5 C\r\nTemperature  23.6 C\r\nTemperature  23.6 C\r\n> ";
@@ -202,13 +212,9 @@ void RegisterTtyScenes()
     });
     // The board takes its time to answer: the dialog is seen at its start.
     RegisterScene(QStringLiteral("download-progress"), [](CPLOVERApp &app) {
-        ZTTYWindow *bar = shownTtyBar(app);
         static int far = -1;
-        const std::string device = openBoardLine(far);
-        if (bar == nullptr || device.empty())
+        if (boardTtyBar(app, far) == nullptr)
             return;
-        bar->settings().devices[1] = device;
-        app.SetTarget(1);
         const QString file = QDir(QDir::tempPath()).filePath(QStringLiteral("plover51-scene-blinky.hex"));
         QFile hex(file);
         if (!hex.open(QIODevice::WriteOnly) || hex.write(":03000000020030CB\r\n:00000001FF\r\n") < 0)
