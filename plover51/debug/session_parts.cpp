@@ -198,22 +198,19 @@ DebugSessionParts::DebugSessionParts(CPLOVERApp &app, DebuggerParts &debugger, P
     work.stepInto = run(RunCommand::StepInto);
     work.stepOver = run(RunCommand::StepOver);
     work.stepOut = run(RunCommand::StepOut);
-    work.runToCursor = [this] {
-        if (host_->state() == Busy) {
-            platform::beep(platform::IconKind::Error);
-            return;
-        }
-        if (const std::optional<CursorRequest> request = CaretRequest())
-            control_.RunToCursor(*request);
+    // At the caret's line; a busy session answers with the error beep.
+    const auto atCaret = [this](void (DebugSessionControl::*operation)(const CursorRequest &)) {
+        return [this, operation] {
+            if (host_->state() == Busy) {
+                platform::beep(platform::IconKind::Error);
+                return;
+            }
+            if (const std::optional<CursorRequest> request = CaretRequest())
+                (control_.*operation)(*request);
+        };
     };
-    work.toggleBreakpoint = [this] {
-        if (host_->state() == Busy) {
-            platform::beep(platform::IconKind::Error);
-            return;
-        }
-        if (const std::optional<CursorRequest> request = CaretRequest())
-            control_.ToggleBreakpoint(*request);
-    };
+    work.runToCursor = atCaret(&DebugSessionControl::RunToCursor);
+    work.toggleBreakpoint = atCaret(&DebugSessionControl::ToggleBreakpoint);
     work.clearBreakpoints = [this] { debugger_.breakpoints().RemoveAllBreakpoints(); };
     work.showNextStatement = [this] { control_.ShowNextStatement(); };
     work.breakExecution = [this] { control_.BreakExecution(); };
