@@ -11,7 +11,7 @@
 #
 # The sources of a batch share one translation unit: names at file scope
 # (anonymous namespaces included) must differ between the sources of a
-# target. A source that cannot share one sets SUITE_SEPARATE_COMPILE.
+# target.
 
 option(SUITE_BATCH_COMPILE "Compile each target's sources in batches" ON)
 set(SUITE_BATCH_SIZE 16 CACHE STRING "Sources per batch")
@@ -57,10 +57,6 @@ function(suite_batch_compile target)
     cmake_path(IS_PREFIX CMAKE_SOURCE_DIR ${source} in_clone)
     cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${source} in_build)
     if(NOT in_clone OR in_build)
-      continue()
-    endif()
-    get_source_file_property(separate ${source} TARGET_DIRECTORY ${target} SUITE_SEPARATE_COMPILE)
-    if(separate)
       continue()
     endif()
     list(APPEND batched ${source})

@@ -139,7 +139,7 @@ std::string GetFullPathFrom(const std::string &directory, const std::string &rel
         FormatSystemErrorBox(MB_ICONERROR, error.value());
         return {};
     }
-    std::string full = (base / relative).lexically_normal().string();
+    std::string full = JoinPath(base.string(), relative);
     if (full.size() > 1 && full.back() == '/')
         full.pop_back();
     return full;
