@@ -3,14 +3,14 @@
 // application's hooks before InitInstance, in this order, and they go in
 // the reverse order before the application does.
 
-#include "plover51/build/build_parts.h"
+#include "plover51/make/build_parts.h"
 #include "plover51/commands/frame_command_parts.h"
 #include "plover51/debug/debugger_parts.h"
 #include "plover51/debug/session_parts.h"
 #include "plover51/output/output_parts.h"
 #include "plover51/project/project_parts.h"
 #include "plover51/shell/workspace_manager.h"
-#include "plover51/target/tty_parts.h"
+#include "plover51/board/tty_parts.h"
 
 namespace plover51 {
 

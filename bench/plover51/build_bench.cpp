@@ -4,7 +4,7 @@
 // counter "vs_drivers" is the driver's time over theirs (aim: at most 1.2);
 // "noop_ratio" is a rebuild with nothing out of date over a full build (aim:
 // at most 0.01).
-#include "plover51/build/headless_build.h"
+#include "plover51/make/headless_build.h"
 #include "plover51/shell/file_kind.h"
 #include "run_program.h"
 #include "tests/support/scratch_dir.h"

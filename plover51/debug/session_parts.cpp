@@ -5,7 +5,7 @@
 #include "platform/files.h"
 #include "platform/qt/command_table.h"
 #include "platform/qt/document_manager.h"
-#include "plover51/build/build_parts.h"
+#include "plover51/make/build_parts.h"
 #include "plover51/debug/debugger_parts.h"
 #include "plover51/debug/mem_page_manager.h"
 #include "plover51/debug/sfr_manager.h"

@@ -3,7 +3,7 @@
 // offscreen: each is disabled until its rule holds, then enabled, and
 // reaches its part.
 
-#include "plover51/build/build_parts.h"
+#include "plover51/make/build_parts.h"
 #include "plover51/commands/frame_command_parts.h"
 #include "plover51/output/output_panes.h"
 #include "plover51/output/output_parts.h"
@@ -12,7 +12,7 @@
 #include "plover51/project/project_tree.h"
 #include "plover51/shell/file_kind.h"
 #include "plover51/shell/frame_commands.h"
-#include "plover51/target/tty_parts.h"
+#include "plover51/board/tty_parts.h"
 
 #include "editor_fixture.h"
 

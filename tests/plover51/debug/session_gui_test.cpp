@@ -15,9 +15,9 @@
 #include "plover51/shell/docking_bar.h"
 #include "plover51/shell/frame_commands.h"
 #include "plover51/shell/profile.h"
-#include "plover51/target/port_pins_wnd.h"
-#include "plover51/target/tty_terminal.h"
-#include "plover51/target/tty_window.h"
+#include "plover51/board/port_pins_wnd.h"
+#include "plover51/board/tty_terminal.h"
+#include "plover51/board/tty_window.h"
 
 #include "hello_project.h"
 #include "interfaces/vantor/vantor.h"

@@ -10,7 +10,7 @@
 // folder (the start-up sources, system includes). Exit 0 when the build
 // found no errors.
 #include "interfaces/optboxutil/property_string.h"
-#include "plover51/build/headless_build.h"
+#include "plover51/make/headless_build.h"
 #include "plover51/shell/option_access.h"
 
 #include <cstdio>

@@ -1,0 +1,534 @@
+#include "plover51/make/build_driver.h"
+
+#include "interfaces/cembra/cembra.h"
+#include "interfaces/paskomf51/paskomf51.h"
+#include "interfaces/trellissetup/trellissetup.h"
+#include "platform/prompter.h"
+#include "plover51/project/project.h"
+#include "plover51/shell/default_options.h"
+#include "plover51/shell/directory_stack.h"
+#include "plover51/shell/file_helpers.h"
+#include "plover51/shell/file_kind.h"
+#include "plover51/shell/message_boxes.h"
+#include "plover51/shell/option_access.h"
+#include "plover51/shell/path_helpers.h"
+#include "toolchain/common/file_kinds.h"
+#include "toolchain/mendle/mendle.h"
+#include "toolchain/tovan51v2/tovan51v2.h"
+#include "toolchain/trellis51/trellis51.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <optional>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plover51 {
+
+namespace {
+
+constexpr unsigned OutputQueuedMessage = 1328;
+
+// Last-modification time in whole seconds; none for a missing file.
+std::optional<std::time_t> fileTime(const std::string &path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return info.st_mtime;
+}
+
+bool exists(const std::string &path) { return fileTime(path).has_value(); }
+
+std::string currentFolder()
+{
+    char folder[PATH_MAX];
+    return ::getcwd(folder, sizeof folder) != nullptr ? std::string(folder) : std::string(".");
+}
+
+// Makes the folder current; the system error box when it cannot be.
+bool enterFolder(const std::string &folder)
+{
+    if (::chdir(folder.empty() ? "." : folder.c_str()) == 0)
+        return true;
+    FormatSystemErrorBox(MB_ICONERROR, errno);
+    return false;
+}
+
+void plainBeep() { platform::beep(platform::IconKind::None); }
+
+// The start-up source of a C project, by the XDATA switch.
+const char *startupSourceName(int useXdata) { return useXdata != 0 ? "c0.src" : "ci0.src"; }
+const char *startupObjectName(int useXdata) { return useXdata != 0 ? "c51.obj" : "ci51.obj"; }
+
+std::string objectOf(const std::string &path) { return ChangeExtension(path, file_kinds::kObject); }
+
+// The module's full path, joined without asking the file system: a build
+// with nothing to do spends its time on such calls.
+std::string modulePath(const CModule &module)
+{
+    if (module.project() == nullptr)
+        return module.GetFileName();
+    return JoinPath(PathDirectoryPart(module.project()->path()), module.GetFileName());
+}
+
+}  // namespace
+
+// --- The steps ------------------------------------------------------------------
+
+bool BuildDriver::CompileFile(CExecutableProject *project, const std::string &path, int &errors)
+{
+    errors = 0;
+    if (settings_.toolChain != 0) {
+        errors = ToolChainCannotBuild;
+        return true;
+    }
+    return CompileFileV4(project, path, errors);
+}
+
+void BuildDriver::assemble(CExecutableProject *project, const std::string &source, bool fromCompiler, int &errors)
+{
+    Tovan51SetNotifyOutputMsg(platform::NoWindow, OutputQueuedMessage);
+    const std::string &options = project != nullptr ? project->asmOptions() : settings_.defaultAsmOptions;
+    std::string include;
+    GetStrOption(options, "AsmIncludeDirectory", include);
+    include = WithTrailingSeparator(include);
+    host_.buildText("Assembling  ");
+    host_.buildText(GetPathFileName(source) + "\n");
+    bool debug = false;
+    if (project != nullptr) {
+        debug = project->IsDebugInfoEnabled();
+    } else {
+        int on = 0;
+        GetIntOption(fromCompiler ? settings_.defaultCOptions : settings_.defaultAsmOptions, "GenerateDebugInfo", on);
+        debug = on != 0;
+    }
+    Tovan51GenerateDebugInfo(debug ? 1 : 0);
+    int listFile = 0, symbolList = 0;
+    GetIntOption(options, "GenerateListFile", listFile);
+    GetIntOption(options, "GenerateSymbolList", symbolList);
+    Tovan51GenerateFiles((listFile != 0 ? 1u : 0u) + (symbolList != 0 ? 2u : 0u));
+    errors = Tovan51PreprocessAndAssembleAll({source}, include, fromCompiler ? 0 : 1);
+    Tovan51FlushGlobalData();
+}
+
+bool BuildDriver::CompileFileV4(CExecutableProject *project, const std::string &path, int &errors)
+{
+    errors = 0;
+    const std::string errorFile = ChangeExtension(path, file_kinds::kError);
+    switch (GetFileKind(path)) {
+    case AssemblyFileKind: assemble(project, path, false, errors); break;
+    case CFileKind: {
+        const std::string &options = project != nullptr ? project->cOptions() : settings_.defaultCOptions;
+        std::string include;
+        GetStrOption(options, "CIncludeDirectory", include);
+        host_.buildText("Compiling   " + GetPathFileName(path) + "\n");
+        int useXdata = 1, stackBase = 0x4000;
+        GetIntOption(options, "UseXDATA", useXdata);
+        GetHexOption(options, "StackBase", stackBase);
+        errors = Compile020202(path, WithTrailingSeparator(include), useXdata, stackBase);
+        if (errors != 0) {
+            host_.showErrorFile(errorFile);
+            return true;
+        }
+        assemble(project, ChangeExtension(path, file_kinds::kCompilerOutput), true, errors);
+        break;
+    }
+    default: return true;
+    }
+    if (errors != 0)
+        host_.showErrorFile(errorFile);
+    return true;
+}
+
+bool BuildDriver::MakeProject(CExecutableProject &project, int &errors, bool makeLibrary)
+{
+    errors = 0;
+    outputHexPath_ = ChangeExtension(project.path(), file_kinds::kHex);
+    outputBase_ = StripDotSuffix(outputHexPath_);
+    if (settings_.toolChain != 0) {
+        errors = ToolChainCannotBuild;
+        return true;
+    }
+    if (!makeLibrary && !NeedsLink(project)) {
+        host_.buildText(outputHexPath_ + " is up to date\n");
+        return true;
+    }
+    // The link changes folders and writes files.
+    pass_.reset();
+    return LinkProject(&project, errors, makeLibrary);
+}
+
+bool BuildDriver::NeedsLink(const CProject &project) const
+{
+    if (!project.IsExecutable())
+        return false;
+    const auto &executable = static_cast<const CExecutableProject &>(project);
+    const FileStamp hex = stamp(ChangeExtension(project.path(), file_kinds::kHex));
+    if (!hex.exists)
+        return true;
+    if (settings_.toolChain == 0 && executable.IsDebugInfoEnabled()) {
+        const FileStamp map = stamp(ChangeExtension(project.path(), file_kinds::kMap));
+        if (!map.exists || map.seconds < hex.seconds)
+            return true;
+    }
+    for (const auto &module : project.modules()) {
+        if (!module->IsBuildable() || module->language() == ObjectFileKind)
+            continue;
+        if (settings_.toolChain != 0)
+            return true;
+        const FileStamp object = stamp(objectOf(modulePath(*module)));
+        if (!object.exists || object.seconds > hex.seconds)
+            return true;
+    }
+    return false;
+}
+
+bool BuildDriver::LinkProject(CExecutableProject *project, int &errors, bool makeLibrary)
+{
+    if (project == nullptr)
+        return false;
+    errors = 0;
+    int useXdata = 1;
+    GetIntOption(project->cOptions(), "UseXDATA", useXdata);
+    std::vector<std::string> objects;
+    std::vector<std::uint32_t> starts;
+    bool ownStartup = false;
+    if (makeLibrary) {
+        Pask51SetNotifyOutputMsg(platform::NoWindow, 0);
+    } else {
+        Melk51SetNotifyOutputMsg(platform::NoWindow, 0);
+        const std::string &options = project->implicit() ? settings_.defaultAsmOptions : project->asmOptions();
+        std::string asmInclude;
+        GetStrOption(options, "AsmIncludeDirectory", asmInclude);
+        if ((project->GetLanguageFlags() & 1) != 0) {
+            objects.push_back(WithTrailingSeparator(settings_.includeDirectory) + startupObjectName(useXdata));
+            PushDirectory();
+            const std::string name = startupSourceName(useXdata);
+            std::string source;
+            for (const auto &module : project->modules())
+                if (module->IsBuildable() && SameNoCase(GetPathFileName(module->GetFileName()), name))
+                    ownStartup = true;
+            source =
+                ownStartup ? project->GetProjectDirectory() + "/" + name : WithTrailingSeparator(asmInclude) + name;
+            if (!exists(source)) {
+                FormatMessageBox(MB_ICONEXCLAMATION, "Unable to locate startup file %s in\r\n\t%s, or\r\n\t%s",
+                                 name.c_str(), project->GetProjectDirectory().c_str(), asmInclude.c_str());
+            } else {
+                int startupErrors = 0;
+                if (NeedsBuild(source) && (!BuildSingleFile(source, startupErrors) || startupErrors != 0))
+                    FormatMessageBox(MB_ICONEXCLAMATION, "Unable to compile startup file %s", source.c_str());
+                else
+                    objects.push_back(objectOf(source));
+            }
+            PopDirectory();
+        }
+        Melk51GetDefaultMap(starts);
+        starts.resize(5, 0);
+        const char *keys[] = {"Code", "Xdata", "Data", "Idata", "Bit"};
+        for (std::size_t i = 0; i < 5; ++i) {
+            int value = 0;
+            if (GetHexOption(options, keys[i], value))
+                starts[i] = static_cast<std::uint32_t>(value);
+        }
+    }
+    for (const auto &module : project->modules()) {
+        if (!module->IsBuildable())
+            continue;
+        const std::string object =
+            module->language() == ObjectFileKind ? module->GetFileName() : objectOf(module->GetFileName());
+        const std::string objectName = GetPathFileName(object);
+        if (ownStartup && (SameNoCase(objectName, "c0.obj") || SameNoCase(objectName, "ci0.obj")))
+            continue;
+        objects.push_back(object);
+    }
+    const std::string target = ChangeExtension(project->path(), makeLibrary ? file_kinds::kLibrary : file_kinds::kHex);
+    if (!makeLibrary)
+        Melk51SetStartAddresses(starts);
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        host_.buildText((i == 0 ? "Linking     " : "            ") + GetPathFileName(objects[i]) + "\n");
+    host_.buildText("         -> " + GetPathFileName(target) + "\n");
+    if (makeLibrary) {
+        errors = Pask51MakeLibrary(target, objects) == 0 ? 1 : 0;
+    } else {
+        Melk51GenerateDebugInfo(project->IsDebugInfoEnabled() ? 1 : 0);
+        errors = Melk51Link(target, objects);
+    }
+    return true;
+}
+
+int BuildDriver::RunPreprocessor(const std::string &source, std::string &outputName)
+{
+    const std::string extension = GetPathExtension(source);
+    struct Copy {
+        const char *source;
+        const char *copy;
+        const char *language;
+    };
+    static constexpr Copy Copies[] = {
+        {".asm", ".xas", "ASM"}, {".src", ".xsr", "ASM"}, {".inc", ".xin", "ASM"},
+        {".c", ".xc", "C"},      {".h", ".xh", "C"},
+    };
+    const Copy *copy = nullptr;
+    for (const Copy &c : Copies)
+        if (SameNoCase(extension, c.source))
+            copy = &c;
+    const char *outputExtension = copy != nullptr ? copy->copy : file_kinds::kExpandedSource;
+    std::string language = copy != nullptr ? copy->language : "C";
+    std::string folder = WithTrailingSeparator(settings_.includeDirectory);
+    outputName = ChangeExtension(source, outputExtension);
+    std::string sourceText = source;
+    const int result = mendle(sourceText.data(), language.data(), folder.data(), 1);
+    CopyFileContents(file_kinds::kPreprocessorExpandedSource, outputName);
+    const std::string errors = std::string("mendle") + file_kinds::kError;
+    CopyFileContents(file_kinds::kPreprocessorErrorFile, errors);
+    if (result != 0)
+        host_.showErrorFile(errors);
+    return result;
+}
+
+// --- Project and single-file builds ---------------------------------------------------
+
+IncludeScan BuildDriver::ScanIncludes(const std::string &source) const
+{
+    return plover51::ScanIncludes(source, {settings_.includeDirectory, currentFolder(), settings_.toolChain});
+}
+
+FileStamp BuildDriver::stamp(const std::string &path) const
+{
+    if (!pass_)
+        return StampOf(path);
+    const auto [at, added] = pass_->stamps.try_emplace(path);
+    if (added)
+        at->second = StampOf(path);
+    return at->second;
+}
+
+std::string BuildDriver::scanFolder() const
+{
+    if (!pass_)
+        return currentFolder();
+    if (pass_->folder.empty())
+        pass_->folder = currentFolder();
+    return pass_->folder;
+}
+
+void BuildDriver::filesWritten()
+{
+    if (pass_)
+        *pass_ = {};
+}
+
+bool BuildDriver::NeedsBuild(const std::string &source) const
+{
+    if (settings_.toolChain != 0)
+        return true;
+    const FileStamp sourceStamp = stamp(source);
+    const FileStamp objectStamp = stamp(objectOf(source));
+    if (!sourceStamp.exists || !objectStamp.exists || objectStamp.seconds < sourceStamp.seconds)
+        return true;
+    const IncludeScanSettings scan{settings_.includeDirectory, scanFolder(), settings_.toolChain};
+    const auto stampOf = [this](const std::string &path) { return stamp(path); };
+    for (const IncludeScanCache::Include &include : scans_.includes(source, sourceStamp, scan, stampOf))
+        if (!include.stamp.exists || include.stamp.seconds > objectStamp.seconds)
+            return true;
+    return false;
+}
+
+bool BuildDriver::BuildModule(CModule &module, int &errors)
+{
+    errors = 0;
+    if (!module.IsBuildable() || module.language() == ObjectFileKind)
+        return false;
+    const std::string path = modulePath(module);
+    if (NeedsBuild(path)) {
+        const bool ran = CompileFile(static_cast<CExecutableProject *>(module.project()), path, errors);
+        filesWritten();
+        return ran;
+    }
+    host_.buildText(module.GetFileName() + " is up to date\n");
+    return false;
+}
+
+bool BuildDriver::Build(CExecutableProject &project, int &errors, bool makeLibrary)
+{
+    errors = 0;
+    if (project.GetLanguageFlags() == 0) {
+        FormatMessageBox(MB_ICONERROR, "No module(s) to build");
+        errors = -1;
+        return false;
+    }
+    if (!enterFolder(project.GetProjectDirectory())) {
+        errors = -1;
+        return false;
+    }
+    if (const std::string modified = project.ModifiedModuleNames(); !modified.empty()) {
+        const platform::Answer answer = FormatMessageBox(
+            MB_YESNOCANCEL | MB_ICONEXCLAMATION,
+            "The following modules are modified\r\n\r\n%s\r\n\r\nWould you like to save them ?\r\n", modified.c_str());
+        if (answer == platform::Answer::Cancel) {
+            errors = -1;
+            return false;
+        }
+        if (answer == platform::Answer::Yes)
+            project.SaveModifiedModules(true);
+    }
+    bool fromLink = false;
+    pass_.emplace();
+    struct PassEnd {
+        std::optional<UpToDatePass> &pass;
+        ~PassEnd() { pass.reset(); }
+    } passEnd{pass_};
+    for (const auto &module : project.modules()) {
+        int moduleErrors = 0;
+        const bool ran = BuildModule(*module, moduleErrors);
+        host_.yield();
+        if (ran && moduleErrors != 0) {
+            errors = moduleErrors;
+            break;
+        }
+    }
+    if (errors == 0) {
+        MakeProject(project, errors, makeLibrary);
+        fromLink = true;
+    }
+    linkReport(project, errors, fromLink);
+    return true;
+}
+
+void BuildDriver::linkReport(const CExecutableProject &project, int errors, bool fromLink)
+{
+    // After a link the linker's own error file; the librarian writes none.
+    const std::string errorFile = ChangeExtension(project.path(), file_kinds::kError);
+    plainBeep();
+    switch (errors) {
+    case 0: host_.buildText("Successful build.\n"); break;
+    case 1:
+        FormatMessageBox(MB_ICONINFORMATION, "1 error found");
+        if (fromLink) {
+            host_.buildText("1 linker error found.  Generating error file...\n");
+            if (exists(errorFile))
+                host_.showErrorFile(errorFile);
+        }
+        break;
+    case ToolChainCannotBuild:
+        FormatMessageBox(MB_ICONINFORMATION,
+                         "Cannot build with this toolchain yet!\r\nChange toolchain (using "
+                         "Options | Toolchain Options) and try again");
+        break;
+    case -1: FormatMessageBox(MB_ICONINFORMATION, "Build failed!"); break;
+    default:
+        FormatMessageBox(MB_ICONINFORMATION, "%d error(s) found", errors);
+        if (fromLink) {
+            host_.buildText(std::to_string(errors) + " linker errors found\n");
+            if (exists(errorFile))
+                host_.showErrorFile(errorFile);
+        }
+        break;
+    }
+}
+
+bool BuildDriver::BuildSingleFile(const std::string &path, int &errors)
+{
+    errors = 0;
+    if (!NeedsBuild(path)) {
+        host_.buildText(path + " is up to date\n");
+        return true;
+    }
+    if (GetFileKind(path) == OtherFileKind) {
+        FormatMessageBox(MB_ICONEXCLAMATION,
+                         "Cannot build %s\r\nOnly files with extensions .c, .asm, or .src may be built", path.c_str());
+        errors = -1;
+        return false;
+    }
+    if (!enterFolder(GetPathDirectory(path))) {
+        errors = -1;
+        return false;
+    }
+    if (host_.isFileModified(path)) {
+        const platform::Answer answer =
+            FormatMessageBox(MB_YESNOCANCEL | MB_ICONEXCLAMATION,
+                             "%s\r\n\r\nhas been modified.\r\nWould you like to save ?", path.c_str());
+        if (answer == platform::Answer::Cancel) {
+            errors = -1;
+            return false;
+        }
+        if (answer == platform::Answer::Yes && !host_.saveFile(path)) {
+            FormatMessageBox(MB_ICONERROR, "Unable to save \"%s\"", path.c_str());
+            errors = -1;
+            return false;
+        }
+    }
+    if (settings_.toolChain != 1) {
+        CompileFile(nullptr, path, errors);
+        plainBeep();
+        if (errors > 0)
+            FormatMessageBox(MB_ICONINFORMATION, "%d error(s) found", errors);
+        return true;
+    }
+    return buildOlderChainFile(path, errors);
+}
+
+// --- Clean -----------------------------------------------------------------------------
+
+std::vector<std::string> ModuleCleanFiles(const CModule &module)
+{
+    if (!module.IsBuildable() || module.language() == ObjectFileKind)
+        return {};
+    const std::string path = module.GetPath();
+    std::vector<std::string> files;
+    for (const char *extension : {".obj", ".out", ".lst", ".xsf", ".lif", ".err"})
+        files.push_back(ChangeExtension(path, extension));
+    const std::string src = ChangeExtension(path, file_kinds::kCompilerOutput);
+    if (module.project() == nullptr || module.project()->FindModule(src) == nullptr)
+        files.push_back(src);
+    return files;
+}
+
+std::vector<std::string> ProjectCleanFiles(const CExecutableProject &project)
+{
+    std::vector<std::string> files;
+    for (const auto &module : project.modules())
+        for (std::string &file : ModuleCleanFiles(*module))
+            files.push_back(std::move(file));
+    const std::string path = project.path();
+    files.push_back(ChangeExtension(path, file_kinds::kHex));
+    files.push_back(ChangeExtension(path, file_kinds::kMap));
+    files.push_back(project.GetProjectDirectory() + "/" + file_kinds::kPreprocessorLineInfo);
+    for (const char *extension : {".err", ".xsf", ".xas", ".xsr", ".xin", ".xc", ".xh"})
+        files.push_back(ChangeExtension(path, extension));
+    return files;
+}
+
+std::vector<std::string> SingleFileCleanFiles(const std::string &path)
+{
+    std::vector<std::string> files;
+    for (const char *extension : {".hex", ".map", ".lib", ".obj", ".out", ".lst", ".src"})
+        files.push_back(ChangeExtension(path, extension));
+    files.push_back(GetPathDirectory(path) + "/" + file_kinds::kPreprocessorLineInfo);
+    for (const char *extension : {".err", ".xsf", ".lif", ".xas", ".xsr", ".xin", ".xc", ".xh"})
+        files.push_back(ChangeExtension(path, extension));
+    // The file being cleaned stays, whatever its extension.
+    std::erase_if(files, [&](const std::string &file) { return file == path; });
+    return files;
+}
+
+namespace {
+
+void removeAll(const std::vector<std::string> &files)
+{
+    for (const std::string &file : files)
+        if (exists(file))
+            RemoveFile(file);
+}
+
+}  // namespace
+
+void BuildDriver::Clean(const CExecutableProject &project) const { removeAll(ProjectCleanFiles(project)); }
+void BuildDriver::CleanModule(const CModule &module) const { removeAll(ModuleCleanFiles(module)); }
+void BuildDriver::CleanSingleFile(const std::string &path) const { removeAll(SingleFileCleanFiles(path)); }
+
+}  // namespace plover51

@@ -1,0 +1,105 @@
+// The build in the main IDE started for real, offscreen: Build on the
+// active source, the error file of a C module in the Build pane with its
+// clickable line.
+#include "plover51/make/build_parts.h"
+#include "plover51/commands/frame_command_parts.h"
+#include "plover51/editor/line_markers.h"
+#include "plover51/output/output_panes.h"
+#include "plover51/output/output_parts.h"
+#include "plover51/project/project_parts.h"
+#include "plover51/shell/frame_commands.h"
+
+#include "ide_fixture.h"
+
+#include "platform/qt/command_table.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace plover51;
+using namespace plover51::test;
+
+namespace {
+
+class BuildIdeTest : public IdeTest {
+protected:
+    // The project side lets go of the application's hooks while the
+    // application is there.
+    void TearDown() override
+    {
+        commands.reset();
+        build.reset();
+        projects.reset();
+        IdeTest::TearDown();
+        output.reset();
+    }
+    bool startIde()
+    {
+        app = std::make_unique<CPLOVERApp>();
+        output = std::make_unique<OutputParts>(*app);
+        projects = std::make_unique<ProjectParts>(*app, nullptr);
+        build = std::make_unique<BuildParts>(*app, *projects);
+        commands = std::make_unique<FrameCommandParts>(*app, *projects);
+        return app->InitInstance();
+    }
+    static void settle(int ms = 100)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    BuildWnd &pane() { return *output->outputBar()->buildPane(); }
+    std::unique_ptr<OutputParts> output;
+    std::unique_ptr<ProjectParts> projects;
+    std::unique_ptr<BuildParts> build;
+    std::unique_ptr<FrameCommandParts> commands;
+};
+
+}  // namespace
+
+TEST_F(BuildIdeTest, BuildOfTheActiveSourceWritesItsHexAndReportsInTheBuildPane)
+{
+    ASSERT_TRUE(startIde());
+    const std::string source = scratch.write("w/blink.asm", "B\tSEGMENT CODE\n\tRSEG B\nL:\tinc a\n\tsjmp L\n\tEND\n");
+    ASSERT_NE(app->documents().openDocumentFile(QString::fromStdString(source)), nullptr);
+    settle();
+    ASSERT_TRUE(frame().commands().execute(cmd::Build));
+    EXPECT_TRUE(pane().text().contains(QStringLiteral("Successful build."))) << pane().text().toStdString();
+    EXPECT_TRUE(std::filesystem::exists(scratch / "w/blink.hex"));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "w/blink.zpr"));
+    EXPECT_EQ(build->BuiltHexFile(), scratch / "w/blink.hex");
+    EXPECT_EQ(app->debugBasePath, scratch / "w/blink");
+}
+
+TEST_F(BuildIdeTest, ACModuleShowsTheClickableCompilerError)
+{
+    ASSERT_TRUE(startIde());
+    const std::string source = scratch.write("w/main.c", "void main(void)\n{\n}\n");
+    ASSERT_NE(app->documents().openDocumentFile(QString::fromStdString(source)), nullptr);
+    settle();
+    EXPECT_EQ(build->BuildActiveTarget(false), 1);
+    settle();
+    const QString text = pane().text();
+    EXPECT_TRUE(text.contains(QStringLiteral("C compiler not available"))) << text.toStdString();
+    EXPECT_EQ(app->errorDocument()->path().toStdString(), scratch / "w/main.err");
+
+    const int line = static_cast<int>(text.split('\n').indexOf(QRegularExpression(".*C compiler not available.*")));
+    ASSERT_GE(line, 0);
+    const long position = pane().SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const int y = static_cast<int>(pane().SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, position));
+    QTest::mouseDClick(pane().viewport(), Qt::LeftButton, {}, QPoint(20, y + 3));
+    settle();
+    EXPECT_EQ(BuildErrorMark().path.toStdString(), source);
+    EXPECT_EQ(BuildErrorMark().line, 1);
+}
+
+TEST_F(BuildIdeTest, OnlyErrorFilesReachTheErrorDocument)
+{
+    ASSERT_TRUE(startIde());
+    const std::string text = scratch.write("notes.txt", "text\n");
+    EXPECT_EQ(build->OpenErrorFile(text), nullptr);
+    const std::string errors = scratch.write("x.err", "\"x.asm\" 2 bad\n");
+    EXPECT_NE(build->OpenErrorFile(errors), nullptr);
+    EXPECT_EQ(pane().text().toStdString(), "\"x.asm\" 2 bad\n");
+}

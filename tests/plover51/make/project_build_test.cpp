@@ -1,0 +1,270 @@
+// Builds in scratch folders with the real toolchain, checked against as31.
+#include "build_fixture.h"
+
+#include "plover51/make/build_target.h"
+#include "run_program.h"
+#include "toolchain/common/error_list.h"
+
+#include <gtest/gtest.h>
+
+using namespace plover51;
+using namespace plover51_test;
+using trellis::testing::runProgram;
+
+namespace {
+
+const char *const Module1 = "\tEXTRN CODE FN2\n"
+                            "PROG1\tSEGMENT CODE\n"
+                            "\tRSEG PROG1\n"
+                            "START:\tlcall FN2\n"
+                            "\tsjmp START\n"
+                            "\tEND\n";
+
+const char *const Module2 = "#include \"defs.inc\"\n"
+                            "PROG2\tSEGMENT CODE\n"
+                            "\tRSEG PROG2\n"
+                            "FN2:\tmov a,#VAL\n"
+                            "\tret\n"
+                            "\tPUBLIC FN2\n"
+                            "\tEND\n";
+
+// The same code flattened for as31 at the default CODE start.
+const char *const Flat = "\t.org 256\n"
+                         "START:\tlcall FN2\n"
+                         "\tsjmp START\n"
+                         "FN2:\tmov a,#5\n"
+                         "\tret\n";
+
+bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+// srec_cmp finds the two hex images equal.
+void expectSameImage(const std::string &ours, const std::string &as31Source, suite_test::ScratchDir &dir)
+{
+    dir.write("flat.asm", as31Source);
+    const auto reference = runProgram({SUITE_TOOL_AS31, "flat.asm"}, dir.path().string());
+    ASSERT_EQ(reference.exitCode, 0) << reference.output;
+    const auto compared = runProgram({SUITE_TOOL_SREC_CMP, ours, "-intel", dir / "flat.hex", "-intel"});
+    EXPECT_EQ(compared.exitCode, 0) << compared.output;
+}
+
+struct TwoModules : BuildFixture {
+    std::unique_ptr<CExecutableProject> p;
+    TwoModules()
+    {
+        scratch.write("m1.asm", Module1);
+        scratch.write("m2.asm", Module2);
+        scratch.write("defs.inc", "VAL\tEQU\t5\n");
+        p = project("p.zpr", {"m1.asm", "m2.asm"});
+    }
+    int build()
+    {
+        host.text.clear();
+        int errors = 0;
+        EXPECT_TRUE(driver.Build(*p, errors, false));
+        return errors;
+    }
+};
+
+}  // namespace
+
+TEST(ProjectBuild, TwoModulesLinkToAs31sImageThenStayUpToDate)
+{
+    TwoModules f;
+    ASSERT_EQ(f.build(), 0) << f.host.text;
+    EXPECT_TRUE(contains(f.host.text, "Assembling  m1.asm\n"));
+    EXPECT_TRUE(contains(f.host.text, "Linking     m1.obj\n            m2.obj\n         -> p.hex\n"));
+    EXPECT_TRUE(contains(f.host.text, "Successful build.\n"));
+    expectSameImage(f.scratch / "p.hex", Flat, f.scratch);
+    EXPECT_TRUE(std::filesystem::exists(f.scratch / "p.map"));
+    EXPECT_EQ(f.driver.GetOutputBaseName(), f.scratch / "p.hex");
+    EXPECT_EQ(BuildOutputMap(f.driver), f.scratch / "p.map");
+
+    ASSERT_EQ(f.build(), 0);
+    EXPECT_EQ(f.host.text,
+              "m1.asm is up to date\nm2.asm is up to date\n" + f.scratch / "p.hex" +
+                  " is up to date\nSuccessful build.\n");
+}
+
+TEST(ProjectBuild, TouchedIncludeRebuildsOnlyItsModule)
+{
+    TwoModules f;
+    ASSERT_EQ(f.build(), 0) << f.host.text;
+    const std::time_t t = std::time(nullptr) - 100;
+    for (const char *file : {"m1.asm", "m2.asm", "m1.obj", "m2.obj", "p.hex", "p.map"})
+        setTime(f.scratch / file, t);
+    setTime(f.scratch / "defs.inc", t + 1);
+    ASSERT_EQ(f.build(), 0) << f.host.text;
+    EXPECT_TRUE(contains(f.host.text, "m1.asm is up to date\nAssembling  m2.asm\n")) << f.host.text;
+    EXPECT_TRUE(contains(f.host.text, "Linking     m1.obj\n"));
+}
+
+TEST(ProjectBuild, LinkErrorsShowTheLinkersErrorFile)
+{
+    BuildFixture f;
+    f.scratch.write("m1.asm", Module1);
+    auto p = f.project("lone.zpr", {"m1.asm"});
+    int errors = 0;
+    ASSERT_TRUE(f.driver.Build(*p, errors, false));
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(contains(f.host.text, "1 linker error found.  Generating error file...\n"));
+    EXPECT_EQ(f.host.errorFiles, std::vector<std::string>{f.scratch / "lone.err"});
+    EXPECT_EQ(f.prompter.messageTexts(), std::vector<std::string>{"1 error found"});
+}
+
+TEST(ProjectBuild, FirstModuleWithErrorsStopsTheBuild)
+{
+    BuildFixture f;
+    f.scratch.write("bad.asm", "\tmov q,#1\n\tEND\n");
+    f.scratch.write("m2.asm", Module2);
+    f.scratch.write("defs.inc", "VAL\tEQU\t5\n");
+    auto p = f.project("p.zpr", {"bad.asm", "m2.asm"});
+    int errors = 0;
+    ASSERT_TRUE(f.driver.Build(*p, errors, false));
+    EXPECT_GT(errors, 0);
+    EXPECT_EQ(f.host.errorFiles, std::vector<std::string>{f.scratch / "bad.err"});
+    EXPECT_FALSE(std::filesystem::exists(f.scratch / "m2.obj"));
+    EXPECT_FALSE(std::filesystem::exists(f.scratch / "p.hex"));
+}
+
+TEST(ProjectBuild, CModuleGivesAClickableError)
+{
+    BuildFixture f;
+    const std::string source = f.scratch.write("main.c", "void main(void) {}\n");
+    auto p = f.project("p.zpr", {"main.c"});
+    int errors = 0;
+    ASSERT_TRUE(f.driver.Build(*p, errors, false));
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(contains(f.host.text, "Compiling   main.c\n"));
+    ASSERT_EQ(f.host.errorFiles, std::vector<std::string>{f.scratch / "main.err"});
+    const auto lines = toolchain::parseQuotedErrorLines(suite_test::fileBytes(f.scratch / "main.err").value_or(""));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].file, source);
+    EXPECT_EQ(lines[0].line, 1);
+    EXPECT_EQ(lines[0].message, "C compiler not available");
+}
+
+TEST(ProjectBuild, MakeLibraryThenTheLinkerPullsOnlyTheNeededModule)
+{
+    BuildFixture f;
+    f.scratch.write("lib1.asm", "L1\tSEGMENT CODE\n\tRSEG L1\nFN1:\tmov a,#1\n\tret\n\tPUBLIC FN1\n\tEND\n");
+    f.scratch.write("lib2.asm", "L2\tSEGMENT CODE\n\tRSEG L2\nFN2:\tmov a,#2\n\tret\n\tPUBLIC FN2\n\tEND\n");
+    auto library = f.project("tools.zpr", {"lib1.asm", "lib2.asm"});
+    int errors = 0;
+    ASSERT_TRUE(f.driver.Build(*library, errors, true));
+    ASSERT_EQ(errors, 0) << f.host.text;
+    EXPECT_TRUE(contains(f.host.text, "         -> tools.lib\n"));
+
+    f.scratch.write("main.asm",
+                    "\tEXTRN CODE FN1\nM\tSEGMENT CODE\n\tRSEG M\nSTART:\tlcall FN1\n\tsjmp START\n\tEND\n");
+    auto program = f.project("prog.zpr", {"main.asm", "tools.lib"});
+    ASSERT_TRUE(f.driver.Build(*program, errors, false));
+    ASSERT_EQ(errors, 0) << f.host.text;
+    expectSameImage(f.scratch / "prog.hex", "\t.org 256\nSTART:\tlcall FN1\n\tsjmp START\nFN1:\tmov a,#1\n\tret\n",
+                    f.scratch);
+}
+
+TEST(ProjectBuild, StartupObjectsOfCProjects)
+{
+    const struct {
+        const char *what;
+        int useXdata;
+        bool ownStartup;
+        const char *linked;
+        const char *message;
+    } cases[] = {
+        {"internal data, no start-up source", 0, false, "Linking     ci51.obj\n            main.obj\n",
+         "Unable to locate startup file ci0.src in"},
+        {"the project's own start-up", 1, true, "Linking     c51.obj\n            c0.obj\n            main.obj\n", ""},
+    };
+    for (const auto &c : cases) {
+        BuildFixture f;
+        auto p = c.ownStartup ? f.project("p.zpr", {"c0.src", "main.c"}) : f.project("p.zpr", {"main.c"});
+        p->cOptions() += "UseXDATA              int " + std::to_string(c.useXdata) + "\n";
+        if (c.ownStartup)
+            f.scratch.write("c0.src", suite_test::fileBytes(std::string(SUITE_BINARY_DIR) + "/Include/c0.src").value_or(""));
+        int errors = 0;
+        ASSERT_TRUE(f.driver.LinkProject(p.get(), errors, false));
+        EXPECT_TRUE(contains(f.host.text, c.linked)) << c.what << "\n" << f.host.text;
+        const std::vector<std::string> boxes = f.prompter.messageTexts();
+        if (*c.message != '\0') {
+            ASSERT_EQ(boxes.size(), 1u) << c.what;
+            EXPECT_TRUE(contains(boxes[0], c.message)) << boxes[0];
+        } else {
+            EXPECT_TRUE(boxes.empty()) << c.what;
+            EXPECT_TRUE(std::filesystem::exists(f.scratch / "c0.obj"));
+        }
+    }
+}
+
+TEST(SingleFileBuild, OlderChainMatchesAs31)
+{
+    BuildFixture f;
+    f.driver.settings().toolChain = 1;
+    const std::string source = f.scratch.write("t.asm", "\torg\t0\nSTART:\tmov a,#5\n\tsjmp START\n\tend\n");
+    int errors = 0;
+    ASSERT_TRUE(f.driver.BuildSingleFile(source, errors));
+    EXPECT_EQ(errors, 0);
+    EXPECT_TRUE(contains(f.host.text, "Assembling " + source + "\nNo errors found\n")) << f.host.text;
+    EXPECT_EQ(BuildOutputHex(f.driver), f.scratch / "t.hex");
+    expectSameImage(f.scratch / "t.hex", "\t.org\t0\nSTART:\tmov a,#5\n\tsjmp START\n", f.scratch);
+
+    const std::string bad = f.scratch.write("bad.asm", "\tmov q,#5\n\tmov r9,a\n\tend\n");
+    ASSERT_TRUE(f.driver.BuildSingleFile(bad, errors));
+    EXPECT_EQ(errors, 2);
+    EXPECT_EQ(f.host.errorFiles, std::vector<std::string>{f.scratch / "bad.err"});
+    const auto lines = toolchain::parseQuotedErrorLines(suite_test::fileBytes(f.scratch / "bad.err").value_or(""));
+    EXPECT_EQ(lines.size(), 2u);
+}
+
+TEST(SingleFileBuild, LoneFileBesideARealProjectLeavesIt)
+{
+    BuildFixture f;
+    const std::string real = "a real project file, not ours";
+    f.scratch.write("X.zpr", real);
+    const std::string source = f.scratch.write("X.asm", Module2);
+    f.scratch.write("defs.inc", "VAL\tEQU\t5\n");
+    EXPECT_EQ(BuildLoneFile(f.driver, source, f.projectHost, true, false), 0) << f.host.text;
+    EXPECT_TRUE(std::filesystem::exists(f.scratch / "X.hex"));
+    EXPECT_EQ(BuildOutputHex(f.driver), f.scratch / "X.hex");
+    EXPECT_EQ(suite_test::fileBytes(f.scratch / "X.zpr"), real);
+}
+
+TEST(SingleFileBuild, SaveQuestionBeforeTheBuild)
+{
+    const struct {
+        const char *what;
+        platform::Answer answer;
+        bool saveFails;
+        int result;
+        bool built;
+    } cases[] = {
+        {"cancel", platform::Answer::Cancel, false, -1, false},
+        {"the save fails", platform::Answer::Yes, true, -1, false},
+        {"saved", platform::Answer::Yes, false, 0, true},
+        {"the file on disk", platform::Answer::No, false, 0, true},
+    };
+    for (const auto &c : cases) {
+        BuildFixture f;
+        const std::string source = f.scratch.write("s.asm", "S\tSEGMENT CODE\n\tRSEG S\n\tret\n\tEND\n");
+        bool saved = false;
+        const ActiveSource active{source, true, [&] { return saved = true, !c.saveFails; }};
+        f.prompter.answer(c.answer);
+        EXPECT_EQ(BuildActiveTarget(f.driver, nullptr, &active, f.projectHost, false, false), c.result) << c.what;
+        EXPECT_EQ(std::filesystem::exists(f.scratch / "s.obj"), c.built) << c.what;
+    }
+}
+
+TEST(Preprocessor, CopiesByExtension)
+{
+    BuildFixture f;
+    const struct {
+        const char *source, *copy;
+    } cases[] = {{"a.h", "a.xh"}, {"n.txt", "n.xsf"}, {"m.asm", "m.xas"}};
+    for (const auto &c : cases) {
+        const std::string source = f.scratch.write(c.source, "#define X 1\nX\n");
+        std::string output;
+        EXPECT_EQ(f.driver.RunPreprocessor(source, output), 0) << c.source;
+        EXPECT_EQ(output, f.scratch / c.copy);
+        EXPECT_TRUE(std::filesystem::exists(output)) << c.copy;
+    }
+}
