@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <new>
@@ -142,6 +145,7 @@ FileRead readWholeFile(const std::string &path, std::size_t maxBytes) { return r
 
 FileRead readFileHead(const std::string &path, std::size_t maxBytes) { return readRegularFile(path, maxBytes, false); }
 
+
 namespace {
 
 bool writeAll(int fd, std::string_view bytes)
@@ -157,28 +161,156 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-// A new file beside target under a name no other writer uses: the process,
-// a counter, and O_EXCL against a name that is taken all the same.
-int createTemporary(const std::string &target, std::string &temporary)
+bool writeAllAt(int fd, const char *data, std::size_t size, off_t offset)
+{
+    while (size > 0) {
+        const ssize_t written = ::pwrite(fd, data, size, offset);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+        offset += written;
+    }
+    return true;
+}
+
+// Puts the whole content of from over the content of to, cuts to to that
+// length and waits until it is on the disk.
+bool copyContent(int from, int to)
+{
+    char block[65536];
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t got = ::pread(from, block, sizeof block, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        if (!writeAllAt(to, block, static_cast<std::size_t>(got), offset))
+            return false;
+        offset += got;
+    }
+    return ::ftruncate(to, offset) == 0 && ::fsync(to) == 0;
+}
+
+// A new file beside target under a name no other writer uses: target, the
+// infix, the process, a counter and "~", and O_EXCL against a name that is
+// taken all the same.
+int createBeside(const std::string &target, const char *infix, mode_t mode, std::string &name)
 {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = target + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "~";
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        name = target + infix + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "~";
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
 }
 
+bool allDigits(std::string_view text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The process that made a temporary of the save ("NAME.PID-N~"), or 0 for
+// a name of any other form.
+pid_t temporaryOwner(std::string_view name)
+{
+    if (name.size() < 6 || name.back() != '~')
+        return 0;
+    name.remove_suffix(1);
+    const std::size_t dash = name.rfind('-');
+    if (dash == std::string_view::npos || !allDigits(name.substr(dash + 1)))
+        return 0;
+    const std::size_t dot = name.rfind('.', dash);
+    if (dot == std::string_view::npos || dot == 0)
+        return 0;
+    const std::string_view digits = name.substr(dot + 1, dash - dot - 1);
+    pid_t pid = 0;
+    if (!allDigits(digits) || std::from_chars(digits.data(), digits.data() + digits.size(), pid).ec != std::errc())
+        return 0;
+    return pid;
+}
+
+// A save cut short by the end of its process (a kill, a crash) leaves its
+// temporary behind: the next save into the folder removes those of this
+// user whose process is gone.
+void removeStaleTemporaries(const std::string &folder)
+{
+    const int saved = errno;
+    DIR *dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir != nullptr) {
+        const pid_t self = ::getpid();
+        const uid_t user = ::geteuid();
+        while (const dirent *entry = ::readdir(dir)) {
+            const pid_t owner = temporaryOwner(entry->d_name);
+            if (owner <= 0 || owner == self || ::kill(owner, 0) == 0 || errno != ESRCH)
+                continue;
+            struct stat info {};
+            if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+                info.st_uid == user)
+                ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+        ::closedir(dir);
+    }
+    errno = saved;
+}
+
+std::string folderOf(const std::string &path)
+{
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
 void syncFolderOf(const std::string &path)
 {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// Writes the new content (the whole of fresh) into the old file itself, so
+// that every name it has and its owner stay. A copy of the old content is
+// kept beside it until the new content is whole and on the disk; when the
+// new content cannot be written, the old one is put back, and where even
+// that fails the copy stays for the user. errno tells why on failure.
+bool writeThrough(int fresh, const std::string &target)
+{
+    const int old = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+    if (old < 0)
+        return false;
+    std::string keptName;
+    const int kept = createBeside(target, ".old-", 0600, keptName);
+    bool ok = kept >= 0 && copyContent(old, kept);
+    if (!ok) {
+        const int reason = errno;
+        if (kept >= 0) {
+            ::close(kept);
+            ::unlink(keptName.c_str());
+        }
+        ::close(old);
+        errno = reason;
+        return false;
+    }
+    ok = copyContent(fresh, old);
+    const int reason = errno;
+    const bool restored = ok || copyContent(kept, old);
+    ::close(kept);
+    ::close(old);
+    if (restored)
+        ::unlink(keptName.c_str());
+    errno = reason;
+    return ok;
 }
 
 }  // namespace
@@ -197,8 +329,10 @@ FileError SaveStream::create(const std::string &path)
     std::error_code error;
     if (std::filesystem::is_symlink(path, error)) {
         const std::filesystem::path linked = std::filesystem::weakly_canonical(path, error);
-        if (error)
+        if (error) {
+            errno = error.value();
             return FileError::WriteFailed;
+        }
         target = linked.string();
     }
     struct stat old {};
@@ -207,15 +341,31 @@ FileError SaveStream::create(const std::string &path)
         errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
         return FileError::WriteFailed;
     }
-    const int fd = createTemporary(target, temporary_);
+    // A rename needs only the folder's permission: a file the user may not
+    // write is refused here, before anything is made.
+    if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return FileError::WriteFailed;
+    removeStaleTemporaries(folderOf(target));
+    const int fd = createBeside(target, ".", 0666, temporary_);
     if (fd < 0)
         return FileError::WriteFailed;
     fd_ = fd;
     target_ = std::move(target);
     failed_ = false;
-    // Created like any new file (the umask applies); a replaced file keeps
-    // its permissions.
-    if (replacing && ::fchmod(fd_, old.st_mode & 07777) != 0) {
+    inPlace_ = false;
+    if (!replacing)
+        return FileError::None;  // created like any new file (the umask applies)
+    // A file with other names, or one whose owner a new file cannot take
+    // on, is written through rather than replaced: its links and its owner
+    // stay.
+    struct stat made {};
+    if (old.st_nlink > 1)
+        inPlace_ = true;
+    else if (::fstat(fd_, &made) != 0 ||
+             ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(fd_, old.st_uid, old.st_gid) != 0))
+        inPlace_ = true;
+    // A replaced file keeps its permissions.
+    if (!inPlace_ && ::fchmod(fd_, old.st_mode & 07777) != 0) {
         const int reason = errno;
         drop();
         errno = reason;
@@ -254,21 +404,29 @@ FileError SaveStream::commit(SaveSync sync)
     }
     bool ok = flush(pending_);
     pending_.clear();
-    if (ok && sync == SaveSync::Yes)
-        ok = ::fsync(fd_) == 0;
-    ok = ::close(fd_) == 0 && ok;
+    int reason = ok ? 0 : writeErrno_;
+    const auto check = [&](bool step) {
+        if (ok && !step) {
+            ok = false;
+            reason = errno;
+        }
+    };
+    if (inPlace_)
+        check(!ok || writeThrough(fd_, target_));
+    else if (sync == SaveSync::Yes)
+        check(!ok || ::fsync(fd_) == 0);
+    check(::close(fd_) == 0);
     fd_ = -1;
-    if (ok)
-        ok = std::rename(temporary_.c_str(), target_.c_str()) == 0;
-    if (!ok) {
-        const int reason = failed_ ? writeErrno_ : errno;
+    if (!inPlace_)
+        check(!ok || std::rename(temporary_.c_str(), target_.c_str()) == 0);
+    if (!ok || inPlace_)
         ::unlink(temporary_.c_str());
-        temporary_.clear();
+    temporary_.clear();
+    if (!ok) {
         errno = reason;
         return FileError::WriteFailed;
     }
-    temporary_.clear();
-    if (sync == SaveSync::Yes)
+    if (!inPlace_ && sync == SaveSync::Yes)
         syncFolderOf(target_);
     return FileError::None;
 }

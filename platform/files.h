@@ -80,9 +80,18 @@ inline constexpr std::size_t kMaxTextFileBytes = std::size_t{256} << 20;
 enum class SaveSync { Yes, No };
 
 // A file written in pieces and put in place whole, as saveFile does: the
-// pieces go to a new file of a unique name beside path, and only commit()
-// renames it over path. Until then, and when anything fails, the old file
-// stays as it was; a stream dropped without commit() leaves no new file.
+// pieces go to a new file of a unique name beside path ("NAME.PID-N~"), and
+// only commit() renames it over path. Until then, and when anything fails,
+// the old file stays as it was; a stream dropped without commit() leaves no
+// new file, and temporaries that a process left when it ended mid-save are
+// removed by the next save into their folder.
+//
+// An old file the user may not write is refused. One with other names
+// (hard links) or an owner a new file cannot take on is written through
+// instead, so its names and owner stay: commit() then copies the new
+// content into it, keeping a copy of the old content beside it
+// ("NAME.old-PID-N~") until the new one is whole and on the disk, and
+// putting the old content back when the new one cannot be written.
 class PLATFORM_API SaveStream {
 public:
     SaveStream() = default;
@@ -91,7 +100,7 @@ public:
     SaveStream &operator=(const SaveStream &) = delete;
 
     // Starts the new file (dropping one not committed); errno tells why it
-    // could not.
+    // could not (EACCES for an old file the user may not write).
     [[nodiscard]] FileError create(const std::string &path);
     bool isOpen() const { return fd_ >= 0; }
     // Buffered; a failure shows at commit(). Ignored when not open.
@@ -111,13 +120,15 @@ private:
     std::string pending_;
     bool failed_ = false;
     int writeErrno_ = 0;
+    bool inPlace_ = false;  // the old file is written through
 };
 
 // Writes the bytes to a new file of a unique name in the same folder
 // (created exclusively), gives it the old file's permissions, and renames
-// it over path. A path that is a symbolic link saves to the file it names.
-// On failure the old file stays as it was and no new file is left; errno
-// tells why.
+// it over path, as SaveStream does (an old file the user may not write is
+// refused; one with other names or another owner is written through). A
+// path that is a symbolic link saves to the file it names. On failure the
+// old file stays as it was and no new file is left; errno tells why.
 [[nodiscard]] PLATFORM_API FileError saveFile(const std::string &path, std::string_view bytes,
                                               SaveSync sync = SaveSync::Yes);
 
