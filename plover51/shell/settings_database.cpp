@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace plover51 {
 
@@ -24,17 +27,85 @@ std::optional<std::string> readOptionalString(platform::ArchiveReader &archive)
     return text;
 }
 
-void setAside(const std::string &path, const std::string &problem)
+// A name beside path that nothing has yet: <path>.bad, <path>.bad-2, ...
+// An earlier copy set aside is never replaced.
+constexpr int MaxAsideNames = 100;
+
+std::string asideName(const std::string &path, int n)
 {
-    const std::string aside = path + ".bad";
-    if (std::rename(path.c_str(), aside.c_str()) == 0) {
+    return path + ".bad" + (n == 1 ? std::string() : "-" + std::to_string(n));
+}
+
+// Renames the file to the first free name.
+bool moveAside(const std::string &path, std::string &aside)
+{
+    for (int n = 1; n <= MaxAsideNames; ++n) {
+        aside = asideName(path, n);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        // A file system that cannot rename without replacing can link.
+        if ((errno == EINVAL || errno == ENOSYS) && ::link(path.c_str(), aside.c_str()) == 0)
+            return ::unlink(path.c_str()) == 0;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+// Writes the bytes to a new file of the first free name.
+bool copyAside(const std::string &path, std::string_view bytes, std::string &aside)
+{
+    for (int n = 1; n <= MaxAsideNames; ++n) {
+        aside = asideName(path, n);
+        const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return false;
+        bool ok = true;
+        while (ok && !bytes.empty()) {
+            const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+            ok = written > 0 || (written < 0 && errno == EINTR);
+            if (written > 0)
+                bytes.remove_prefix(static_cast<std::size_t>(written));
+        }
+        const int reason = errno;
+        ok = ::fsync(fd) == 0 && ok;
+        ::close(fd);
+        if (!ok) {
+            ::unlink(aside.c_str());
+            errno = reason;
+        }
+        return ok;
+    }
+    return false;
+}
+
+// A damaged file is moved aside to be looked at later; a symbolic link
+// stays, and what it names is copied aside instead. A folder, a FIFO or
+// a device found at the path is no database at all: it stays as it is.
+void setAside(const std::string &path, const std::string &problem, const platform::FileRead &file)
+{
+    struct stat found {};
+    const bool link = ::lstat(path.c_str(), &found) == 0 && S_ISLNK(found.st_mode);
+    if (file.error == platform::FileError::NotRegularFile || (link && file.error != platform::FileError::None)) {
         FormatMessageBox(MB_ICONWARNING,
-                         "The settings database\r\n%s\r\ncannot be read: %s.\r\n\r\nIt has been renamed to\r\n%s\r\n"
-                         "and the default settings are used.",
+                         "The settings database\r\n%s\r\ncannot be read: %s.\r\n\r\nIt is left as it is, and the "
+                         "default settings are used.",
+                         path.c_str(), problem.c_str());
+        return;
+    }
+    std::string aside;
+    if (link ? copyAside(path, file.bytes, aside) : moveAside(path, aside)) {
+        FormatMessageBox(MB_ICONWARNING,
+                         link ? "The settings database\r\n%s\r\ncannot be read: %s.\r\n\r\nIt has been copied to\r\n%s\r\n"
+                                "and the default settings are used."
+                              : "The settings database\r\n%s\r\ncannot be read: %s.\r\n\r\nIt has been renamed to\r\n%s\r\n"
+                                "and the default settings are used.",
                          path.c_str(), problem.c_str(), aside.c_str());
     } else {
         FormatMessageBox(MB_ICONWARNING,
-                         "The settings database\r\n%s\r\ncannot be read: %s.\r\n\r\nIt cannot be renamed (%s).\r\n"
+                         "The settings database\r\n%s\r\ncannot be read: %s.\r\n\r\nIt cannot be set aside (%s).\r\n"
                          "The default settings are used.",
                          path.c_str(), problem.c_str(), std::strerror(errno));
     }
@@ -75,11 +146,11 @@ DatabaseFileLoad loadSettingsDatabaseFile(const std::string &path, MemoryPages *
     switch (file.error) {
     case platform::FileError::None: break;
     case platform::FileError::NotRegularFile:
-        setAside(path, "it is not a regular file");
+        setAside(path, "it is not a regular file", file);
         result.status = DatabaseFileStatus::SetAside;
         return result;
     case platform::FileError::TooLarge:
-        setAside(path, "it is larger than a settings database can be");
+        setAside(path, "it is larger than a settings database can be", file);
         result.status = DatabaseFileStatus::SetAside;
         return result;
     default: return result;  // missing or unreadable: the defaults, and the file is left alone
@@ -89,10 +160,10 @@ DatabaseFileLoad loadSettingsDatabaseFile(const std::string &path, MemoryPages *
         result.content = readSettingsDatabase(std::span(bytes, file.bytes.size()), pages);
         result.status = DatabaseFileStatus::Loaded;
     } catch (const BadVersionError &e) {
-        setAside(path, "it holds " + e.description());
+        setAside(path, "it holds " + e.description(), file);
         result.status = DatabaseFileStatus::SetAside;
     } catch (const platform::ArchiveError &e) {
-        setAside(path, e.what());
+        setAside(path, e.what(), file);
         result.status = DatabaseFileStatus::SetAside;
     }
     return result;

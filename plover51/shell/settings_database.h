@@ -46,7 +46,7 @@ SettingsDatabaseContent readSettingsDatabase(std::span<const std::uint8_t> bytes
 enum class DatabaseFileStatus {
     Loaded,
     Missing,   // no file, or none that can be opened: a first start
-    SetAside,  // damaged: reported and renamed to <path>.bad
+    SetAside,  // damaged: reported, and set aside as <path>.bad (or .bad-2, ...)
 };
 
 struct DatabaseFileLoad {
@@ -55,8 +55,10 @@ struct DatabaseFileLoad {
 };
 
 // Reads the file. One that cannot be a database is reported in a warning
-// box and moved aside, so that the start goes on with the defaults and the
-// file is kept for a look.
+// box and moved aside under a name no file has yet (a symbolic link stays,
+// and what it names is copied aside), so that the start goes on with the
+// defaults and the file is kept for a look. A folder, a FIFO or a device
+// found there is reported and left where it is.
 DatabaseFileLoad loadSettingsDatabaseFile(const std::string &path, MemoryPages *pages);
 
 // Saves the file whole or not at all; false when it cannot be written.

@@ -163,6 +163,75 @@ TEST(SettingsDatabaseFile, ADamagedFileIsReportedAndSetAside)
     }
 }
 
+TEST(SettingsDatabaseFile, AnEarlierCopySetAsideIsNeverReplaced)
+{
+    suite_test::ScratchDir scratch;
+    platform::ScriptedPrompter prompter;
+    platform::ScopedPrompter scoped(prompter);
+    const std::string path = scratch / "Plover51.zdb";
+    suite_test::ScratchDir::writeFile(path + ".bad", "first");
+    suite_test::ScratchDir::writeFile(path + ".bad-2", "second");
+    suite_test::ScratchDir::writeFile(path, "\x9B\x01");
+
+    EXPECT_EQ(loadSettingsDatabaseFile(path, nullptr).status, DatabaseFileStatus::SetAside);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(suite_test::fileBytes(path + ".bad"), "first");
+    EXPECT_EQ(suite_test::fileBytes(path + ".bad-2"), "second");
+    EXPECT_EQ(suite_test::fileBytes(path + ".bad-3"), "\x9B\x01");
+    ASSERT_EQ(prompter.asked().size(), 1u);
+    EXPECT_NE(prompter.asked()[0].text.find("renamed to\r\n" + path + ".bad-3\r\n"), std::string::npos)
+        << prompter.asked()[0].text;
+}
+
+TEST(SettingsDatabaseFile, AFolderAFifoOrALinkFoundThereStaysWhereItIs)
+{
+    namespace fs = std::filesystem;
+    enum class Kind { Folder, Fifo, LinkToDamagedFile, LinkToFolder };
+    const struct {
+        const char *name;
+        Kind kind;
+        const char *said;
+    } cases[] = {
+        {"folder", Kind::Folder, "It is left as it is"},
+        {"FIFO", Kind::Fifo, "It is left as it is"},
+        {"link to a damaged file", Kind::LinkToDamagedFile, "It has been copied to\r\n"},
+        {"link to a folder", Kind::LinkToFolder, "It is left as it is"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        suite_test::ScratchDir scratch;
+        platform::ScriptedPrompter prompter;
+        platform::ScopedPrompter scoped(prompter);
+        const std::string path = scratch / "Plover51.zdb";
+        switch (c.kind) {
+        case Kind::Folder: fs::create_directory(path); break;
+        case Kind::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
+        case Kind::LinkToDamagedFile:
+            suite_test::ScratchDir::writeFile(scratch / "real.zdb", "\x9B\x01");
+            fs::create_symlink("real.zdb", path);
+            break;
+        case Kind::LinkToFolder:
+            fs::create_directory(scratch / "real");
+            fs::create_symlink("real", path);
+            break;
+        }
+        const fs::file_type type = fs::symlink_status(path).type();
+
+        EXPECT_EQ(loadSettingsDatabaseFile(path, nullptr).status, DatabaseFileStatus::SetAside);
+        EXPECT_EQ(fs::symlink_status(path).type(), type);
+        EXPECT_FALSE(fs::exists(scratch / "real.bad"));
+        if (c.kind == Kind::LinkToDamagedFile) {
+            EXPECT_EQ(suite_test::fileBytes(scratch / "real.zdb"), "\x9B\x01");
+            EXPECT_EQ(suite_test::fileBytes(path + ".bad"), "\x9B\x01");
+            EXPECT_FALSE(fs::is_symlink(path + ".bad"));
+        } else {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".bad")));
+        }
+        ASSERT_EQ(prompter.asked().size(), 1u);
+        EXPECT_NE(prompter.asked()[0].text.find(c.said), std::string::npos) << prompter.asked()[0].text;
+    }
+}
+
 TEST(SettingsDatabaseFile, ASaveReplacesTheFileWholeAndKeepsItsMode)
 {
     suite_test::ScratchDir scratch;
