@@ -232,7 +232,8 @@ public:
     // Coverage: the execution counts of the code cells.
     void ClearCoverage();
     std::string CoverageReport() const;
-    // False when the file cannot be created.
+    // Saved as every file is saved (platform/files.h); false, with errno
+    // telling why, when it cannot be.
     bool WriteCoverageReport(const std::string &path) const;
 
     // The messages queued since the last call, oldest first.

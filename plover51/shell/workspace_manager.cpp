@@ -17,6 +17,9 @@
 #include <QMenu>
 #include <QSettings>
 
+#include <cerrno>
+#include <cstring>
+
 namespace plover51 {
 
 namespace {
@@ -193,7 +196,8 @@ bool ZWorkspaceManager::write(const std::string &name, const WorkspaceNode &root
         const platform::FileError error = platform::saveFile(name, WriteWorkspaceProfile(root));
         if (error != platform::FileError::None) {
             FormatMessageBox(MB_ICONERROR, "Cannot save the workspace %s: %s.", name.c_str(),
-                             platform::fileErrorText(error));
+                             error == platform::FileError::WriteFailed ? std::strerror(errno)
+                                                                       : platform::fileErrorText(error));
             return false;
         }
         return true;

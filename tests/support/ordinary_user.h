@@ -58,4 +58,40 @@ inline PieceRun runAsOrdinaryUser(const std::function<int()> &piece)
     return run;
 }
 
+// While it lives, this process acts with the ordinary user's rights where
+// files are concerned (its effective user and group); root's come back
+// with its end. For pieces that cannot run in a child process, such as a
+// window's save. ok() is false when the rights could not be given up.
+class ScopedOrdinaryUser {
+public:
+    ScopedOrdinaryUser()
+    {
+        const OrdinaryUser user = ordinaryUser();
+        switched_ = ::geteuid() != user.uid;
+        ok_ = !switched_ || (::setegid(user.gid) == 0 && ::seteuid(user.uid) == 0);
+    }
+    ~ScopedOrdinaryUser()
+    {
+        if (switched_) {
+            (void)::seteuid(0);
+            (void)::setegid(0);
+        }
+    }
+    ScopedOrdinaryUser(const ScopedOrdinaryUser &) = delete;
+    ScopedOrdinaryUser &operator=(const ScopedOrdinaryUser &) = delete;
+
+    bool ok() const { return ok_; }
+
+private:
+    bool switched_ = false;
+    bool ok_ = false;
+};
+
+// Makes the file the ordinary user's own and read-only for everyone.
+inline bool makeReadOnlyForOrdinaryUser(const std::string &path)
+{
+    const OrdinaryUser user = ordinaryUser();
+    return ::chown(path.c_str(), user.uid, user.gid) == 0 && ::chmod(path.c_str(), 0444) == 0;
+}
+
 }  // namespace suite_test

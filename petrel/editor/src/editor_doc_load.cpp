@@ -5,6 +5,7 @@
 #include "platform/textfile.h"
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 
 namespace petrel {
@@ -122,7 +123,7 @@ bool CEditorDoc::OnOpenDocument(const std::string &path)
 bool CEditorDoc::OnSaveDocument(const std::string &path)
 {
     if (platform::saveFile(path, WriteText()) != platform::FileError::None) {
-        showEditorMessage("Unable to save file: " + path, platform::IconKind::Error);
+        showEditorMessage("Unable to save file: " + path + "\n" + std::strerror(errno), platform::IconKind::Error);
         return false;
     }
     SetPathName(path);

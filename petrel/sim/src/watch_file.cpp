@@ -3,7 +3,6 @@
 #include "platform/files.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace petrel {
 
@@ -39,11 +38,7 @@ std::string CSimulator::CoverageReport() const { return FormatCoverageReport(cou
 
 bool CSimulator::WriteCoverageReport(const std::string &path) const
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
-        return false;
-    file << CoverageReport();
-    return static_cast<bool>(file.flush());
+    return platform::saveFile(path, CoverageReport()) == platform::FileError::None;
 }
 
 }  // namespace petrel

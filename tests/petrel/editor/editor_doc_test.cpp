@@ -1,6 +1,7 @@
 #include "petrel/editor/editor_test_support.h"
 
 #include "platform/textfile.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/scratch_dir.h"
 
 #include <fstream>
@@ -266,9 +267,31 @@ TEST_F(EditorDocTest, AFailedSaveIsSaidAndLeavesNothingBehind)
     doc.TypeChar('X', {0, 0}, false);
     EXPECT_FALSE(doc.OnSaveDocument(path));
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(prompter_.messageTexts(), (std::vector<std::string>{"Unable to save file: " + path}));
+    EXPECT_EQ(prompter_.messageTexts(), (std::vector<std::string>{"Unable to save file: " + path + "\nIs a directory"}));
     EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+}
+
+TEST_F(EditorDocTest, ASaveOverAFileTheUserMayNotWriteIsRefusedWithTheReason)
+{
+    const std::string path = file("locked.asm");
+    suite_test::ScratchDir::writeFile(path, "old");
+    std::filesystem::permissions(folder_, std::filesystem::perms::all);
+    ASSERT_TRUE(suite_test::makeReadOnlyForOrdinaryUser(path));
+    CEditorDoc doc(settings_);
+    doc.TypeChar('X', {0, 0}, false);
+    bool saved = true;
+    {
+        suite_test::ScopedOrdinaryUser user;
+        if (!user.ok())
+            GTEST_SKIP() << "root's rights cannot be given up here";
+        saved = doc.OnSaveDocument(path);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(suite_test::fileBytes(path), "old");
+    EXPECT_EQ(prompter_.messageTexts(),
+              (std::vector<std::string>{"Unable to save file: " + path + "\nPermission denied"}));
 }
 
 TEST_F(EditorDocTest, AMissingFileIsAFailedLoadThatKeepsTheText)

@@ -8,6 +8,7 @@
 #include "plover51/shell/private_messages.h"
 
 #include "editor_fixture.h"
+#include "tests/support/ordinary_user.h"
 
 #include <QFileDialog>
 #include <QMdiArea>
@@ -127,9 +128,9 @@ TEST_F(EditorTest, SaveReplacesTheFileWholeAndAFailedSaveLosesNothing)
     ASSERT_NE(document, nullptr);
     QTest::keyClicks(viewOf(document), "new ");
     ASSERT_TRUE(document->DoSave(path));
-    // The old file was never written into: the new one took its name.
+    // A file with another name is written through: both names show it.
     EXPECT_EQ(suite_test::fileBytes(path.toStdString()), "new old\n");
-    EXPECT_EQ(suite_test::fileBytes(scratch / "old-link"), "old\n");
+    EXPECT_EQ(suite_test::fileBytes(scratch / "old-link"), "new old\n");
 
     QTest::keyClicks(viewOf(document), "more ");
     std::filesystem::create_directories(scratch / "taken.asm/inner");
@@ -144,6 +145,29 @@ TEST_F(EditorTest, SaveReplacesTheFileWholeAndAFailedSaveLosesNothing)
     // No half-written file is left behind.
     for (const auto &entry : std::filesystem::directory_iterator(scratch.path()))
         EXPECT_EQ(entry.path().filename().string().find(".asm."), std::string::npos) << entry.path();
+}
+
+TEST_F(EditorTest, ASaveOverAFileTheUserMayNotWriteIsRefusedWithTheReason)
+{
+    ASSERT_TRUE(start());
+    const QString path = file("main.asm", "old\n");
+    ZSourceDoc *document = open(path);
+    ASSERT_NE(document, nullptr);
+    QTest::keyClicks(viewOf(document), "new ");
+    std::filesystem::permissions(scratch.path(), std::filesystem::perms::all);
+    ASSERT_TRUE(suite_test::makeReadOnlyForOrdinaryUser(path.toStdString()));
+    bool saved = true;
+    {
+        suite_test::ScopedOrdinaryUser user;
+        if (!user.ok())
+            GTEST_SKIP() << "root's rights cannot be given up here";
+        saved = document->DoSave(path);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(document->isModified());
+    EXPECT_EQ(suite_test::fileBytes(path.toStdString()), "old\n");
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_EQ(boxTexts()[0], "Unable to save \"" + path.toStdString() + "\"\r\nPermission denied");
 }
 
 TEST_F(EditorTest, AnUntitledDocumentProposesItsTitleWithTheTemplatesExtension)

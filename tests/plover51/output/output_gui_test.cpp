@@ -254,6 +254,11 @@ TEST_F(OutputTest, ANamedWorkspaceFileRoundTripsAndABrokenOneIsRefused)
     EXPECT_EQ(app->documents().documents().size(), 1);
     EXPECT_FALSE(frame().bar(TtyBarId)->isHidden());
 
+    // A file that cannot be written is said with the reason.
+    EXPECT_FALSE(workspace->SaveWorkspace(scratch / "n/missing/x.wsp"));
+    EXPECT_EQ(boxTexts().back(), "Cannot save the workspace " + (scratch / "n/missing/x.wsp") +
+                                     ": No such file or directory.");
+
     const std::string broken = write("n/broken.wsp", "[Something]\r\nx=1\r\n");
     EXPECT_FALSE(workspace->LoadWorkspace(broken, false));
     EXPECT_EQ(boxTexts().back(), "Invalid workspace. Operation has been cancelled.");

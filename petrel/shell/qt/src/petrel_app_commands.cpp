@@ -15,6 +15,9 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <cerrno>
+#include <cstring>
+
 namespace petrel {
 
 namespace {
@@ -299,7 +302,8 @@ void CPetrelApp::OnCoverageReport()
     if (path.isEmpty())
         return;
     if (!simulator_.WriteCoverageReport(path.toStdString()))
-        platform::showMessageBox("Petrel", "Unable to open file to save report into.", platform::IconKind::Warning);
+        platform::showMessageBox("Petrel", std::string("Unable to open file to save report into.\n") + std::strerror(errno),
+                                 platform::IconKind::Warning);
 }
 
 void CPetrelApp::RunSession(void (CSimulator::*command)(), bool startFirst)

@@ -11,6 +11,8 @@
 
 #include <QDir>
 
+#include <cerrno>
+#include <cstring>
 #include <type_traits>
 
 namespace petrel {
@@ -108,7 +110,8 @@ bool CPetrelApp::SaveWorkspace(const std::string &path)
                     windows.push_back(frame->GetWindowRecord(profile_));
     if (platform::saveFile(path, FormatWorkspace(projectPath_, settings_.processorType, windows)) !=
         platform::FileError::None) {
-        platform::showMessageBox("Petrel", "Unable to open file to save workspace into.", platform::IconKind::Warning);
+        platform::showMessageBox("Petrel", std::string("Unable to open file to save workspace into.\n") + std::strerror(errno),
+                                 platform::IconKind::Warning);
         return false;
     }
     const std::string data = GetDataDirectory();

@@ -140,7 +140,8 @@ TEST_F(Workspace, AWorkspaceThatCannotBeWrittenIsSaid)
 {
     start();
     EXPECT_FALSE(app->SaveWorkspace(path("missing/x.wsp")));
-    EXPECT_EQ(prompter.messageTexts(), std::vector<std::string>{"Unable to open file to save workspace into."});
+    EXPECT_EQ(prompter.messageTexts(),
+              std::vector<std::string>{"Unable to open file to save workspace into.\nNo such file or directory"});
 }
 
 TEST_F(Workspace, AFileNamedOnTheCommandLineThatCannotBeReadIsSaidAndNotOpened)
