@@ -16,6 +16,7 @@
 #include <QPointer>
 
 #include <ctime>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -77,15 +78,36 @@ public:
     int LineFlags(int line) const;
     bool SetLineFlag(int line, MarkerFlag flag, bool on);
 
+    // A mark that stays on its text line as lines are inserted or deleted
+    // above it, and through a reload: its id (never given twice in the
+    // process), or 0 when the line does not exist. A line that carries the
+    // flag already keeps one mark of it.
+    int AddLineMark(int line, MarkerFlag flag);
+    // The line the mark is on now; -1 when it is gone.
+    int LineOfMark(int id) const;
+    // False when the mark was gone already.
+    bool RemoveLineMark(int id);
+
 signals:
     void settingsApplied();
+    // Lines were inserted or deleted, or the file read again: marks may
+    // stand on other line numbers now.
+    void marksMoved();
 
 private:
     void OnCloseDocument();
     bool loadBuffer(const QString &path);
     void watchClosing();
 
+    struct HeldMark {
+        MarkerFlag flag;
+        int handle;  // the editor's marker handle
+    };
+    // A held mark's line before a reload; -1 when it was gone.
+    std::map<int, int> heldMarkLines() const;
+
     std::unique_ptr<QsciScintilla> buffer_;
+    std::map<int, HeldMark> marks_;
     EditorSection section_ = EditorSection::Default;
     EditorSettings settings_;
     KeywordTable keywords_;

@@ -351,12 +351,7 @@ void ProjectParts::activate(ZProjectDoc *document)
     // Only the sources already open get their marks: a project change
     // opens no file.
     if (debugger_ != nullptr)
-        for (const auto &breakpoint : debugger_->breakpoints().ActiveBreakpointList()) {
-            const QString path = QString::fromStdString(breakpoint->file());
-            platform::Document *open = nullptr;
-            if (FindOpenDocument(app_.documents(), path, open))
-                ShowBreakpointLine(path, breakpoint->line());
-        }
+        debugger_->breakpoints().MarkOpenBreakpointLines();
     if (ZIDEFrameWnd *frame = app_.mainFrame())
         platform::postMessage(frame->handle(), WM_TOOLCHAIN_CHANGED);
 }

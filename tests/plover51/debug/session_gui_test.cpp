@@ -125,7 +125,8 @@ TEST_F(SessionGuiTest, ADebugSessionOnTheSimulator)
     EXPECT_EQ(stopAfter(cmd::StepInto), 7);
     EXPECT_EQ(markedFile(), main);
     // The source line's tabs are shown as spaces.
-    EXPECT_EQ(frame().pane(MessagePaneId)->text(), QStringLiteral("Paused at PC=0000: start: MOV SP,#60H"));
+    EXPECT_EQ(frame().pane(MessagePaneId)->text(),
+              QStringLiteral("At entry point. Paused at PC=0000: start: MOV SP,#60H"));
     EXPECT_EQ(stopAfter(cmd::StepInto), 8);
     EXPECT_EQ(stopAfter(cmd::StepInto), 9);
     EXPECT_EQ(stopAfter(cmd::StepInto), 10);
