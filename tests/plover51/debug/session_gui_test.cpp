@@ -19,6 +19,7 @@
 #include "plover51/board/tty_terminal.h"
 #include "plover51/board/tty_window.h"
 
+#include "chip_rows.h"
 #include "hello_project.h"
 #include "interfaces/vantor/vantor.h"
 #include "interfaces/vireo8031/vireo8031.h"
@@ -203,7 +204,7 @@ TEST_F(SessionGuiTest, TheSfrBarShowsTheChipAtEachStop)
     ASSERT_EQ(prompter.asked().size(), 1u);
     EXPECT_EQ(prompter.asked()[0].kind, platform::PromptRecord::Kind::Beep);
     EXPECT_EQ(frame().DebugState(), Running);
-    EXPECT_EQ(watches.topLevelItem(0)->text(watches.valueColumn()), "0xFF") << "nothing read while it runs";
+    EXPECT_EQ(watches.topLevelItem(0)->text(watches.valueColumn()), "") << "nothing read while it runs";
 
     ASSERT_TRUE(guitest::processEventsUntil([] { return VIREO8031_GetIDataMem(0x30) > 1; }));
     ASSERT_TRUE(frame().commands().execute(cmd::BreakExecution));
@@ -217,6 +218,53 @@ TEST_F(SessionGuiTest, TheSfrBarShowsTheChipAtEachStop)
     bar.tabs()->setCurrentWidget(&sfrs);
     EXPECT_EQ(frame().DebugState(), Paused);
     EXPECT_EQ(value(p1), "0x42");
+    ASSERT_TRUE(frame().SetIdeMode(0));
+}
+
+// The SFR bar opened in the middle of a session, after steps taken while
+// it was hidden: every row shows the chip's value at once, nothing is
+// marked changed and no previous value is made up; a watch added then
+// shows the chip too, and the next stop compares real values only.
+TEST_F(SessionGuiTest, TheSfrBarOpenedDuringASessionShowsTheChip)
+{
+    installSfrFiles(install(""));
+    ASSERT_TRUE(start());
+    openProject();
+    ASSERT_TRUE(frame().SetIdeMode(1)) << said();
+    ASSERT_TRUE(frame().bar(SfrBarId)->isHidden());
+    for (int line : {7, 8, 9})
+        EXPECT_EQ(stopAfter(cmd::StepInto), line);
+    ASSERT_EQ(VIREO8031_GetSFR(0x81), 0x60) << "MOV SP,#60H done";
+
+    ASSERT_TRUE(frame().commands().execute(cmd::SfrWindow));
+    pump();
+    ZSfrManager &bar = *parts->debugger.sfrBar();
+    ZSfrTree &sfrs = *bar.sfrTree();
+    ASSERT_TRUE(sfrs.isVisible());
+    ASSERT_GT(sfrs.topLevelItemCount(), 20);
+    EXPECT_EQ(rowsNotShowingTheChip(sfrs), std::vector<std::string>{});
+    for (MEMVAL *entry : sfrs.Entries()) {
+        EXPECT_FALSE(entry->Changed()) << entry->name();
+        EXPECT_EQ(entry->PreviousValueText(true), "") << entry->name();
+    }
+
+    ZWatchTree &watches = *bar.watchTree();
+    bar.tabs()->setCurrentWidget(&watches);
+    VIREO8031_PutIDataMem(0x30, 0x2A);
+    fillWatchDialog(QStringLiteral("count"), QStringLiteral("30H"), 1101, 1104);
+    QTest::keyClick(&watches, Qt::Key_Insert);
+    pump();
+    ASSERT_EQ(watches.topLevelItemCount(), 1);
+    EXPECT_EQ(watches.topLevelItem(0)->text(watches.valueColumn()), "0x2A");
+    EXPECT_EQ(watches.topLevelItem(0)->text(watches.previousColumn()), "");
+
+    bar.tabs()->setCurrentWidget(&sfrs);
+    EXPECT_EQ(stopAfter(cmd::StepInto), 10);
+    EXPECT_EQ(rowsNotShowingTheChip(sfrs), std::vector<std::string>{});
+    const int sp = rowOf(sfrs, "SP");
+    ASSERT_GE(sp, 0);
+    EXPECT_FALSE(sfrs.Entries()[static_cast<std::size_t>(sp)]->Changed()) << "SP kept 60H";
+    EXPECT_EQ(sfrs.topLevelItem(sp)->text(sfrs.previousColumn()), "0x60");
     ASSERT_TRUE(frame().SetIdeMode(0));
 }
 
