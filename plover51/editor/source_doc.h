@@ -74,6 +74,11 @@ public:
     bool isReadOnly() const;
     void setReadOnly(bool readOnly);
 
+    // The IDE's mode as the buffer knows it: 1 while the IDE debugs, 0 in
+    // BUILD mode.
+    int debugMode() const { return debugMode_; }
+    void SetDebugMode(int mode) { debugMode_ = mode != 0 ? 1 : 0; }
+
     // Line marks; lines count from 1. A line the buffer lacks has none.
     int LineFlags(int line) const;
     bool SetLineFlag(int line, MarkerFlag flag, bool on);
@@ -113,6 +118,7 @@ private:
     KeywordTable keywords_;
     std::optional<timespec> diskTime_;
     bool watchingClose_ = false;
+    int debugMode_ = 0;
     bool ready_ = false;  // new, or opened from its file
 };
 

@@ -268,6 +268,30 @@ TEST_F(SessionGuiTest, TheSfrBarOpenedDuringASessionShowsTheChip)
     ASSERT_TRUE(frame().SetIdeMode(0));
 }
 
+// The open module documents learn the IDE's mode through the program's own
+// parts: on entering and leaving DEBUG mode, and a module opened during the
+// session when its opening is announced (1409).
+TEST_F(SessionGuiTest, TheModuleDocumentsFollowTheIdesMode)
+{
+    ASSERT_TRUE(start());
+    openProject();
+    auto *mainDoc = qobject_cast<ZSourceDoc *>(app->documents().findOpenDocument(QString::fromStdString(main)));
+    ASSERT_NE(mainDoc, nullptr);
+    EXPECT_EQ(mainDoc->debugMode(), 0);
+    ASSERT_TRUE(frame().SetIdeMode(1)) << said();
+    EXPECT_EQ(mainDoc->debugMode(), 1);
+
+    const std::string send = scratch / "hello/send.asm";
+    auto *sendDoc = qobject_cast<ZSourceDoc *>(app->documents().openDocumentFile(QString::fromStdString(send)));
+    ASSERT_NE(sendDoc, nullptr);
+    pump();
+    EXPECT_EQ(sendDoc->debugMode(), 1);
+
+    ASSERT_TRUE(frame().SetIdeMode(0));
+    EXPECT_EQ(mainDoc->debugMode(), 0);
+    EXPECT_EQ(sendDoc->debugMode(), 0);
+}
+
 // The older tool chain: a lone file through the absolute assembler, whose
 // map leads to the same lines.
 TEST_F(SessionGuiTest, TheOlderToolChainReachesItsSourceLines)
@@ -280,9 +304,11 @@ TEST_F(SessionGuiTest, TheOlderToolChainReachesItsSourceLines)
                          "loop:\tcpl\tp1.0\n"
                          "\tsjmp\tloop\n"
                          "\tend\n");
-    ASSERT_NE(app->documents().openDocumentFile(QString::fromStdString(main)), nullptr);
+    auto *lone = qobject_cast<ZSourceDoc *>(app->documents().openDocumentFile(QString::fromStdString(main)));
+    ASSERT_NE(lone, nullptr);
     pump();
     ASSERT_TRUE(frame().SetIdeMode(1)) << said();
+    EXPECT_EQ(lone->debugMode(), 1) << "the active source, without a project";
     EXPECT_EQ(stopAfter(cmd::StepInto), 2);
     EXPECT_EQ(markedFile(), main);
     EXPECT_EQ(stopAfter(cmd::StepInto), 3);
@@ -290,6 +316,7 @@ TEST_F(SessionGuiTest, TheOlderToolChainReachesItsSourceLines)
     caretTo(main, 3);
     EXPECT_EQ(stopAfter(cmd::RunToCursor), 3);
     ASSERT_TRUE(frame().SetIdeMode(0));
+    EXPECT_EQ(lone->debugMode(), 0);
 }
 
 TEST_F(SessionGuiTest, ADebugSessionOnTheBoard)
