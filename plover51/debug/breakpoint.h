@@ -28,6 +28,11 @@ public:
     const std::string &file() const { return file_; }
     // As the map and the source views count lines.
     int line() const { return line_; }
+    void setLine(int line) { line_ = line; }
+    // The mark of the line in its open source, which follows the line as
+    // the text is edited; 0 while none is shown. Not stored.
+    int markId() const { return markId_; }
+    void setMarkId(int id) { markId_ = id; }
     // Where the breakpoint was set; none until it is applied.
     std::optional<std::uint32_t> codeAddress() const { return codeAddress_; }
     void setCodeAddress(std::optional<std::uint32_t> address) { codeAddress_ = address; }
@@ -42,6 +47,7 @@ private:
     std::string file_;
     int line_;
     std::optional<std::uint32_t> codeAddress_;
+    int markId_ = 0;
 };
 
 using BreakpointList = RecordList<CBreakpoint>;

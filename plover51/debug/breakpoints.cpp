@@ -29,6 +29,7 @@ bool Breakpoints::HasBreakpointInFile(const std::string &path)
 
 CBreakpoint *Breakpoints::FindBreakpoint(const std::string &file, int line, std::size_t *position)
 {
+    FollowMarks();
     BreakpointList &list = ActiveBreakpointList();
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i]->line() == line && samePath(list[i]->file(), file)) {
@@ -58,13 +59,45 @@ void Breakpoints::addAtHead(const std::string &file, int line, std::uint32_t add
 {
     BreakpointList &list = ActiveBreakpointList();
     list.insert(list.begin(), std::make_unique<CBreakpoint>(file, line, address));
-    markIfOpen(file, line);
+    markIfOpen(*list.front());
 }
 
-void Breakpoints::markIfOpen(const std::string &file, int line)
+void Breakpoints::mark(CBreakpoint &breakpoint)
 {
-    if (context_.marks != nullptr && context_.marks->IsSourceOpen(file))
-        context_.marks->ShowBreakpointLine(file, line);
+    if (context_.marks == nullptr)
+        return;
+    // A mark still shown stays: it is where the line went.
+    if (breakpoint.markId() != 0 && context_.marks->MarkedLine(breakpoint.file(), breakpoint.markId()) > 0)
+        return;
+    breakpoint.setMarkId(context_.marks->ShowBreakpointLine(breakpoint.file(), breakpoint.line()));
+}
+
+void Breakpoints::markIfOpen(CBreakpoint &breakpoint)
+{
+    if (context_.marks != nullptr && context_.marks->IsSourceOpen(breakpoint.file()))
+        mark(breakpoint);
+}
+
+void Breakpoints::unmark(CBreakpoint &breakpoint)
+{
+    if (context_.marks != nullptr)
+        context_.marks->ClearBreakpointLine(breakpoint.file(), breakpoint.line(), breakpoint.markId());
+    breakpoint.setMarkId(0);
+}
+
+void Breakpoints::FollowMarks()
+{
+    if (context_.marks == nullptr)
+        return;
+    for (const auto &breakpoint : ActiveBreakpointList()) {
+        if (breakpoint->markId() == 0)
+            continue;
+        const int line = context_.marks->MarkedLine(breakpoint->file(), breakpoint->markId());
+        if (line > 0)
+            breakpoint->setLine(line);
+        else
+            breakpoint->setMarkId(0);
+    }
 }
 
 bool Breakpoints::SetBreakpointAtLine(const std::string &file, int line)
@@ -81,25 +114,26 @@ bool Breakpoints::SetBreakpointAtLine(const std::string &file, int line)
 
 bool Breakpoints::ToggleBreakpointAtAddress(std::uint32_t address)
 {
-    int line = 0;
-    std::string file;
-    if (!LookupLineByAddress(context_.mapPath(), address, line, file)) {
-        noCodeLine();
-        return false;
+    const bool monitor = context_.target.state() == MonitorDebugState;
+    if (boardBreakpoint_ == address) {
+        boardBreakpoint_.reset();
+        return !monitor || VantorClearBP() != 0;
     }
-    const BreakpointList &list = ActiveBreakpointList();
-    if (!list.empty() && list.front()->line() == line && samePath(list.front()->file(), file)) {
-        RemoveAllBreakpoints();
-        return true;
-    }
-    RemoveAllBreakpoints();
-    const int done = context_.target.state() == MonitorDebugState ? VantorSetBP(address) : VantorBpNewBP(address);
+    boardBreakpoint_.reset();
+    const int done = monitor ? VantorSetBP(address) : VantorBpNewBP(address);
     if (done == 0) {
         context_.target.showError("Board not responding. Press RESET and try again");
         return false;
     }
-    addAtHead(file, line, address);
+    boardBreakpoint_ = address;
     return true;
+}
+
+bool Breakpoints::PlaceBoardBreakpoint(std::uint32_t address)
+{
+    // A toggle would take away a breakpoint that already sits there and
+    // let the program run free.
+    return boardBreakpoint_ == address || ToggleBreakpointAtAddress(address);
 }
 
 bool Breakpoints::ToggleBreakpointAtLine(const std::string &file, int line)
@@ -113,22 +147,20 @@ bool Breakpoints::ToggleBreakpointAtLine(const std::string &file, int line)
 
 bool Breakpoints::RemoveBreakpointAt(std::size_t position)
 {
+    FollowMarks();
     BreakpointList &list = ActiveBreakpointList();
     if (position >= list.size())
         return false;
-    const CBreakpoint &breakpoint = *list[position];
-    bool result = true;
-    if (!context_.target.isSimulator()) {
-        if (context_.target.state() == MonitorDebugState)
-            result = VantorClearBP() != 0;
-    } else if (breakpoint.codeAddress()) {
+    CBreakpoint &breakpoint = *list[position];
+    // The user's breakpoints are not on a board: it holds only the
+    // session's own.
+    if (context_.target.isSimulator() && breakpoint.codeAddress()) {
         // One never applied has no address: nothing is cleared for it.
         VIREO8031_ClearBP(*breakpoint.codeAddress());
     }
-    if (context_.marks != nullptr)
-        context_.marks->ClearBreakpointLine(breakpoint.file(), breakpoint.line());
+    unmark(breakpoint);
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(position));
-    return result;
+    return true;
 }
 
 bool Breakpoints::RemoveBreakpoint(const CBreakpoint *breakpoint)
@@ -156,6 +188,7 @@ bool Breakpoints::RemoveAllBreakpoints()
 
 void Breakpoints::ReapplyBreakpointsToSimulator()
 {
+    FollowMarks();
     VIREO8031_ClearAllBP();
     for (const auto &breakpoint : ActiveBreakpointList()) {
         const std::optional<std::uint32_t> address = addressOfLine(breakpoint->file(), breakpoint->line());
@@ -163,35 +196,44 @@ void Breakpoints::ReapplyBreakpointsToSimulator()
         if (!address)
             continue;
         VIREO8031_AddBP(*address);
-        markIfOpen(breakpoint->file(), breakpoint->line());
+        markIfOpen(*breakpoint);
     }
 }
 
 void Breakpoints::MarkAllBreakpointLines()
 {
-    if (context_.marks == nullptr)
-        return;
+    FollowMarks();
     for (const auto &breakpoint : ActiveBreakpointList())
-        context_.marks->ShowBreakpointLine(breakpoint->file(), breakpoint->line());
+        mark(*breakpoint);
+}
+
+void Breakpoints::MarkOpenBreakpointLines()
+{
+    FollowMarks();
+    for (const auto &breakpoint : ActiveBreakpointList())
+        markIfOpen(*breakpoint);
 }
 
 void Breakpoints::UnmarkAllBreakpointLines()
 {
     if (context_.marks == nullptr)
         return;
+    FollowMarks();
     for (const auto &breakpoint : ActiveBreakpointList())
-        context_.marks->ClearBreakpointLine(breakpoint->file(), breakpoint->line());
+        unmark(*breakpoint);
     context_.marks->ClearExecutionLine();
 }
 
 std::string Breakpoints::FirstBreakpointFile()
 {
+    FollowMarks();
     const BreakpointList &list = ActiveBreakpointList();
     return list.empty() ? std::string() : list.front()->file();
 }
 
 int Breakpoints::FirstBreakpointLine()
 {
+    FollowMarks();
     const BreakpointList &list = ActiveBreakpointList();
     return list.empty() ? -1 : list.front()->line();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The breakpoints in force: set, toggled, removed and applied again through
-// the address-to-line map of the last build, on the simulator or on the
-// board (which holds one breakpoint at a time), with their lines marked in
-// the open sources.
+// the address-to-line map of the last build, with their lines marked in the
+// open sources. The list is the user's and acts on the simulator. A board
+// holds one breakpoint at a time, which the debug session places for its
+// own steps and runs to the cursor: that one is kept apart and never
+// touches the user's list.
 
 #include "plover51/debug/breakpoint.h"
 #include "plover51/debug/debug_target.h"
@@ -39,10 +41,16 @@ public:
     // new breakpoint at the head of the list. False when the map has no
     // address for the line (the user is told).
     bool SetBreakpointAtLine(const std::string &file, int line);
-    // Board: the breakpoint moves to the address's line, or goes when it is
-    // there already. False when the map has no line or the board did not
-    // answer; either way, with no other breakpoint left.
+    // Board: its one breakpoint moves to the address, or goes when it is
+    // there already. False when the board did not answer; then the board
+    // holds none. The user's list stays as it is.
     bool ToggleBreakpointAtAddress(std::uint32_t address);
+    // Board: its breakpoint at the address, one already there kept.
+    bool PlaceBoardBreakpoint(std::uint32_t address);
+    // Where the board's breakpoint is; none when it holds none.
+    std::optional<std::uint32_t> BoardBreakpoint() const { return boardBreakpoint_; }
+    // The board stopped or was reset: it holds no breakpoint any more.
+    void ForgetBoardBreakpoint() { boardBreakpoint_.reset(); }
     // Simulator: removes the line's breakpoint, or sets one.
     bool ToggleBreakpointAtLine(const std::string &file, int line);
 
@@ -58,8 +66,13 @@ public:
     // the map lists is set again; the others stay in the list, unset.
     void ReapplyBreakpointsToSimulator();
     void MarkAllBreakpointLines();
+    // Only in the sources already open; nothing is opened.
+    void MarkOpenBreakpointLines();
     // Also clears the execution mark.
     void UnmarkAllBreakpointLines();
+    // Each marked breakpoint takes the line its mark is on now, after
+    // lines were inserted or deleted above it.
+    void FollowMarks();
 
     // The list's head; an empty text and -1 without one.
     std::string FirstBreakpointFile();
@@ -68,10 +81,13 @@ public:
 private:
     std::optional<std::uint32_t> addressOfLine(const std::string &file, int line) const;
     void addAtHead(const std::string &file, int line, std::uint32_t address);
-    void markIfOpen(const std::string &file, int line);
+    void mark(CBreakpoint &breakpoint);
+    void markIfOpen(CBreakpoint &breakpoint);
+    void unmark(CBreakpoint &breakpoint);
     static void noCodeLine();
 
     BreakpointContext context_;
+    std::optional<std::uint32_t> boardBreakpoint_;
 };
 
 }  // namespace plover51

@@ -42,8 +42,8 @@ void DebugSessionControl::resetDisplay()
 {
     host_.setState(Busy);
     host_.clearExecutionLine();
-    if (!simulator() && host_.hasBreakpoints())
-        host_.clearBreakpoints();
+    if (!simulator())
+        host_.forgetBoardBreakpoint();
     host_.setStatus("Ready");
     host_.setState(ReadyAtEntry);
 }
@@ -79,6 +79,7 @@ bool DebugSessionControl::StartDebugSession()
     }
     DebugSession &session = host_.session();
     session.entryAddress = address;
+    session.toldNoLineInformation = false;
     host_.setApplicationEntry(static_cast<std::uint16_t>(address));
     host_.markViewsStale();
     host_.setState(ReadyAtEntry);
@@ -274,21 +275,35 @@ void DebugSessionControl::BreakExecution()
     ShowNextStatement();
 }
 
+// The chip is reset and waits at the entry: the last stop is no longer
+// where it stands, so no line keeps the execution mark and the status says
+// "Ready", not where the program once paused; the lists show the chip after
+// the reset.
 void DebugSessionControl::StopDebugging()
 {
     const int target = host_.target();
+    bool reset = false;
     if (target == 0) {
         host_.clearExecutionLine();
         host_.setStatus("Resetting");
         link_.SimStop();
         link_.SimReset();
         host_.setState(ReadyAtEntry);
+        reset = true;
     } else if (target == 1) {
-        if (!link_.BoardProgramReset() && !link_.BoardHardReset())
+        reset = link_.BoardProgramReset() || link_.BoardHardReset();
+        if (!reset)
             FormatMessageBox(MB_ICONERROR, "%s", BoardNotRespondingText);
     }
     resetDisplay();
-    ShowNextStatement();
+    DebugSession &session = host_.session();
+    session.stopPc = entry();
+    session.stopFile.clear();
+    session.stopLine = 0;
+    if (reset) {
+        host_.markViewsStale();
+        host_.showViews();
+    }
 }
 
 void DebugSessionControl::Restart()
@@ -315,10 +330,28 @@ void DebugSessionControl::ShowNextStatement()
     if (!session.stopFile.empty()) {
         host_.showExecutionLine(session.stopFile, session.stopLine);
         host_.markAllBreakpointLines();
-    } else {
-        platform::beep(platform::IconKind::None);
-        host_.clearExecutionLine();
+        return;
     }
+    platform::beep(platform::IconKind::None);
+    host_.clearExecutionLine();
+    if (!MapHasLineInformation(session.mapPath))
+        if (const std::string note = noteNoLineInformation(); !note.empty())
+            host_.setStatus(simulator() ? platform::formatText("Paused at PC=0x%04X [%s] - %s",
+                                                               static_cast<unsigned>(session.stopPc & 0xFFFF),
+                                                               Disassemble(static_cast<std::uint16_t>(session.stopPc))
+                                                                   .c_str(),
+                                                               note.c_str())
+                                        : "No source line: " + note);
+}
+
+std::string DebugSessionControl::noteNoLineInformation()
+{
+    DebugSession &session = host_.session();
+    if (session.toldNoLineInformation)
+        return {};
+    session.toldNoLineInformation = true;
+    host_.showOutputNote(NoLineInformationNote);
+    return NoLineInformationStatus;
 }
 
 std::string DebugSessionControl::Disassemble(std::uint16_t address)
@@ -355,8 +388,10 @@ void DebugSessionControl::OnTargetStopped(std::uintptr_t wParam)
         session.stopLine = 0;
         host_.clearExecutionLine();
     }
-    if (!simulator() && host_.hasBreakpoints())
-        host_.clearBreakpoints();
+    // The board's breakpoint is spent; the user's stay.
+    if (!simulator())
+        host_.forgetBoardBreakpoint();
+    const bool lineInformation = !session.stopFile.empty() || MapHasLineInformation(session.mapPath);
 
     std::string text;
     std::optional<std::string> lineText;
@@ -365,7 +400,7 @@ void DebugSessionControl::OnTargetStopped(std::uintptr_t wParam)
     if (lineText) {
         text =
             platform::formatText("Paused at PC=%04X: %s", static_cast<unsigned>(address), trimmed(*lineText).c_str());
-    } else if (address != entry() && session.skipExternalCode) {
+    } else if (address != entry() && session.skipExternalCode && lineInformation) {
         if (saved == ReadyAtEntry || saved == BreakRequested) {
             // A Break (or the start) wins over the stepping on.
             session.skipping = false;
@@ -381,7 +416,13 @@ void DebugSessionControl::OnTargetStopped(std::uintptr_t wParam)
     } else {
         text = platform::formatText("Paused at PC=0x%04X [%s]", static_cast<unsigned>(address),
                                     Disassemble(address).c_str());
+        if (!lineInformation)
+            if (const std::string note = noteNoLineInformation(); !note.empty())
+                text += " - " + note;
     }
+    // The first step of a session only shows where the program starts.
+    if (saved == ReadyAtEntry && address == entry())
+        text = std::string(AtEntryPointText) + ". " + text;
     host_.setStatus(text);
     host_.showViews();
     session.skipping = false;

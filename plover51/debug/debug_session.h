@@ -69,15 +69,17 @@ public:
 
     virtual void setStatus(const std::string &text) = 0;
     virtual void setErrorStatus(const std::string &text) = 0;
+    // A line in the output pane, which is brought into view.
+    virtual void showOutputNote(const std::string &text) = 0;
     virtual void showExecutionLine(const std::string &path, int line) = 0;
     virtual void clearExecutionLine() = 0;
     // The stop line's text when the file is open in a source document
     // (whose first view is repainted); none otherwise.
     virtual std::optional<std::string> openSourceLineText(const std::string &path, int line) = 0;
 
-    virtual bool hasBreakpoints() = 0;
-    // Clear Breakpoints: the list emptied, its lines unmarked.
-    virtual void clearBreakpoints() = 0;
+    // The board stopped or was reset: it holds no breakpoint now. The
+    // user's breakpoints stay.
+    virtual void forgetBoardBreakpoint() = 0;
     virtual void markAllBreakpointLines() = 0;
     virtual bool toggleBreakpointAtLine(const std::string &path, int line) = 0;
 
@@ -132,6 +134,10 @@ private:
     bool cursorChecks(const CursorRequest &request);
     bool boardRuns(int stateWhileWaiting, const std::function<bool()> &call);
     void running(const char *status);
+    // No stop can be shown at a source line: the first time in a session
+    // the output pane says why and how to mend it. The text to add to the
+    // status then; empty otherwise.
+    std::string noteNoLineInformation();
 
     SessionHost &host_;
     TargetLink &link_;
@@ -142,5 +148,15 @@ inline constexpr const char *NoFileDownloadedText =
     "No file downloaded to board.\r\nAssemble, download and then try again";
 inline constexpr const char *SourceModifiedText = "Source modified.\r\nAssemble, download to board then try again";
 inline constexpr const char *BoardNotRespondingText = "Board not responding. Press RESET and try again";
+// The first stop of a session that answers the first step: the program
+// waits at its entry, nothing has run yet.
+inline constexpr const char *AtEntryPointText = "At entry point";
+// A program built without line information.
+inline constexpr const char *NoLineInformationStatus =
+    "no line information: turn on the linker option \"Generate debug information\", then Build";
+inline constexpr const char *NoLineInformationNote =
+    "The program has no line information, so its stops cannot be shown at a source line. "
+    "To get it, turn on the linker option \"Generate debug information\" "
+    "(Assembly options, Linker Options), then Build.";
 
 }  // namespace plover51

@@ -29,33 +29,52 @@
 
 namespace plover51 {
 
-// The marks of the source views as the breakpoint operations use them.
-class DebuggerParts::EditorMarks : public SourceMarks {
+// The marks of the source views as the breakpoint operations use them. A
+// source whose lines move takes the breakpoints in it along.
+class DebuggerParts::EditorMarks : public QObject, public SourceMarks {
 public:
-    explicit EditorMarks(CPLOVERApp &app) : app_(app) {}
+    EditorMarks(CPLOVERApp &app, std::function<void()> marksMoved) : app_(app), marksMoved_(std::move(marksMoved)) {}
 
     bool IsSourceOpen(const std::string &path) override
     {
         platform::Document *document = nullptr;
         return FindOpenDocument(app_.documents(), QString::fromStdString(path), document);
     }
-    bool ShowBreakpointLine(const std::string &path, int line) override
+    int ShowBreakpointLine(const std::string &path, int line) override
     {
-        return plover51::ShowBreakpointLine(QString::fromStdString(path), line) != 0;
+        const QString file = QString::fromStdString(path);
+        const int id = MarkBreakpointLine(file, line);
+        platform::Document *document = nullptr;
+        if (id != 0 && FindOpenDocument(app_.documents(), file, document))
+            if (auto *source = qobject_cast<ZSourceDoc *>(document))
+                connect(source, &ZSourceDoc::marksMoved, this, &EditorMarks::onMarksMoved, Qt::UniqueConnection);
+        return id;
     }
-    bool ClearBreakpointLine(const std::string &path, int line) override
+    bool ClearBreakpointLine(const std::string &path, int line, int markId) override
     {
-        return plover51::ClearBreakpointLine(QString::fromStdString(path), line) != 0;
+        const QString file = QString::fromStdString(path);
+        return (markId != 0 ? ClearBreakpointMark(file, markId) : plover51::ClearBreakpointLine(file, line)) != 0;
+    }
+    int MarkedLine(const std::string &path, int markId) override
+    {
+        return BreakpointMarkLine(QString::fromStdString(path), markId);
     }
     void ClearExecutionLine() override { plover51::ClearExecutionLine(); }
 
 private:
+    void onMarksMoved()
+    {
+        if (marksMoved_)
+            marksMoved_();
+    }
+
     CPLOVERApp &app_;
+    std::function<void()> marksMoved_;
 };
 
 DebuggerParts::DebuggerParts(CPLOVERApp &app)
     : app_(app),
-      marks_(std::make_unique<EditorMarks>(app)),
+      marks_(std::make_unique<EditorMarks>(app, [this] { breakpoints_.FollowMarks(); })),
       breakpoints_(BreakpointContext{debugTarget(), [this]() -> BreakpointList & { return activeBreakpoints(); },
                                      [this] {
                                          ZIDEFrameWnd *frame = app_.mainFrame();
@@ -71,11 +90,14 @@ DebuggerParts::DebuggerParts(CPLOVERApp &app)
         onFrameCreated(frame);
     };
     DebugHooks &debug = hooks.debug;
+    // A board holds only the session's own breakpoint: the user's stay in
+    // the list and in the open sources, for the simulator.
     debug.applyBreakpoints = [this](bool simulator) {
+        breakpoints_.ForgetBoardBreakpoint();
         if (simulator)
             breakpoints_.ReapplyBreakpointsToSimulator();
         else
-            breakpoints_.RemoveAllBreakpoints();
+            breakpoints_.MarkOpenBreakpointLines();
     };
     debug.clearDebugMarks = [this, previous = debug.clearDebugMarks] {
         if (previous)

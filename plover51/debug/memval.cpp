@@ -67,7 +67,9 @@ void MEMVAL::forEachPage(void (MemoryPages::*f)(int, std::uint16_t))
 void MEMVAL::SetValue(std::uint16_t v)
 {
     previousValue_ = value_;
+    previousKnown_ = valueKnown_;
     value_ = v;
+    valueKnown_ = true;
 }
 
 void MEMVAL::SetBit(bool on)
@@ -75,11 +77,17 @@ void MEMVAL::SetBit(bool on)
     if (!IsBit())
         return;
     previousValue_ = value_;
+    previousKnown_ = valueKnown_;
     const auto mask = static_cast<std::uint16_t>(1u << bitNumber_);
     value_ = on ? value_ | mask : value_ & ~mask;
 }
 
-bool MEMVAL::Changed() const { return IsBit() ? BitValue() != PreviousBitValue() : value_ != previousValue_; }
+bool MEMVAL::Changed() const
+{
+    if (!valueKnown_ || !previousKnown_)
+        return false;
+    return IsBit() ? BitValue() != PreviousBitValue() : value_ != previousValue_;
+}
 
 int MEMVAL::BitValue() const { return IsBit() ? (value_ >> bitNumber_) & 1 : -1; }
 
@@ -87,6 +95,7 @@ int MEMVAL::PreviousBitValue() const { return IsBit() ? (previousValue_ >> bitNu
 
 void MEMVAL::MarkStale()
 {
+    current_ = false;
     if (pages_ != nullptr)
         pages_->Invalidate(space_);
 }
@@ -96,10 +105,17 @@ void MEMVAL::Refresh()
     if (pages_ == nullptr || pages_->IsClosing())
         return;
     previousValue_ = value_;
+    previousKnown_ = valueKnown_;
     std::uint8_t byte = 0;
-    value_ = pages_->ReadByte(space_, address_, byte) ? byte : 0;
-    if (IsWord() && address_ < 0xFFFF && pages_->ReadByte(space_, static_cast<std::uint16_t>(address_ + 1), byte))
-        value_ = static_cast<std::uint16_t>(value_ + byte * 256);
+    valueKnown_ = pages_->ReadByte(space_, address_, byte);
+    value_ = valueKnown_ ? byte : 0;
+    if (IsWord() && address_ < 0xFFFF) {
+        const bool high = pages_->ReadByte(space_, static_cast<std::uint16_t>(address_ + 1), byte);
+        if (high)
+            value_ = static_cast<std::uint16_t>(value_ + byte * 256);
+        valueKnown_ = valueKnown_ && high;
+    }
+    current_ = valueKnown_;
 }
 
 void MEMVAL::WriteBack()
@@ -132,9 +148,12 @@ std::string MEMVAL::valueText(std::uint16_t value, int bit, bool hex) const
     return format(IsWord() ? "0x%04X" : "0x%02X", shown);
 }
 
-std::string MEMVAL::ValueText(bool hex) const { return valueText(value_, BitValue(), hex); }
+std::string MEMVAL::ValueText(bool hex) const { return valueKnown_ ? valueText(value_, BitValue(), hex) : ""; }
 
-std::string MEMVAL::PreviousValueText(bool hex) const { return valueText(previousValue_, PreviousBitValue(), hex); }
+std::string MEMVAL::PreviousValueText(bool hex) const
+{
+    return previousKnown_ ? valueText(previousValue_, PreviousBitValue(), hex) : "";
+}
 
 void MEMVAL::Serialize(platform::ArchiveWriter &archive) const
 {

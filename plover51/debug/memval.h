@@ -53,7 +53,8 @@ public:
     static constexpr std::uint16_t Schema = 0;
     // Version, two empty names, two words and three double words.
     static constexpr std::size_t MinArchiveSize = 4 + 1 + 1 + 2 + 2 + 4 + 4 + 4;
-    // Value and previous value of a new or loaded record.
+    // Value and previous value of a new or loaded record: held, never
+    // shown or compared, until the value is read from the target.
     static constexpr std::uint16_t InitialValue = 255;
 
     // pages may be null (no caches: nothing is referenced). bitNumber is
@@ -84,17 +85,24 @@ public:
 
     bool IsBit() const { return bitNumber_ >= 0; }
     bool IsWord() const { return width_ != 0; }
-    // For a bit, that bit changed; else the value.
+    // The value came from the target (or the user); the previous one too.
+    bool IsValueKnown() const { return valueKnown_; }
+    bool IsPreviousKnown() const { return previousKnown_; }
+    // Read since the target last ran (since the last MarkStale).
+    bool IsCurrent() const { return current_; }
+    // For a bit, that bit changed; else the value. Only known values
+    // compare: a first reading changes nothing.
     bool Changed() const;
     // The bit of the value or previous value; -1 for a byte or word.
     int BitValue() const;
     int PreviousBitValue() const;
 
-    // Every page of the record's space is fetched again on the next read.
+    // Every page of the record's space is fetched again on the next read,
+    // and the record is no longer current.
     void MarkStale();
-    // previous value := value; value := the byte at the address (0 when it
-    // cannot be read), for a word plus 256 times the next byte. Nothing
-    // while the application closes.
+    // previous value := value; value := the byte at the address, for a word
+    // plus 256 times the next byte; unknown (0) when it cannot be read.
+    // Nothing while the application closes.
     void Refresh();
     // The low byte to the address, for a word the high byte to the next.
     void WriteBack();
@@ -103,7 +111,7 @@ public:
     // "D 0x20.5" (a bit by space, address and number).
     std::string AddressText() const;
     // A bit's value, else the value: hexadecimal "0x%04X" for a word and
-    // "0x%02X" otherwise, or decimal.
+    // "0x%02X" otherwise, or decimal; empty while it is not known.
     std::string ValueText(bool hex) const;
     std::string PreviousValueText(bool hex) const;
 
@@ -127,6 +135,9 @@ private:
     std::uint16_t bitAddress_;
     std::uint16_t value_ = InitialValue;
     std::uint16_t previousValue_ = InitialValue;
+    bool valueKnown_ = false;
+    bool previousKnown_ = false;
+    bool current_ = false;
     int width_;
     int bitNumber_;
     int space_;

@@ -103,6 +103,14 @@ public:
         if (ZIDEFrameWnd *f = frame())
             f->ShowStatusError(QString::fromStdString(text));
     }
+    void showOutputNote(const std::string &text) override
+    {
+        if (ZIDEFrameWnd *f = frame()) {
+            platform::postMessage(f->handle(), WM_BUILD_TEXT, 0, 0,
+                                  std::make_shared<platform::TextPayload>(text + "\n"));
+            platform::postMessage(f->handle(), WM_SHOW_OUTPUT_BAR, 1);
+        }
+    }
     void showExecutionLine(const std::string &path, int line) override
     {
         ShowExecutionLine(QString::fromStdString(path), line);
@@ -118,8 +126,7 @@ public:
             view->update();
         return debugger_.SourceLineText(path, line);
     }
-    bool hasBreakpoints() override { return !debugger_.breakpoints().IsBreakpointListEmpty(); }
-    void clearBreakpoints() override { debugger_.breakpoints().RemoveAllBreakpoints(); }
+    void forgetBoardBreakpoint() override { debugger_.breakpoints().ForgetBoardBreakpoint(); }
     void markAllBreakpointLines() override { debugger_.breakpoints().MarkAllBreakpointLines(); }
     bool toggleBreakpointAtLine(const std::string &path, int line) override
     {

@@ -115,6 +115,13 @@ void ZSfrManager::contextMenuEvent(QContextMenuEvent *event)
     menu.exec(event->globalPos());
 }
 
+void ZSfrManager::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (TargetCanBeRead())
+        ShowActive();
+}
+
 void ZSfrManager::onTabChanged()
 {
     if (GetIdeMode() != 1)

@@ -46,6 +46,8 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // Opened during a session, the bar reads what it shows from the chip.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void loadSfrList();

@@ -35,10 +35,7 @@ bool LiveTargetLink::BoardHardReset() { return VantorProgramReset() != 0; }
 
 bool LiveTargetLink::BoardPlaceBreakpoint(std::uint16_t address)
 {
-    // A toggle would take away a breakpoint that already sits there and
-    // let the program run free: the list is emptied first, so it sets.
-    breakpoints_.RemoveAllBreakpoints();
-    return breakpoints_.ToggleBreakpointAtAddress(address);
+    return breakpoints_.PlaceBoardBreakpoint(address);
 }
 
 }  // namespace plover51

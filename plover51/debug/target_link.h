@@ -1,6 +1,7 @@
 #pragma once
 // The session's calls reaching the simulated chip and the board library,
-// with the board's breakpoint kept in the breakpoint list.
+// with the board's one breakpoint kept by the breakpoints, apart from the
+// user's list.
 
 #include "plover51/debug/debug_session.h"
 

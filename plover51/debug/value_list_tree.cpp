@@ -1,6 +1,8 @@
 #include "plover51/debug/value_list_tree.h"
 
 #include "plover51/debug/debug_commands.h"
+#include "plover51/shell/accessors.h"
+#include "plover51/shell/debug_state.h"
 #include "plover51/shell/ide_frame.h"
 #include "plover51/shell/message_boxes.h"
 #include "plover51/shell/plover_app.h"
@@ -153,11 +155,23 @@ void ZValueListTree::Download()
         entry->WriteBack();
 }
 
+bool TargetCanBeRead()
+{
+    if (ThePloverApp() == nullptr || GetIdeMode() != 1)
+        return false;
+    const int state = GetDebugState();
+    return state == ReadyAtEntry || state == Paused || state == BreakRequested || state == Busy;
+}
+
 void ZValueListTree::ShowValues(int fromRow)
 {
     WaitCursor wait;
     const bool hex = option(cmd::HexOption);
     const std::vector<MEMVAL *> entries = Entries();
+    if (TargetCanBeRead())
+        for (std::size_t row = static_cast<std::size_t>(std::max(fromRow, 0)); row < entries.size(); ++row)
+            if (!entries[row]->IsCurrent())
+                entries[row]->Refresh();
     showing_ = true;
     setUpdatesEnabled(false);
     const int rows = std::min(topLevelItemCount(), static_cast<int>(entries.size()));

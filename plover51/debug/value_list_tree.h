@@ -12,6 +12,10 @@
 
 namespace plover51 {
 
+// True in DEBUG mode while the target waits (at its entry, paused, after a
+// Break, or while a stop is handled): its memory can be read.
+bool TargetCanBeRead();
+
 class ZValueListTree : public ZDebugTreeCtrl {
     Q_OBJECT
 public:
@@ -44,6 +48,9 @@ public:
     void MarkStale() override;
     void Load() override;
     void Download() override;
+    // While the target can be read (DEBUG mode, not running), an entry not
+    // read since the target last ran is read first: a row never shows a
+    // value the chip did not hold.
     void ShowValues(int fromRow) override;
 
 protected:

@@ -1,5 +1,7 @@
 #include "plover51/editor/marker_geometry.h"
 
+#include <algorithm>
+
 namespace plover51 {
 
 namespace {
@@ -8,15 +10,20 @@ struct RoundMark {
     MarkerFlag flag;
     int ellipseWidth;
     int ellipseHeight;
-    int offset;
+    int steps;  // how many steps below the first
 };
 
 constexpr RoundMark RoundMarks[] = {
     {FindFlag, 3, 12, 0},
-    {BuildErrorFlag, 6, 9, 3},
-    {BreakpointFlag, 9, 6, 6},
-    {BookmarkFlag, 12, 3, 9},
+    {BuildErrorFlag, 6, 9, 1},
+    {BreakpointFlag, 9, 6, 2},
+    {BookmarkFlag, 12, 3, 3},
 };
+constexpr int LastStep = 3;
+
+// An eighth of the size, a pixel at least where four marks stepped down by
+// it still fit: each keeps a visible edge.
+int stepOf(int s) { return s >= 8 ? s / 8 : s >= 5 ? 1 : 0; }
 
 }  // namespace
 
@@ -51,22 +58,24 @@ int FlagsOfMarkerMask(unsigned mask)
 
 MarkerRoundRect MarkerRect(MarkerFlag flag, int top, int bottom, int s)
 {
+    const int step = stepOf(s);
+    const int height = std::max(1, s - 1 - LastStep * step);
     for (const RoundMark &mark : RoundMarks) {
         if (mark.flag != flag)
             continue;
-        const int y = top + (bottom - top) / 2 - s / 2 + mark.offset;
-        return {0, y, s, y + s - 3, mark.ellipseWidth, mark.ellipseHeight};
+        const int y = top + (bottom - top) / 2 - s / 2 + mark.steps * step;
+        return {0, y, s - 1, y + height, mark.ellipseWidth, mark.ellipseHeight};
     }
     return {};
 }
 
 std::array<MarkerPoint, 7> ExecutionArrow(int top, int bottom, int s)
 {
-    const int y0 = top + (bottom - top) / 2 - s / 2 + 1;
+    const int y0 = top + (bottom - top) / 2 - s / 2;
     const int y1 = y0 + s - 1;
     const int d = (y1 - y0) / 3;
-    const int h = s - s / 2;
-    return {{{0, y0 + d}, {h, y0 + d}, {h, y0}, {s, y0 + (y1 - y0) / 2}, {h, y1}, {h, y1 - d}, {0, y1 - d}}};
+    const int h = s / 2;
+    return {{{0, y0 + d}, {h, y0 + d}, {h, y0}, {s - 1, y0 + (y1 - y0) / 2}, {h, y1}, {h, y1 - d}, {0, y1 - d}}};
 }
 
 }  // namespace plover51

@@ -44,9 +44,13 @@ struct MarkerRoundRect {
 };
 
 // The rounded mark of a flag (not the execution point) in the line's cell
-// from top to bottom, for the marker size s (the line height).
+// from top to bottom, for the marker size s (the line height). The marks
+// overlap from the top down, each a step lower than the one before, and the
+// lowest still ends inside the cell: an s by s square, from 0 to s - 1.
 MarkerRoundRect MarkerRect(MarkerFlag flag, int top, int bottom, int s);
-// The execution arrow, pointing right.
+// The execution arrow, pointing right, inside the s by s square. It has a
+// margin column of its own beside the rounded marks, so a breakpoint and
+// the execution point on one line both show whole.
 std::array<MarkerPoint, 7> ExecutionArrow(int top, int bottom, int s);
 
 }  // namespace plover51

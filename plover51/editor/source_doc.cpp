@@ -57,6 +57,12 @@ ZSourceDoc::ZSourceDoc(QObject *parent) : platform::Document(parent), buffer_(st
     buffer_->setUtf8(false);
     buffer_->setEolMode(QsciScintilla::EolUnix);
     connect(buffer_.get(), &QsciScintilla::modificationChanged, this, [this](bool on) { setModified(on); });
+    // Every view shares the buffer's text, so its editor hears of every
+    // line inserted or deleted, in whichever view.
+    connect(buffer_.get(), &QsciScintilla::linesChanged, this, [this] {
+        if (!marks_.empty())
+            emit marksMoved();
+    });
 }
 
 ZSourceDoc::~ZSourceDoc() = default;
@@ -227,10 +233,14 @@ bool ZSourceDoc::ReloadFromDisk()
 {
     const bool readOnly = isReadOnly();
     setReadOnly(false);
-    // The marks stay on their line numbers.
+    // The marks stay on their line numbers, the held ones under their ids.
+    const std::map<int, int> held = heldMarkLines();
     std::vector<int> flags(static_cast<std::size_t>(lineCount()));
     for (std::size_t line = 0; line < flags.size(); ++line)
         flags[line] = LineFlags(static_cast<int>(line) + 1);
+    for (const auto &[id, line] : held)
+        if (line > 0)
+            flags[static_cast<std::size_t>(line - 1)] &= ~marks_.at(id).flag;
     const bool loaded = loadBuffer(path());
     if (loaded) {
         buffer_->SendScintilla(QsciScintilla::SCI_MARKERDELETEALL, -1);
@@ -238,7 +248,18 @@ bool ZSourceDoc::ReloadFromDisk()
             for (MarkerFlag flag : MarkerDrawOrder)
                 if ((flags[line] & flag) != 0)
                     SetLineFlag(static_cast<int>(line) + 1, flag, true);
+        for (const auto &[id, line] : held) {
+            HeldMark &mark = marks_.at(id);
+            if (line < 1 || line > lineCount()) {
+                marks_.erase(id);
+                continue;
+            }
+            mark.handle = static_cast<int>(
+                buffer_->SendScintilla(QsciScintilla::SCI_MARKERADD, line - 1, MarkerNumber(mark.flag)));
+        }
         updateAllViews(nullptr, HintReloaded);
+        if (!marks_.empty())
+            emit marksMoved();
     }
     const std::optional<timespec> now = fileTime(path());
     if (loaded && now) {
@@ -282,6 +303,54 @@ bool ZSourceDoc::SetLineFlag(int line, MarkerFlag flag, bool on)
     else if (!on && present)
         buffer_->SendScintilla(QsciScintilla::SCI_MARKERDELETE, line - 1, MarkerNumber(flag));
     return true;
+}
+
+std::map<int, int> ZSourceDoc::heldMarkLines() const
+{
+    std::map<int, int> lines;
+    for (const auto &[id, mark] : marks_)
+        lines[id] = LineOfMark(id);
+    return lines;
+}
+
+int ZSourceDoc::AddLineMark(int line, MarkerFlag flag)
+{
+    if (line < 1 || line > lineCount())
+        return 0;
+    for (const auto &[id, mark] : marks_)
+        if (mark.flag == flag && LineOfMark(id) == line)
+            return id;
+    // A mark of the flag set without an id makes way for one with an id.
+    if ((LineFlags(line) & flag) != 0)
+        buffer_->SendScintilla(QsciScintilla::SCI_MARKERDELETE, line - 1, MarkerNumber(flag));
+    static int lastId = 0;
+    const int id = ++lastId;
+    const auto handle = static_cast<int>(buffer_->SendScintilla(QsciScintilla::SCI_MARKERADD, line - 1, MarkerNumber(flag)));
+    if (handle < 0)
+        return 0;
+    marks_[id] = HeldMark{flag, handle};
+    return id;
+}
+
+int ZSourceDoc::LineOfMark(int id) const
+{
+    const auto it = marks_.find(id);
+    if (it == marks_.end())
+        return -1;
+    const long line = buffer_->SendScintilla(QsciScintilla::SCI_MARKERLINEFROMHANDLE, it->second.handle);
+    return line < 0 ? -1 : static_cast<int>(line) + 1;
+}
+
+bool ZSourceDoc::RemoveLineMark(int id)
+{
+    const auto it = marks_.find(id);
+    if (it == marks_.end())
+        return false;
+    const bool present = LineOfMark(id) > 0;
+    if (present)
+        buffer_->SendScintilla(QsciScintilla::SCI_MARKERDELETEHANDLE, it->second.handle);
+    marks_.erase(it);
+    return present;
 }
 
 }  // namespace plover51

@@ -16,6 +16,7 @@
 #include <QPointer>
 
 #include <ctime>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -73,24 +74,51 @@ public:
     bool isReadOnly() const;
     void setReadOnly(bool readOnly);
 
+    // The IDE's mode as the buffer knows it: 1 while the IDE debugs, 0 in
+    // BUILD mode.
+    int debugMode() const { return debugMode_; }
+    void SetDebugMode(int mode) { debugMode_ = mode != 0 ? 1 : 0; }
+
     // Line marks; lines count from 1. A line the buffer lacks has none.
     int LineFlags(int line) const;
     bool SetLineFlag(int line, MarkerFlag flag, bool on);
 
+    // A mark that stays on its text line as lines are inserted or deleted
+    // above it, and through a reload: its id (never given twice in the
+    // process), or 0 when the line does not exist. A line that carries the
+    // flag already keeps one mark of it.
+    int AddLineMark(int line, MarkerFlag flag);
+    // The line the mark is on now; -1 when it is gone.
+    int LineOfMark(int id) const;
+    // False when the mark was gone already.
+    bool RemoveLineMark(int id);
+
 signals:
     void settingsApplied();
+    // Lines were inserted or deleted, or the file read again: marks may
+    // stand on other line numbers now.
+    void marksMoved();
 
 private:
     void OnCloseDocument();
     bool loadBuffer(const QString &path);
     void watchClosing();
 
+    struct HeldMark {
+        MarkerFlag flag;
+        int handle;  // the editor's marker handle
+    };
+    // A held mark's line before a reload; -1 when it was gone.
+    std::map<int, int> heldMarkLines() const;
+
     std::unique_ptr<QsciScintilla> buffer_;
+    std::map<int, HeldMark> marks_;
     EditorSection section_ = EditorSection::Default;
     EditorSettings settings_;
     KeywordTable keywords_;
     std::optional<timespec> diskTime_;
     bool watchingClose_ = false;
+    int debugMode_ = 0;
     bool ready_ = false;  // new, or opened from its file
 };
 

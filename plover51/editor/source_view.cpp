@@ -23,9 +23,13 @@ namespace plover51 {
 
 namespace {
 
+// The rounded marks share one margin column; the execution arrow has the
+// next one to itself.
 constexpr int MarkerMargin = 1;
+constexpr int ExecutionMargin = 2;
 
-// The image of one mark in a margin cell as wide and as high as the line.
+// The image of one mark in a margin cell as wide and as high as the line,
+// drawn whole inside it.
 QImage markerImage(MarkerFlag flag, int s)
 {
     QImage image(s, s, QImage::Format_ARGB32_Premultiplied);
@@ -34,6 +38,8 @@ QImage markerImage(MarkerFlag flag, int s)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(toQColor(MarkerColour(flag)));
+    // Outlines on pixel centres, so the pen stays inside the cell.
+    painter.translate(0.5, 0.5);
     if (flag == ExecutionFlag) {
         QPolygon arrow;
         for (const MarkerPoint &p : ExecutionArrow(0, s, s))
@@ -41,10 +47,18 @@ QImage markerImage(MarkerFlag flag, int s)
         painter.drawPolygon(arrow);
     } else {
         const MarkerRoundRect r = MarkerRect(flag, 0, s, s);
-        painter.drawRoundedRect(QRectF(r.left + 0.5, r.top + 0.5, r.right - r.left - 1, r.bottom - r.top - 1),
-                                r.ellipseWidth / 2.0, r.ellipseHeight / 2.0);
+        painter.drawRoundedRect(QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top), r.ellipseWidth / 2.0,
+                                r.ellipseHeight / 2.0);
     }
     return image;
+}
+
+unsigned maskOf(std::initializer_list<MarkerFlag> flags)
+{
+    unsigned mask = 0;
+    for (MarkerFlag flag : flags)
+        mask |= 1u << MarkerNumber(flag);
+    return mask;
 }
 
 }  // namespace
@@ -71,12 +85,13 @@ ZSourceView::ZSourceView(ZSourceDoc &document, QWidget *parent) : QsciScintilla(
     setEolMode(lineEnds);
     setUtf8(false);
     setMarginWidth(0, 0);
-    setMarginType(MarkerMargin, SymbolMargin);
-    setMarginSensitivity(MarkerMargin, false);
-    unsigned mask = 0;
-    for (MarkerFlag flag : MarkerDrawOrder)
-        mask |= 1u << MarkerNumber(flag);
-    setMarginMarkerMask(MarkerMargin, static_cast<int>(mask));
+    for (const int margin : {MarkerMargin, ExecutionMargin}) {
+        setMarginType(margin, SymbolMargin);
+        setMarginSensitivity(margin, false);
+    }
+    setMarginMarkerMask(MarkerMargin,
+                        static_cast<int>(maskOf({FindFlag, BuildErrorFlag, BreakpointFlag, BookmarkFlag})));
+    setMarginMarkerMask(ExecutionMargin, static_cast<int>(maskOf({ExecutionFlag})));
     setWrapMode(WrapNone);
     // The horizontal scroll bar follows the longest line shown.
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
@@ -133,6 +148,7 @@ void ZSourceView::restyle()
 void ZSourceView::defineMarkers()
 {
     setMarginWidth(MarkerMargin, markerSize_);
+    setMarginWidth(ExecutionMargin, markerSize_);
     for (MarkerFlag flag : MarkerDrawOrder)
         markerDefine(markerImage(flag, markerSize_), MarkerNumber(flag));
 }

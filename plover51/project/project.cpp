@@ -218,6 +218,20 @@ void CProject::SaveModifiedModules(bool notExcludedOnly)
             module->Save();
 }
 
+int CProject::SetModuleDocsDebugMode(int mode)
+{
+    int told = 0;
+    for (const auto &module : modules_) {
+        if (module->IsErrorFile())
+            continue;
+        if (ModuleDocument *document = host_.documentOn(module->GetPath())) {
+            document->SetDebugMode(mode);
+            ++told;
+        }
+    }
+    return told;
+}
+
 bool CProject::HasModifiedModules(bool notExcludedOnly) const
 {
     return std::any_of(modules_.begin(), modules_.end(), [notExcludedOnly](const auto &m) {

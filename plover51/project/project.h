@@ -32,6 +32,8 @@ public:
     virtual void Close() = 0;
     // The titles of its windows, after the active project changed.
     virtual void RefreshTitles() {}
+    // DEBUG (1) or BUILD (0) mode for its edit buffer.
+    virtual void SetDebugMode(int mode) { (void)mode; }
 };
 
 // The project's tree, with the pseudo-modules of its generated files.
@@ -196,6 +198,9 @@ public:
     bool CopyIntoProject(CProject &target);
 
     void SaveModifiedModules(bool notExcludedOnly);
+    // DEBUG (1) or BUILD (0) mode for the edit buffer of every open document
+    // of the modules but error files: how many were told.
+    int SetModuleDocsDebugMode(int mode);
     bool HasModifiedModules(bool notExcludedOnly) const;
     std::string ModifiedModuleNames() const;
     void ResetModuleKinds();

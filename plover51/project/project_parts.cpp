@@ -66,6 +66,11 @@ public:
         if (auto *source = qobject_cast<ZSourceDoc *>(document_.data()))
             source->RefreshTitles();
     }
+    void SetDebugMode(int mode) override
+    {
+        if (auto *source = qobject_cast<ZSourceDoc *>(document_.data()))
+            source->SetDebugMode(mode);
+    }
 
 private:
     platform::DocumentManager &documents_;
@@ -127,6 +132,16 @@ ProjectParts::ProjectParts(CPLOVERApp &app, DebuggerParts *debugger) : app_(app)
     hooks.activeWatchList = [this] { return active_ != nullptr ? &active_->project().watches() : nullptr; };
     hooks.activeProcessor = [this] {
         return active_ != nullptr ? std::optional<int>(active_->project().GetProcessor()) : std::nullopt;
+    };
+    // The mode reaches the active project's open modules, or without one
+    // the active source.
+    app_.hooks().debug.setDocumentsMode = [this](int mode) {
+        if (active_ != nullptr) {
+            active_->project().SetModuleDocsDebugMode(mode);
+        } else if (ZIDEFrameWnd *frame = app_.mainFrame()) {
+            if (ZSourceDoc *source = frame->GetActiveSourceDoc())
+                source->SetDebugMode(mode);
+        }
     };
     hooks.closeAllProjects = [this, previous = hooks.closeAllProjects](bool ask) {
         return CloseAllProjects(ask) && (!previous || previous(ask));
@@ -306,6 +321,7 @@ ProjectParts::~ProjectParts()
     hooks.activeBreakpointList = nullptr;
     hooks.activeWatchList = nullptr;
     hooks.activeProcessor = nullptr;
+    app_.hooks().debug.setDocumentsMode = nullptr;
     hooks.closeAllProjects = nullptr;
     for (const auto &[slot, work] : BarCommands)
         app_.hooks().commands.*slot = nullptr;
@@ -351,12 +367,7 @@ void ProjectParts::activate(ZProjectDoc *document)
     // Only the sources already open get their marks: a project change
     // opens no file.
     if (debugger_ != nullptr)
-        for (const auto &breakpoint : debugger_->breakpoints().ActiveBreakpointList()) {
-            const QString path = QString::fromStdString(breakpoint->file());
-            platform::Document *open = nullptr;
-            if (FindOpenDocument(app_.documents(), path, open))
-                ShowBreakpointLine(path, breakpoint->line());
-        }
+        debugger_->breakpoints().MarkOpenBreakpointLines();
     if (ZIDEFrameWnd *frame = app_.mainFrame())
         platform::postMessage(frame->handle(), WM_TOOLCHAIN_CHANGED);
 }

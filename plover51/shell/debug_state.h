@@ -25,6 +25,9 @@ struct DebugSession {
     std::string mapPath;   // the .map of the debugged program
     bool skipExternalCode = false;
     bool skipping = false;
+    // The user was told, this session, that the program has no line
+    // information.
+    bool toldNoLineInformation = false;
 };
 
 }  // namespace plover51

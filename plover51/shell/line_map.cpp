@@ -45,6 +45,12 @@ bool LookupLineByAddress(const std::string &mapPath, std::uint32_t address, int 
     return true;
 }
 
+bool MapHasLineInformation(const std::string &mapPath)
+{
+    const platform::FileRead map = platform::readWholeFile(mapPath, platform::kMaxTextFileBytes);
+    return map.ok() && !toolchain::parseLineMap(map.bytes).empty();
+}
+
 bool LookupAddressByLine(const std::string &mapPath, std::uint32_t &address, int line, std::string &sourcePath)
 {
     const platform::FileRead map = platform::readWholeFile(mapPath, platform::kMaxTextFileBytes);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 using namespace plover51;
@@ -14,21 +15,26 @@ using namespace debugtest;
 namespace {
 
 // The source views as the breakpoint operations see them; what they were
-// told, in order.
+// told, in order, and where each mark stands now.
 struct Marks : SourceMarks {
     std::set<std::string> open;
     std::vector<std::string> calls;
+    std::map<int, int> lines;  // mark id: its line
+    int lastId = 0;
     bool IsSourceOpen(const std::string &path) override { return open.count(path) != 0; }
-    bool ShowBreakpointLine(const std::string &, int line) override
+    int ShowBreakpointLine(const std::string &, int line) override
     {
         calls.push_back("show " + std::to_string(line));
-        return true;
+        lines[++lastId] = line;
+        return lastId;
     }
-    bool ClearBreakpointLine(const std::string &, int line) override
+    bool ClearBreakpointLine(const std::string &, int line, int id) override
     {
-        calls.push_back("clear " + std::to_string(line));
+        calls.push_back("clear " + std::to_string(id != 0 ? lines.at(id) : line));
+        lines.erase(id);
         return true;
     }
+    int MarkedLine(const std::string &, int id) override { return lines.count(id) != 0 ? lines.at(id) : -1; }
     void ClearExecutionLine() override { calls.push_back("clear execution"); }
 };
 
@@ -159,29 +165,64 @@ TEST_F(SimulatorBreakpointsTest, MarksFollowTheList)
     EXPECT_EQ(breakpoints.FirstBreakpointLine(), -1);
 }
 
-TEST_F(BoardBreakpointsTest, TheBoardsOneBreakpointToggledOnMovedAndOff)
+// Lines inserted above a breakpoint move its mark: the breakpoint is where
+// the mark is, and goes from there.
+TEST_F(SimulatorBreakpointsTest, BreakpointsFollowTheirMarks)
 {
+    marks.open.insert(source());
+    ASSERT_TRUE(breakpoints.ToggleBreakpointAtLine(source(), 4));
+    ASSERT_EQ(marks.lines.size(), 1u);
+    const int id = marks.lines.begin()->first;
+    marks.lines[id] = 6;
+    EXPECT_EQ(breakpoints.FirstBreakpointLine(), 6);
+    ASSERT_NE(breakpoints.FindBreakpoint(source(), 6), nullptr);
+    EXPECT_EQ(breakpoints.FindBreakpoint(source(), 4), nullptr);
+
+    // Its document closed, the mark is gone: the breakpoint keeps the line
+    // it had last.
+    marks.lines.clear();
+    breakpoints.FollowMarks();
+    EXPECT_EQ(breakpoints.FirstBreakpointLine(), 6);
+    EXPECT_EQ(list.front()->markId(), 0);
+
+    marks.calls.clear();
+    ASSERT_TRUE(breakpoints.ToggleBreakpointAtLine(source(), 6));
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(marks.calls, std::vector<std::string>{"clear 6"});
+}
+
+// The board holds one breakpoint, the debug session's own; the user's list
+// (from the project) is neither emptied nor sent to the board.
+TEST_F(BoardBreakpointsTest, TheBoardsOneBreakpointIsKeptApartFromTheUsersList)
+{
+    list.push_back(std::make_unique<CBreakpoint>(source(), 6));
     ASSERT_TRUE(breakpoints.ToggleBreakpointAtAddress(0x0003));
     EXPECT_EQ(boardBreakpoint(), 0x0003);
-    ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list.front()->line(), 6);
+    EXPECT_EQ(breakpoints.BoardBreakpoint(), 0x0003u);
 
     ASSERT_TRUE(breakpoints.ToggleBreakpointAtAddress(0x0002));
     EXPECT_EQ(boardBreakpoint(), 0x0002);
-    ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list.front()->line(), 4);
+    ASSERT_TRUE(breakpoints.PlaceBoardBreakpoint(0x0002));
+    EXPECT_EQ(boardBreakpoint(), 0x0002) << "one already there stays";
 
     ASSERT_TRUE(breakpoints.ToggleBreakpointAtAddress(0x0002));
     EXPECT_EQ(boardBreakpoint(), std::nullopt);
+    EXPECT_EQ(breakpoints.BoardBreakpoint(), std::nullopt);
+
+    ASSERT_TRUE(breakpoints.PlaceBoardBreakpoint(0x0003));
+    EXPECT_TRUE(breakpoints.RemoveAllBreakpoints());
+    EXPECT_EQ(boardBreakpoint(), 0x0003) << "the user's removal sends nothing";
     EXPECT_TRUE(list.empty());
     EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(BoardBreakpointsTest, ABoardThatDoesNotAnswerKeepsNoBreakpoint)
 {
+    list.push_back(std::make_unique<CBreakpoint>(source(), 6));
     ASSERT_TRUE(breakpoints.ToggleBreakpointAtAddress(0x0003));
     board.silence();
     EXPECT_FALSE(breakpoints.ToggleBreakpointAtAddress(0x0002));
-    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(breakpoints.BoardBreakpoint(), std::nullopt);
+    EXPECT_EQ(list.size(), 1u);
     EXPECT_EQ(errors, std::vector<std::string>{"Board not responding. Press RESET and try again"});
 }

@@ -309,3 +309,29 @@ TEST_F(DebuggerWindowsTest, BreakpointMarksAreShownAndClearedInOpenSources)
     EXPECT_FALSE(marked(6));
     EXPECT_EQ(app->defaultBreakpoints().size(), 1u);
 }
+
+// Lines typed above a breakpoint take its mark along, and the breakpoint
+// with it: it is removed where it now stands, in the list and in the
+// editor, and applied there after the next build.
+TEST_F(DebuggerWindowsTest, BreakpointsMoveWithTheirLines)
+{
+    ASSERT_TRUE(frame().SetIdeMode(1));
+    const std::string source = scratch / "counter.asm";
+    auto *document = qobject_cast<ZSourceDoc *>(app->documents().openDocumentFile(QString::fromStdString(source)));
+    ASSERT_NE(document, nullptr);
+    Breakpoints &breakpoints = parts->breakpoints();
+    ASSERT_TRUE(breakpoints.ToggleBreakpointAtLine(source, 6));
+
+    auto *editor = qobject_cast<QsciScintilla *>(document->firstView());
+    ASSERT_NE(editor, nullptr);
+    editor->setCursorPosition(0, 0);
+    editor->insert(QStringLiteral("; two lines\n; more\n"));
+    EXPECT_EQ(document->LineFlags(8), BreakpointFlag);
+    ASSERT_EQ(app->defaultBreakpoints().size(), 1u);
+    EXPECT_EQ(app->defaultBreakpoints().front()->line(), 8);
+
+    ASSERT_TRUE(breakpoints.ToggleBreakpointAtLine(source, 8));
+    EXPECT_TRUE(app->defaultBreakpoints().empty());
+    for (int line = 1; line <= document->lineCount(); ++line)
+        EXPECT_EQ(document->LineFlags(line) & BreakpointFlag, 0) << line;
+}

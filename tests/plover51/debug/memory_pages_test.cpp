@@ -164,6 +164,32 @@ TEST_F(SimulatorPagesTest, PagesAreReadOnceAndAgainAfterTheyGoStale)
     EXPECT_EQ(value->previousValue(), 0x11) << "nothing happens while the application closes";
 }
 
+// The value a record holds before it is read is no value of the chip: it
+// is not shown, and a first reading is no change.
+TEST_F(SimulatorPagesTest, AValueNotYetReadShowsNothingAndItsFirstReadingChangesNothing)
+{
+    load("        org 0\n"
+         "        mov 30h,#11h\n"
+         "halt:   sjmp halt\n");
+    const auto value = watch(&caches, IDataSpace, 0x30);
+    EXPECT_EQ(value->ValueText(true), "");
+    EXPECT_EQ(value->PreviousValueText(true), "");
+    EXPECT_FALSE(value->IsCurrent());
+    value->Refresh();
+    EXPECT_EQ(value->ValueText(true), "0x00");
+    EXPECT_EQ(value->PreviousValueText(true), "");
+    EXPECT_FALSE(value->Changed());
+    EXPECT_TRUE(value->IsCurrent());
+
+    answer(VIREO8031_StepInto);
+    value->MarkStale();
+    EXPECT_FALSE(value->IsCurrent());
+    value->Refresh();
+    EXPECT_EQ(value->ValueText(true), "0x11");
+    EXPECT_EQ(value->PreviousValueText(true), "0x00");
+    EXPECT_TRUE(value->Changed());
+}
+
 TEST_F(SimulatorPagesTest, ABitWatchAt2BHFollowsTheChipsByte25H)
 {
     load("        org 0\n"

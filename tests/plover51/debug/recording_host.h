@@ -26,8 +26,8 @@ public:
     std::vector<std::string> errors;
     std::string markFile;
     int markLine = -1;
-    bool breakpoints = false;
-    int clearedBreakpoints = 0;
+    int forgottenBoardBreakpoints = 0;
+    std::vector<std::string> outputNotes;
     int staleMarks = 0;
     int shows = 0;
     std::vector<int> postedSteps;
@@ -48,6 +48,7 @@ public:
     std::optional<int> entryOption() override { return entry; }
     void setStatus(const std::string &t) override { status.push_back(t); }
     void setErrorStatus(const std::string &t) override { errors.push_back(t); }
+    void showOutputNote(const std::string &t) override { outputNotes.push_back(t); }
     void showExecutionLine(const std::string &p, int l) override
     {
         markFile = p;
@@ -65,12 +66,7 @@ public:
             return std::nullopt;
         return it->second[l - 1];
     }
-    bool hasBreakpoints() override { return breakpoints; }
-    void clearBreakpoints() override
-    {
-        breakpoints = false;
-        ++clearedBreakpoints;
-    }
+    void forgetBoardBreakpoint() override { ++forgottenBoardBreakpoints; }
     void markAllBreakpointLines() override {}
     bool toggleBreakpointAtLine(const std::string &, int) override { return true; }
     void markViewsStale() override { ++staleMarks; }

@@ -19,6 +19,7 @@
 #include "plover51/board/tty_terminal.h"
 #include "plover51/board/tty_window.h"
 
+#include "chip_rows.h"
 #include "hello_project.h"
 #include "interfaces/vantor/vantor.h"
 #include "interfaces/vireo8031/vireo8031.h"
@@ -125,7 +126,8 @@ TEST_F(SessionGuiTest, ADebugSessionOnTheSimulator)
     EXPECT_EQ(stopAfter(cmd::StepInto), 7);
     EXPECT_EQ(markedFile(), main);
     // The source line's tabs are shown as spaces.
-    EXPECT_EQ(frame().pane(MessagePaneId)->text(), QStringLiteral("Paused at PC=0000: start: MOV SP,#60H"));
+    EXPECT_EQ(frame().pane(MessagePaneId)->text(),
+              QStringLiteral("At entry point. Paused at PC=0000: start: MOV SP,#60H"));
     EXPECT_EQ(stopAfter(cmd::StepInto), 8);
     EXPECT_EQ(stopAfter(cmd::StepInto), 9);
     EXPECT_EQ(stopAfter(cmd::StepInto), 10);
@@ -202,7 +204,7 @@ TEST_F(SessionGuiTest, TheSfrBarShowsTheChipAtEachStop)
     ASSERT_EQ(prompter.asked().size(), 1u);
     EXPECT_EQ(prompter.asked()[0].kind, platform::PromptRecord::Kind::Beep);
     EXPECT_EQ(frame().DebugState(), Running);
-    EXPECT_EQ(watches.topLevelItem(0)->text(watches.valueColumn()), "0xFF") << "nothing read while it runs";
+    EXPECT_EQ(watches.topLevelItem(0)->text(watches.valueColumn()), "") << "nothing read while it runs";
 
     ASSERT_TRUE(guitest::processEventsUntil([] { return VIREO8031_GetIDataMem(0x30) > 1; }));
     ASSERT_TRUE(frame().commands().execute(cmd::BreakExecution));
@@ -219,6 +221,77 @@ TEST_F(SessionGuiTest, TheSfrBarShowsTheChipAtEachStop)
     ASSERT_TRUE(frame().SetIdeMode(0));
 }
 
+// The SFR bar opened in the middle of a session, after steps taken while
+// it was hidden: every row shows the chip's value at once, nothing is
+// marked changed and no previous value is made up; a watch added then
+// shows the chip too, and the next stop compares real values only.
+TEST_F(SessionGuiTest, TheSfrBarOpenedDuringASessionShowsTheChip)
+{
+    installSfrFiles(install(""));
+    ASSERT_TRUE(start());
+    openProject();
+    ASSERT_TRUE(frame().SetIdeMode(1)) << said();
+    ASSERT_TRUE(frame().bar(SfrBarId)->isHidden());
+    for (int line : {7, 8, 9})
+        EXPECT_EQ(stopAfter(cmd::StepInto), line);
+    ASSERT_EQ(VIREO8031_GetSFR(0x81), 0x60) << "MOV SP,#60H done";
+
+    ASSERT_TRUE(frame().commands().execute(cmd::SfrWindow));
+    pump();
+    ZSfrManager &bar = *parts->debugger.sfrBar();
+    ZSfrTree &sfrs = *bar.sfrTree();
+    ASSERT_TRUE(sfrs.isVisible());
+    ASSERT_GT(sfrs.topLevelItemCount(), 20);
+    EXPECT_EQ(rowsNotShowingTheChip(sfrs), std::vector<std::string>{});
+    for (MEMVAL *entry : sfrs.Entries()) {
+        EXPECT_FALSE(entry->Changed()) << entry->name();
+        EXPECT_EQ(entry->PreviousValueText(true), "") << entry->name();
+    }
+
+    ZWatchTree &watches = *bar.watchTree();
+    bar.tabs()->setCurrentWidget(&watches);
+    VIREO8031_PutIDataMem(0x30, 0x2A);
+    fillWatchDialog(QStringLiteral("count"), QStringLiteral("30H"), 1101, 1104);
+    QTest::keyClick(&watches, Qt::Key_Insert);
+    pump();
+    ASSERT_EQ(watches.topLevelItemCount(), 1);
+    EXPECT_EQ(watches.topLevelItem(0)->text(watches.valueColumn()), "0x2A");
+    EXPECT_EQ(watches.topLevelItem(0)->text(watches.previousColumn()), "");
+
+    bar.tabs()->setCurrentWidget(&sfrs);
+    EXPECT_EQ(stopAfter(cmd::StepInto), 10);
+    EXPECT_EQ(rowsNotShowingTheChip(sfrs), std::vector<std::string>{});
+    const int sp = rowOf(sfrs, "SP");
+    ASSERT_GE(sp, 0);
+    EXPECT_FALSE(sfrs.Entries()[static_cast<std::size_t>(sp)]->Changed()) << "SP kept 60H";
+    EXPECT_EQ(sfrs.topLevelItem(sp)->text(sfrs.previousColumn()), "0x60");
+    ASSERT_TRUE(frame().SetIdeMode(0));
+}
+
+// The open module documents learn the IDE's mode through the program's own
+// parts: on entering and leaving DEBUG mode, and a module opened during the
+// session when its opening is announced (1409).
+TEST_F(SessionGuiTest, TheModuleDocumentsFollowTheIdesMode)
+{
+    ASSERT_TRUE(start());
+    openProject();
+    auto *mainDoc = qobject_cast<ZSourceDoc *>(app->documents().findOpenDocument(QString::fromStdString(main)));
+    ASSERT_NE(mainDoc, nullptr);
+    EXPECT_EQ(mainDoc->debugMode(), 0);
+    ASSERT_TRUE(frame().SetIdeMode(1)) << said();
+    EXPECT_EQ(mainDoc->debugMode(), 1);
+
+    const std::string send = scratch / "hello/send.asm";
+    auto *sendDoc = qobject_cast<ZSourceDoc *>(app->documents().openDocumentFile(QString::fromStdString(send)));
+    ASSERT_NE(sendDoc, nullptr);
+    pump();
+    EXPECT_EQ(sendDoc->debugMode(), 1);
+
+    ASSERT_TRUE(frame().SetIdeMode(0));
+    EXPECT_EQ(mainDoc->debugMode(), 0);
+    EXPECT_EQ(sendDoc->debugMode(), 0);
+}
+
 // The older tool chain: a lone file through the absolute assembler, whose
 // map leads to the same lines.
 TEST_F(SessionGuiTest, TheOlderToolChainReachesItsSourceLines)
@@ -231,9 +304,11 @@ TEST_F(SessionGuiTest, TheOlderToolChainReachesItsSourceLines)
                          "loop:\tcpl\tp1.0\n"
                          "\tsjmp\tloop\n"
                          "\tend\n");
-    ASSERT_NE(app->documents().openDocumentFile(QString::fromStdString(main)), nullptr);
+    auto *lone = qobject_cast<ZSourceDoc *>(app->documents().openDocumentFile(QString::fromStdString(main)));
+    ASSERT_NE(lone, nullptr);
     pump();
     ASSERT_TRUE(frame().SetIdeMode(1)) << said();
+    EXPECT_EQ(lone->debugMode(), 1) << "the active source, without a project";
     EXPECT_EQ(stopAfter(cmd::StepInto), 2);
     EXPECT_EQ(markedFile(), main);
     EXPECT_EQ(stopAfter(cmd::StepInto), 3);
@@ -241,6 +316,7 @@ TEST_F(SessionGuiTest, TheOlderToolChainReachesItsSourceLines)
     caretTo(main, 3);
     EXPECT_EQ(stopAfter(cmd::RunToCursor), 3);
     ASSERT_TRUE(frame().SetIdeMode(0));
+    EXPECT_EQ(lone->debugMode(), 0);
 }
 
 TEST_F(SessionGuiTest, ADebugSessionOnTheBoard)

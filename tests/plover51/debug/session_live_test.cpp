@@ -32,8 +32,7 @@ const char *const kLiveProgram = "\torg\t0\n"
 class LiveHost : public RecordingHost {
 public:
     std::uint8_t codeByte(std::uint16_t address) override { return VIREO8031_GetCodeMem(address); }
-    bool hasBreakpoints() override { return !breakpoints->IsBreakpointListEmpty(); }
-    void clearBreakpoints() override { breakpoints->RemoveAllBreakpoints(); }
+    void forgetBoardBreakpoint() override { breakpoints->ForgetBoardBreakpoint(); }
     Breakpoints *breakpoints = nullptr;
 };
 
@@ -105,7 +104,7 @@ TEST_F(SessionOnSimulatorTest, StepsAndRunsStopAtTheirSourceLines)
     EXPECT_EQ(s.host.stateValue, 1);
 
     s.control.Run(RunCommand::StepInto);
-    EXPECT_EQ(stopped(), "Paused at PC=0000: start:\tmov\tsp,#60h");
+    EXPECT_EQ(stopped(), "At entry point. Paused at PC=0000: start:\tmov\tsp,#60h");
     EXPECT_EQ(s.host.markFile, base + ".asm");
     EXPECT_EQ(line(), 2);
     const struct {
@@ -212,7 +211,8 @@ TEST_F(SessionOnSimulatorTest, BreakHaltsAnEndlessLoopAndStopReturnsToTheEntry)
 
     s.control.StopDebugging();
     EXPECT_EQ(s.host.stateValue, 1);
-    EXPECT_EQ(s.host.status.back().rfind("Paused at PC=0x", 0), 0u);
+    EXPECT_EQ(s.host.status.back(), "Ready");
+    EXPECT_EQ(line(), -1);
 }
 
 TEST_F(SessionOnSimulatorTest, RunToCursorStopsAtTheCaretLine)
@@ -258,7 +258,7 @@ TEST_F(SessionOnBoardTest, StepsAndRunToCursorStopAtTheirSourceLines)
     EXPECT_EQ(s.host.stateValue, 1);
 
     s.control.Run(RunCommand::StepInto);
-    EXPECT_EQ(stopped(), "Paused at PC=0000: start:\tmov\tsp,#60h");
+    EXPECT_EQ(stopped(), "At entry point. Paused at PC=0000: start:\tmov\tsp,#60h");
     EXPECT_EQ(s.host.markLine, 2);
     EXPECT_TRUE(s.list.empty());
 
@@ -284,7 +284,7 @@ TEST_F(SessionOnBoardTest, ABreakpointAlreadyAtTheTargetIsKept)
     ASSERT_TRUE(s.control.StartDebugSession());
     ASSERT_TRUE(s.breakpoints.ToggleBreakpointAtAddress(0));
     s.control.Run(RunCommand::StepInto);
-    EXPECT_EQ(stopped(), "Paused at PC=0000: start:\tmov\tsp,#60h");
+    EXPECT_EQ(stopped(), "At entry point. Paused at PC=0000: start:\tmov\tsp,#60h");
 
     s.control.StopDebugging();
     ASSERT_EQ(s.host.stateValue, 1);

@@ -359,13 +359,14 @@ TEST_F(SessionTableTest, StopReportsAreIgnoredWithoutASessionAndBeepWhileBusy)
     }
 }
 
-TEST_F(SessionTableTest, ABoardStopEmptiesTheBreakpointList)
+// The board's own breakpoint is spent at a stop; nothing is sent, and the
+// user's breakpoints are no business of the board.
+TEST_F(SessionTableTest, ABoardStopForgetsOnlyTheBoardsBreakpoint)
 {
     host.targetValue = 1;
     host.stateValue = 4;
-    host.breakpoints = true;
     control.OnTargetStopped(0x123);
-    EXPECT_EQ(host.clearedBreakpoints, 1);
+    EXPECT_EQ(host.forgottenBoardBreakpoints, 1);
     EXPECT_TRUE(link.calls.empty());
 }
 
@@ -398,6 +399,80 @@ TEST_F(SessionTableTest, SkippingExternalCodeStepsOnSilentlyUntilALine)
     host.stateValue = 4;
     control.OnTargetStopped(0x100);
     EXPECT_EQ(host.status, std::vector<std::string>{"Paused at PC=0x0100 [op 000000]"});
+}
+
+// Stop Debugging resets the chip: the line of the last stop loses its mark,
+// the status no longer says where the program paused, and the lists show
+// the chip after the reset. Show Next Statement does not bring it back.
+TEST_F(SessionTableTest, StopDebuggingLeavesNoStopShown)
+{
+    host.openSources[scratch / "main.asm"] = {"", "", "start:", "", "", "", "loop:"};
+    for (int target : {0, 1}) {
+        host.targetValue = target;
+        host.stateValue = 4;
+        control.OnTargetStopped(0x123);
+        ASSERT_EQ(host.markLine, 7);
+        const int shows = host.shows;
+        control.StopDebugging();
+        EXPECT_EQ(host.stateValue, 1) << target;
+        EXPECT_EQ(host.markLine, -1) << target;
+        EXPECT_EQ(host.status.back(), "Ready") << target;
+        EXPECT_EQ(host.shows, shows + 1) << target;
+        control.ShowNextStatement();
+        EXPECT_EQ(host.markLine, -1) << target;
+    }
+}
+
+// The first step of a session only brings the program to its entry: the
+// status says so, so the step is not taken for lost.
+TEST_F(SessionTableTest, TheFirstStepSaysTheProgramIsAtItsEntry)
+{
+    host.openSources[scratch / "main.asm"] = {"", "", "start:\tmov a,#1"};
+    host.stateValue = 1;
+    control.OnTargetStopped(0x100);
+    EXPECT_EQ(host.status.back(), "At entry point. Paused at PC=0100: start:\tmov a,#1");
+    // Back at the entry later on, the program has run: no such words.
+    host.stateValue = 4;
+    control.OnTargetStopped(0x100);
+    EXPECT_EQ(host.status.back(), "Paused at PC=0100: start:\tmov a,#1");
+    // Stopped elsewhere from the entry (a run to a breakpoint).
+    host.stateValue = 1;
+    control.OnTargetStopped(0x123);
+    EXPECT_EQ(host.status.back(), "Paused at PC=0x0123 [op 000000]");
+}
+
+// A program linked without debug information: no stop can be shown at a
+// source line. The status and the output pane say so, and how to get the
+// lines, once per session; skipping code without source would never end,
+// so it does not start.
+TEST_F(SessionTableTest, AProgramWithoutLineInformationSaysSoOncePerSession)
+{
+    host.sessionValue.mapPath = scratch.write("bare.map", "");
+    host.sessionValue.skipExternalCode = true;
+    host.code = {{0x300, 0x02}, {0x301, 0x12}, {0x302, 0x34}};
+    const std::string told = "Paused at PC=0x0300 [op 021234] - no line information: turn on the linker option "
+                             "\"Generate debug information\", then Build";
+    host.stateValue = 4;
+    control.OnTargetStopped(0x300);
+    EXPECT_EQ(host.status, std::vector<std::string>{told});
+    ASSERT_EQ(host.outputNotes.size(), 1u);
+    EXPECT_NE(host.outputNotes[0].find("\"Generate debug information\""), std::string::npos);
+    EXPECT_NE(host.outputNotes[0].find("then Build"), std::string::npos);
+    EXPECT_TRUE(host.postedSteps.empty());
+    EXPECT_EQ(host.stateValue, 2);
+
+    host.stateValue = 4;
+    control.OnTargetStopped(0x300);
+    EXPECT_EQ(host.status.back(), "Paused at PC=0x0300 [op 021234]");
+    control.ShowNextStatement();
+    EXPECT_EQ(host.outputNotes.size(), 1u);
+
+    // A new session tells again, here through Show Next Statement.
+    host.stateValue = 0;
+    ASSERT_TRUE(control.StartDebugSession());
+    control.ShowNextStatement();
+    EXPECT_EQ(host.outputNotes.size(), 2u);
+    EXPECT_NE(host.status.back().find(" - no line information: "), std::string::npos) << host.status.back();
 }
 
 TEST_F(SessionTableTest, CursorCommandsRefuseForeignModifiedOrUnmappedLines)

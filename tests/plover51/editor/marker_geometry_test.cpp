@@ -7,31 +7,54 @@ using namespace plover51;
 TEST(MarkerGeometry, RoundMarksStepDownTheCell)
 {
     // A line from 20 to 36, marker size 16: the middle is 28, the marks start
-    // 8 above it, each 3 lower than the one before, 13 high.
+    // 8 above it, each 2 (an eighth) lower than the one before, 9 high, so
+    // the lowest ends in the cell's last row.
     struct Case {
         MarkerFlag flag;
         MarkerRoundRect rect;
         Rgb colour;
     };
     const Case cases[] = {
-        {FindFlag, {0, 20, 16, 33, 3, 12}, {0, 255, 0}},
-        {BuildErrorFlag, {0, 23, 16, 36, 6, 9}, {255, 0, 0}},
-        {BreakpointFlag, {0, 26, 16, 39, 9, 6}, {128, 255, 255}},
-        {BookmarkFlag, {0, 29, 16, 42, 12, 3}, {0, 0, 255}},
+        {FindFlag, {0, 20, 15, 29, 3, 12}, {0, 255, 0}},
+        {BuildErrorFlag, {0, 22, 15, 31, 6, 9}, {255, 0, 0}},
+        {BreakpointFlag, {0, 24, 15, 33, 9, 6}, {128, 255, 255}},
+        {BookmarkFlag, {0, 26, 15, 35, 12, 3}, {0, 0, 255}},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(MarkerRect(c.flag, 20, 36, 16), c.rect) << c.flag;
         EXPECT_EQ(MarkerColour(c.flag), c.colour) << c.flag;
     }
     // An odd size and a cell higher than the marks.
-    EXPECT_EQ(MarkerRect(BuildErrorFlag, 0, 21, 15), (MarkerRoundRect{0, 6, 15, 18, 6, 9}));
+    EXPECT_EQ(MarkerRect(BuildErrorFlag, 0, 21, 15), (MarkerRoundRect{0, 4, 14, 15, 6, 9}));
 }
 
 TEST(MarkerGeometry, ExecutionArrowPointsRight)
 {
-    const std::array<MarkerPoint, 7> expected = {{{0, 6}, {8, 6}, {8, 1}, {16, 8}, {8, 16}, {8, 11}, {0, 11}}};
+    const std::array<MarkerPoint, 7> expected = {{{0, 5}, {8, 5}, {8, 0}, {15, 7}, {8, 15}, {8, 10}, {0, 10}}};
     EXPECT_EQ(ExecutionArrow(0, 16, 16), expected);
     EXPECT_EQ(MarkerColour(ExecutionFlag), (Rgb{255, 255, 0}));
+}
+
+// Whatever the font, every mark lies whole in its s by s cell, and the
+// rounded ones keep their order with an edge of each in sight.
+TEST(MarkerGeometry, EveryMarkFitsItsCellAtEverySize)
+{
+    for (int s = 5; s <= 64; ++s) {
+        int lastTop = -1;
+        for (MarkerFlag flag : {FindFlag, BuildErrorFlag, BreakpointFlag, BookmarkFlag}) {
+            const MarkerRoundRect r = MarkerRect(flag, 0, s, s);
+            EXPECT_GE(r.top, 0) << s << " " << flag;
+            EXPECT_LE(r.bottom, s - 1) << s << " " << flag;
+            EXPECT_LE(r.right, s - 1) << s << " " << flag;
+            EXPECT_GT(r.bottom, r.top) << s << " " << flag;
+            EXPECT_GT(r.top, lastTop) << s << " " << flag;
+            lastTop = r.top;
+        }
+        for (const MarkerPoint &p : ExecutionArrow(0, s, s)) {
+            EXPECT_TRUE(p.x >= 0 && p.x <= s - 1) << s;
+            EXPECT_TRUE(p.y >= 0 && p.y <= s - 1) << s;
+        }
+    }
 }
 
 TEST(MarkerGeometry, MarkerNumbersFollowTheDrawingOrder)

@@ -2,6 +2,7 @@
 // colouring, the edit rules, Find, Replace and the bookmarks.
 
 #include "plover51/editor/editor_commands.h"
+#include "plover51/editor/editor_profile.h"
 #include "plover51/editor/find_dialog.h"
 #include "plover51/editor/line_markers.h"
 #include "plover51/editor/syntax_lexer.h"
@@ -108,22 +109,132 @@ TEST_F(ViewTest, ProgramWideMarksMoveAcrossFilesAndClearOnlyOpenFiles)
     EXPECT_EQ(ExecutionMark().line, -1);
 }
 
+// Lines inserted or deleted above a mark move it: the mark is cleared where
+// it stands now, and none stays behind looking like another.
+TEST_F(ViewTest, MarksFollowTheirLinesAndAreClearedWhereTheyStand)
+{
+    const QString path = file("a.asm", Lines);
+    ZSourceDoc *a = open(path);
+    ZSourceView *view = viewOf(a);
+    ASSERT_EQ(ShowBuildErrorLine(view, 3), 1);
+    ASSERT_EQ(ShowFindLine(view, 4), 1);
+    ASSERT_EQ(ShowExecutionLine(path, 5), 1);
+    const int breakpoint = MarkBreakpointLine(path, 5);
+    ASSERT_NE(breakpoint, 0);
+    EXPECT_EQ(MarkBreakpointLine(path, 5), breakpoint) << "one mark a line";
+    int moves = 0;
+    QObject::connect(a, &ZSourceDoc::marksMoved, a, [&] { ++moves; });
+
+    view->setCursorPosition(0, 0);
+    view->insert(QStringLiteral("new\n"));
+    EXPECT_GT(moves, 0);
+    EXPECT_EQ(BuildErrorMark().line, 4);
+    EXPECT_EQ(FindMark().line, 5);
+    EXPECT_EQ(ExecutionMark().line, 6);
+    EXPECT_EQ(BreakpointMarkLine(path, breakpoint), 6);
+    EXPECT_EQ(a->LineFlags(4), BuildErrorFlag);
+
+    // Read again from the file (one line shorter), the marks keep their
+    // line numbers and their ids.
+    ASSERT_TRUE(a->ReloadFromDisk());
+    EXPECT_EQ(BreakpointMarkLine(path, breakpoint), 6);
+    EXPECT_EQ(BuildErrorMark().line, 4);
+
+    EXPECT_EQ(ClearBuildErrorLine(), 1);
+    EXPECT_EQ(ClearFindLine(), 1);
+    EXPECT_EQ(ClearExecutionLine(), 1);
+    ClearBreakpointMark(path, breakpoint);
+    for (int line = 1; line <= a->lineCount(); ++line)
+        EXPECT_EQ(a->LineFlags(line), 0) << line;
+}
+
+// The execution mark goes from every source, also where one was left that
+// the program-wide memory no longer names.
+TEST_F(ViewTest, ClearingTheExecutionLineClearsItInEverySource)
+{
+    ZSourceDoc *a = open(file("a.asm", Lines));
+    ZSourceDoc *b = open(file("b.asm", Lines));
+    ASSERT_TRUE(b->SetLineFlag(2, ExecutionFlag, true));
+    ASSERT_EQ(ShowExecutionLine(a->path(), 3), 1);
+    ClearExecutionLine();
+    EXPECT_EQ(a->LineFlags(3), 0);
+    EXPECT_EQ(b->LineFlags(2), 0);
+}
+
 TEST_F(ViewTest, MarksAreDrawnInTheMarginInTheirColours)
 {
     ZSourceDoc *a = open(file("a.asm", Lines));
     ZSourceView *view = viewOf(a);
     view->resize(400, 300);
     ASSERT_GT(view->markerSize(), 4);
-    EXPECT_EQ(view->marginWidth(1), view->markerSize());
+    const int s = view->markerSize();
+    EXPECT_EQ(view->marginWidth(1), s);
+    EXPECT_EQ(view->marginWidth(2), s) << "the execution arrow's own column";
     a->SetLineFlag(1, ExecutionFlag, true);
     a->SetLineFlag(2, BuildErrorFlag, true);
     a->SetLineFlag(3, BookmarkFlag, true);
     const QImage shot = view->grab().toImage();
-    const int s = view->markerSize();
     auto pixel = [&](int x, int line, int y) { return shot.pixelColor(x, (line - 1) * s + y).rgb(); };
-    EXPECT_EQ(pixel(s / 4, 1, s / 2), QColor(255, 255, 0).rgb());  // the arrow's shaft
+    EXPECT_EQ(pixel(s + s / 4, 1, s / 2), QColor(255, 255, 0).rgb());  // the arrow's shaft
     EXPECT_EQ(pixel(s / 2, 2, s / 2), QColor(255, 0, 0).rgb());
-    EXPECT_EQ(pixel(s / 2, 3, s / 2 + 5), QColor(0, 0, 255).rgb());
+    const MarkerRoundRect bookmark = MarkerRect(BookmarkFlag, 0, s, s);
+    EXPECT_EQ(pixel(s / 2, 3, (bookmark.top + bookmark.bottom) / 2), QColor(0, 0, 255).rgb());
+}
+
+// The execution point on a breakpoint's line: both marks whole, side by
+// side, at small and large fonts alike. Whole: each filled shape has its
+// outline above and below it inside the line, none is cut at the line's
+// edge, and neither covers the other.
+TEST_F(ViewTest, ABreakpointAndTheExecutionPointOnOneLineBothShowWhole)
+{
+    const QString path = file("a.asm", Lines);
+    ZSourceDoc *a = open(path);
+    ZSourceView *view = viewOf(a);
+    view->resize(400, 300);
+    ASSERT_EQ(ShowBreakpointLine(path, 2), 1);
+    ASSERT_EQ(ShowExecutionLine(path, 2), 1);
+    for (int points : {6, 9, 14, 24}) {
+        SCOPED_TRACE(points);
+        EditorSettings settings = ReadEditorSettings(EditorSection::Assembly);
+        settings.fontSize = points;
+        WriteEditorSettings(EditorSection::Assembly, settings);
+        a->ApplyEditorSettings(path);
+        QCoreApplication::processEvents();
+        const int s = view->markerSize();
+        const QImage shot = view->grab().toImage();
+        // Line 2 of the view, from its top.
+        auto colour = [&](int x, int y) { return QColor(shot.pixel(x, s + y)); };
+        struct Shape {
+            int left = 1 << 20, right = -1, x = -1, y = -1;
+        };
+        auto find = [&](const QColor &fill) {
+            Shape shape;
+            for (int x = 0; x < 3 * s; ++x)
+                for (int y = 0; y < s; ++y)
+                    if (colour(x, y) == fill) {
+                        shape.left = std::min(shape.left, x);
+                        shape.right = std::max(shape.right, x);
+                        shape.x = x;
+                        shape.y = y;
+                    }
+            return shape;
+        };
+        auto outlined = [&](const Shape &shape) {
+            bool above = false, below = false;
+            for (int y = shape.y; y >= 0 && !above; --y)
+                above = colour(shape.x, y).lightness() < 100;
+            for (int y = shape.y; y < s && !below; ++y)
+                below = colour(shape.x, y).lightness() < 100;
+            return above && below;
+        };
+        const Shape breakpoint = find(QColor(128, 255, 255));
+        const Shape arrow = find(QColor(255, 255, 0));
+        ASSERT_GE(breakpoint.right, 0) << "no breakpoint in sight";
+        ASSERT_GE(arrow.right, 0) << "no arrow in sight";
+        EXPECT_LT(breakpoint.right, arrow.left) << "side by side";
+        EXPECT_TRUE(outlined(breakpoint));
+        EXPECT_TRUE(outlined(arrow));
+    }
 }
 
 TEST_F(ViewTest, JumpToLine)
