@@ -477,11 +477,11 @@ bool CProject::Load(std::span<const std::uint8_t> bytes)
     }
 }
 
-bool CProject::DoSave(const std::string &path)
+bool CProject::storedBytes(const std::string &path, std::vector<std::uint8_t> &bytes) const
 {
-    std::vector<std::uint8_t> bytes;
     try {
         bytes = Store();
+        return true;
     } catch (const UnstorableTextError &error) {
         FormatMessageBox(MB_ICONERROR,
                          "Unable to save %s\r\nThe project file cannot hold the characters of\r\n%s\r\nPlease "
@@ -489,12 +489,37 @@ bool CProject::DoSave(const std::string &path)
                          path.c_str(), error.text().c_str());
         return false;
     }
+}
+
+bool CProject::writeBytes(const std::string &path, const std::vector<std::uint8_t> &bytes) const
+{
     const std::string_view text(reinterpret_cast<const char *>(bytes.data()), bytes.size());
     if (platform::saveFile(path, text) != platform::FileError::None) {
         FormatSystemErrorBox(MB_ICONERROR, 0, "Unable to save %s", path.c_str());
         return false;
     }
     return true;
+}
+
+bool CProject::DoSave(const std::string &path)
+{
+    std::vector<std::uint8_t> bytes;
+    return storedBytes(path, bytes) && writeBytes(path, bytes);
+}
+
+bool CProject::SaveIfChanged()
+{
+    if (path_.empty())
+        return true;
+    std::vector<std::uint8_t> bytes;
+    if (!storedBytes(path_, bytes))
+        return false;
+    const platform::FileRead file = platform::readWholeFile(path_, MaxProjectFileBytes);
+    if (file.ok() &&
+        std::equal(bytes.begin(), bytes.end(), file.bytes.begin(), file.bytes.end(),
+                   [](std::uint8_t b, char c) { return b == static_cast<std::uint8_t>(c); }))
+        return true;
+    return writeBytes(path_, bytes);
 }
 
 bool CProject::OnNewDocument()
@@ -561,8 +586,7 @@ bool CProject::QueryCloseDocument()
 
 void CProject::CloseDocument()
 {
-    if (!path_.empty())
-        (void)DoSave(path_);
+    (void)SaveIfChanged();
     postToFrame(WM_UPDATE_FRAME_TITLE);
     DeleteModulesAndView();
 }
@@ -715,7 +739,7 @@ bool CExecutableProject::OnOpenDocument(const std::string &path)
         if (flags & AsmIncludeDiffers)
             SetDefaultAsmIncludeDirectory();
     }
-    (void)DoSave(this->path());
+    (void)SaveIfChanged();
     return true;
 }
 

@@ -218,6 +218,9 @@ public:
     // Writes the project to the file; a failure is reported and the old
     // file stays.
     bool DoSave(const std::string &path);
+    // Writes the project to its own file unless the file holds it already:
+    // a project opened and closed without a change is not written.
+    bool SaveIfChanged();
 
     // The file's bytes; throws UnstorableTextError.
     virtual std::vector<std::uint8_t> Store() const;
@@ -231,6 +234,10 @@ protected:
     void postToFrame(unsigned message) const;
 
 private:
+    // Store() for the file at path; a text the file cannot hold is reported.
+    bool storedBytes(const std::string &path, std::vector<std::uint8_t> &bytes) const;
+    bool writeBytes(const std::string &path, const std::vector<std::uint8_t> &bytes) const;
+
     ProjectHost &host_;
     std::string path_;
     std::string title_;

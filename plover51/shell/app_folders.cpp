@@ -5,7 +5,6 @@
 #include "plover51/shell/message_boxes.h"
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace plover51 {
 
@@ -16,39 +15,53 @@ std::string under(const std::string &folder, std::string_view name)
     return folder == "/" ? "/" + std::string(name) : folder + "/" + std::string(name);
 }
 
+// The folders above the folder, then the folder itself, whose own failure
+// says whether a file is in the way.
+bool createWithParents(const std::string &folder)
+{
+    std::error_code error;
+    const std::filesystem::path parent = std::filesystem::path(folder).parent_path();
+    if (!parent.empty())
+        std::filesystem::create_directories(parent, error);
+    if (error) {
+        FormatSystemErrorBox(MB_ICONERROR, error.value());
+        return false;
+    }
+    return CreateDirectoryChecked(folder);
+}
+
 }  // namespace
 
-bool IsFolderWritable(const std::string &folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
-
-AppFolders DefaultAppFolders(const std::string &install, bool installWritable, const std::string &dataFolder)
+AppFolders DefaultAppFolders(const std::string &install, const std::string &userData, const std::string &userWork)
 {
     AppFolders folders;
     folders.install = install;
-    folders.installWritable = installWritable;
-    const std::string &written = folders.installWritable ? install : dataFolder;
     folders.include = under(install, platform::IncludeFolderName);
-    folders.work = under(written, platform::WorkFolderName);
-    folders.binary = under(written, platform::BinFolderName);
     folders.help = under(install, platform::DocumentsFolderName);
+    folders.work = userWork;
+    folders.binary = userData;
     return folders;
 }
 
 bool CreateAppFolders(const AppFolders &folders)
 {
-    if (folders.installWritable) {
-        for (const std::string *folder : {&folders.include, &folders.work, &folders.binary, &folders.help})
-            if (!CreateDirectoryChecked(*folder))
-                return false;
-        return true;
-    }
-    // The data folder itself may not exist yet.
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(folders.work).parent_path(), error);
-    if (error) {
-        FormatSystemErrorBox(MB_ICONERROR, error.value());
+    return createWithParents(folders.work) && createWithParents(folders.binary);
+}
+
+bool IsInFolder(const std::string &path, const std::string &folder)
+{
+    if (path.empty() || folder.empty())
         return false;
+    const std::filesystem::path inner = std::filesystem::path(path).lexically_normal();
+    const std::filesystem::path outer = std::filesystem::path(folder).lexically_normal();
+    auto i = inner.begin();
+    for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
+        if (o->empty())
+            continue;  // a trailing "/"
+        if (i == inner.end() || *i != *o)
+            return false;
     }
-    return CreateDirectoryChecked(folders.work) && CreateDirectoryChecked(folders.binary);
+    return true;
 }
 
 }  // namespace plover51

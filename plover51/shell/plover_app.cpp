@@ -61,10 +61,11 @@ CPLOVERApp::~CPLOVERApp()
 
 AppFolders CPLOVERApp::defaultFolders() const
 {
-    const std::string install = platform::installFolder();
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') +
         QLatin1String(MakerKey) + QLatin1Char('/') + QLatin1String(ApplicationName);
-    return DefaultAppFolders(install, IsFolderWritable(install), data.toStdString());
+    const QString work = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') +
+        QLatin1String(ApplicationName);
+    return DefaultAppFolders(platform::installFolder(), data.toStdString(), work.toStdString());
 }
 
 std::string CPLOVERApp::DatabasePath() const
@@ -96,6 +97,7 @@ bool CPLOVERApp::InitInstance()
     if (!CreateDirectories())
         return false;
     LoadSaveSettings(false);
+    keepUserFoldersOutOfInstallation();
     LoadSaveSettings(true);
 
     // The caches exist before any watched value references them.
@@ -155,6 +157,17 @@ bool CPLOVERApp::CreateDirectories()
     settings_.binaryDirectory = folders.binary;
     settings_.helpDirectory = folders.help;
     return CreateAppFolders(folders);
+}
+
+void CPLOVERApp::keepUserFoldersOutOfInstallation()
+{
+    // An earlier program kept them in the installation: the user's own
+    // folders take their place.
+    const AppFolders folders = defaultFolders();
+    if (IsInFolder(settings_.workDirectory, folders.install))
+        settings_.workDirectory = folders.work;
+    if (IsInFolder(settings_.binaryDirectory, folders.install))
+        settings_.binaryDirectory = folders.binary;
 }
 
 void CPLOVERApp::RegisterShellFileTypes()

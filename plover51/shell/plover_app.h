@@ -121,6 +121,7 @@ private:
     void saveRecentFiles() const;
     void runShutdownSaves();
     AppFolders defaultFolders() const;
+    void keepUserFoldersOutOfInstallation();
 
     IdeHooks hooks_;
     AppSettings settings_;

@@ -326,3 +326,43 @@ TEST(ProjectFile, WithoutAWorkspaceBothStringsGoBackToTheDefaults)
     EXPECT_NE(project.asmOptions().find("Processor             int 0"), std::string::npos);
     EXPECT_EQ(readProjectFile(fileOf(path), true, nullptr).asmOptions, project.asmOptions());
 }
+
+TEST(ProjectFile, OpeningAndClosingWriteTheFileOnlyWhenItsContentChanges)
+{
+    namespace fs = std::filesystem;
+    const struct {
+        const char *what;
+        Bytes bytes;
+        bool noWorkspace;
+        bool writtenAtOpen;
+    } cases[] = {
+        {"a complete project", Golden, false, false},
+        {"empty option strings, filled at open", concat({GoldenRecords, str(""), str("")}), false, true},
+        {"without a workspace: the defaults replace other options", Golden, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectFixture f;
+        f.host.noWorkspace = c.noWorkspace;
+        const std::string path = f.scratch.write("p/p.zpr", asText(c.bytes));
+        // A time long past marks the file as it is; a write gives it today's.
+        const auto mark = [&] {
+            fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1000));
+            return fs::last_write_time(path);
+        };
+        // Once its content changed at open, a second open writes nothing.
+        for (const bool again : {false, true}) {
+            SCOPED_TRACE(again ? "opened again" : "opened");
+            const Bytes before = fileOf(path);
+            auto marked = mark();
+            CExecutableProject project(f.host);
+            ASSERT_TRUE(project.OnOpenDocument(path));
+            EXPECT_EQ(fs::last_write_time(path) != marked, c.writtenAtOpen && !again);
+            EXPECT_EQ(fileOf(path) != before, c.writtenAtOpen && !again);
+            EXPECT_EQ(fileOf(path), project.Store());
+            marked = mark();
+            project.CloseDocument();
+            EXPECT_EQ(fs::last_write_time(path), marked);
+        }
+    }
+}

@@ -514,9 +514,19 @@ TEST_F(ProjectManagerTest, ThreeProjectsComeBackAfterARestart)
     bar().SelectTab(2);
     EXPECT_EQ(bar().GetActiveIndex(), 1);
     (void)first;
+    // Unchanged, the project files are not written by closing and opening
+    // them again: each keeps the time it is given here.
+    std::map<std::string, fs::file_time_type> times;
+    for (const char *name : {"first", "second", "third"}) {
+        const std::string path = scratch / ("Work/" + std::string(name) + "/" + name + ".zpr");
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1000));
+        times[path] = fs::last_write_time(path);
+    }
 
     restart();
     settle();
+    for (const auto &[path, time] : times)
+        EXPECT_EQ(fs::last_write_time(path), time) << path;
     EXPECT_EQ(tabs(), (std::vector<std::string>{"first", "second", "third"}));
     EXPECT_EQ(bar().GetActiveIndex(), 1);
     EXPECT_EQ(bar().GetSelectedIndex(), 2);

@@ -6,52 +6,58 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 using namespace plover51;
 using suite_test::ScratchDir;
 
-TEST(AppFolders, UnderAWritableInstallation)
+TEST(AppFolders, TheUsersFoldersAreMadeAndTheInstallationIsOnlyRead)
 {
-    suite_test::ScratchDir scratch;
+    ScratchDir scratch;
     platform::ScriptedPrompter prompter;
     platform::ScopedPrompter scoped(prompter);
-    const AppFolders folders = DefaultAppFolders(scratch.path(), true, scratch / "data");
-    EXPECT_TRUE(folders.installWritable);
-    EXPECT_EQ(folders.include, scratch / "Include");
-    EXPECT_EQ(folders.work, scratch / "Work");
-    EXPECT_EQ(folders.binary, scratch / "Bin");
-    EXPECT_EQ(folders.help, scratch / "Documents");
+    std::filesystem::create_directories(scratch / "install");
+    const AppFolders folders =
+        DefaultAppFolders(scratch / "install", scratch / "data/Norvane/Plover51", scratch / "home/Documents/Plover51");
+    EXPECT_EQ(folders.include, scratch / "install/Include");
+    EXPECT_EQ(folders.help, scratch / "install/Documents");
+    EXPECT_EQ(folders.work, scratch / "home/Documents/Plover51");
+    EXPECT_EQ(folders.binary, scratch / "data/Norvane/Plover51");
     ASSERT_TRUE(CreateAppFolders(folders));
-    for (const char *name : {"Include", "Work", "Bin", "Documents"})
-        EXPECT_TRUE(std::filesystem::is_directory(scratch / name)) << name;
-    EXPECT_FALSE(std::filesystem::exists(scratch / "data"));
+    EXPECT_TRUE(std::filesystem::is_directory(folders.work));
+    EXPECT_TRUE(std::filesystem::is_directory(folders.binary));
+    EXPECT_TRUE(std::filesystem::is_empty(scratch / "install"));
     EXPECT_TRUE(prompter.asked().empty());
+    // Made once, they are kept.
+    EXPECT_TRUE(CreateAppFolders(folders));
 }
 
 TEST(AppFolders, AFileInTheWayEndsTheCreationWithAWarning)
 {
-    suite_test::ScratchDir scratch;
+    ScratchDir scratch;
     platform::ScriptedPrompter prompter;
     platform::ScopedPrompter scoped(prompter);
-    suite_test::ScratchDir::writeFile(scratch / "Work", "a file");
-    EXPECT_FALSE(CreateAppFolders(DefaultAppFolders(scratch.path(), true, scratch / "data")));
-    EXPECT_TRUE(std::filesystem::is_directory(scratch / "Include"));
-    EXPECT_FALSE(std::filesystem::exists(scratch / "Bin"));
+    scratch.write("home/Plover51", "a file");
+    EXPECT_FALSE(CreateAppFolders(DefaultAppFolders(scratch / "install", scratch / "data", scratch / "home/Plover51")));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "data"));
     ASSERT_EQ(prompter.asked().size(), 1u);
     EXPECT_EQ(prompter.asked()[0].caption, "PLOVER Warning");
 }
 
-TEST(AppFolders, AReadOnlyInstallationWritesUnderTheDataFolder)
+TEST(AppFolders, WhatLiesInAFolder)
 {
-    suite_test::ScratchDir scratch;
-    const AppFolders folders = DefaultAppFolders(scratch / "install", false, scratch / "data/Norvane/Plover51");
-    EXPECT_EQ(folders.include, scratch / "install/Include");
-    EXPECT_EQ(folders.help, scratch / "install/Documents");
-    EXPECT_EQ(folders.work, scratch / "data/Norvane/Plover51/Work");
-    EXPECT_EQ(folders.binary, scratch / "data/Norvane/Plover51/Bin");
-    ASSERT_TRUE(CreateAppFolders(folders));
-    EXPECT_TRUE(std::filesystem::is_directory(folders.work));
-    EXPECT_TRUE(std::filesystem::is_directory(folders.binary));
-    EXPECT_FALSE(std::filesystem::exists(scratch / "install"));
+    const struct {
+        const char *path, *folder;
+        bool inside;
+    } cases[] = {
+        {"/opt/suite/Bin", "/opt/suite", true},
+        {"/opt/suite", "/opt/suite", true},
+        {"/opt/suite/", "/opt/suite", true},
+        {"/opt/suite/Bin", "/opt/suite/", true},
+        {"/opt/suite/../x", "/opt/suite", false},
+        {"/opt/suites", "/opt/suite", false},
+        {"/opt", "/opt/suite", false},
+        {"", "/opt/suite", false},
+        {"/opt/suite", "", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsInFolder(c.path, c.folder), c.inside) << c.path << " in " << c.folder;
 }

@@ -41,8 +41,8 @@ TEST_F(StartupTest, TheDateStampDecidesWhetherTheSettingsStartAgain)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stamp ? std::to_string(*c.stamp) : "no stamp");
         std::filesystem::remove_all(scratch / "config");
-        std::filesystem::remove_all(scratch / "install");
-        std::filesystem::create_directories(scratch / "install/Bin");
+        std::filesystem::remove_all(userData());
+        std::filesystem::create_directories(userData());
         if (c.stamp)
             WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Date Stamp"), *c.stamp);
         WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Quenta Path"), "/opt/quenta");
@@ -62,13 +62,16 @@ TEST_F(StartupTest, TheDateStampDecidesWhetherTheSettingsStartAgain)
 
 TEST_F(StartupTest, AFirstStartWritesEverySettingTheFoldersAndTheFileTypes)
 {
+    // The installation can be written, and is only read all the same.
     ASSERT_TRUE(start());
-    for (const char *folder : {"Include", "Work", "Bin", "Documents"})
-        EXPECT_TRUE(std::filesystem::is_directory(install(folder))) << folder;
     const AppSettings &s = app->settings();
-    EXPECT_EQ(s.workDirectory, install("Work"));
-    EXPECT_EQ(s.binaryDirectory, install("Bin"));
-    EXPECT_EQ(std::filesystem::current_path(), install("Work"));
+    EXPECT_EQ(s.workDirectory, work());
+    EXPECT_EQ(s.binaryDirectory, userData());
+    EXPECT_EQ(s.includeDirectory, install("Include"));
+    EXPECT_EQ(s.helpDirectory, install("Documents"));
+    EXPECT_TRUE(std::filesystem::is_directory(work()));
+    EXPECT_EQ(std::filesystem::current_path(), work());
+    EXPECT_EQ(app->DatabasePath(), database());
     for (const char *name :
          {"Work Directory", "Environment Work Directory", "Install Directory", "Include Directory", "Binary Directory",
           "Help Directory", "SFR File", "Quenta Path", "Microcontroller Family", "Target", "Tool Chain"})
@@ -88,21 +91,54 @@ TEST_F(StartupTest, AFirstStartWritesEverySettingTheFoldersAndTheFileTypes)
     EXPECT_NE(readAll(scratch / "data/mime/packages/plover51.xml").find("*.zpr"), std::string::npos);
     EXPECT_TRUE(boxTexts().empty());
 
-    // The next start is no first start: the file types stay as they are.
+    // Nothing of the user's went into the installation.
     stop();
+    EXPECT_TRUE(std::filesystem::exists(database()));
+    std::vector<std::string> installed;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(scratch / "install"))
+        installed.push_back(entry.path().filename().string());
+    EXPECT_EQ(installed, std::vector<std::string>{"Include"});
+
+    // The next start is no first start: the file types stay as they are.
     std::filesystem::remove(scratch / "data/applications/plover51.desktop");
     ASSERT_TRUE(start());
     EXPECT_FALSE(std::filesystem::exists(scratch / "data/applications/plover51.desktop"));
 }
 
+TEST_F(StartupTest, FoldersAnEarlierRunKeptInTheInstallationBecomeTheUsers)
+{
+    const struct {
+        std::string stored;
+        bool kept;
+    } cases[] = {
+        {install("Bin"), false},
+        {install(""), false},
+        {scratch / "elsewhere", true},
+        {scratch / "installed", true},  // a neighbour, not inside
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        keepSettings();
+        WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Work Directory"), c.stored);
+        WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Binary Directory"), c.stored);
+        ASSERT_TRUE(start());
+        EXPECT_EQ(app->settings().workDirectory, c.kept ? c.stored : work());
+        EXPECT_EQ(app->settings().binaryDirectory, c.kept ? c.stored : userData());
+        EXPECT_EQ(GetProfileString(QStringLiteral("Settings"), QStringLiteral("Binary Directory"), {}),
+                  app->settings().binaryDirectory);
+        stop();
+    }
+}
+
 TEST_F(StartupTest, AFileWhereTheWorkFolderGoesEndsTheStartWithAWarning)
 {
-    suite_test::ScratchDir::writeFile(install("Work"), "in the way");
+    std::filesystem::create_directories(scratch / "home/Documents");
+    suite_test::ScratchDir::writeFile(work(), "in the way");
     EXPECT_FALSE(start());
     ASSERT_EQ(prompter.asked().size(), 1u);
     EXPECT_EQ(prompter.asked()[0].caption, "PLOVER Warning");
     EXPECT_EQ(prompter.asked()[0].text,
-              install("Work") +
+              work() +
                   " is a file.\r\nA directory should be created.\r\nPlease rename the file "
                   "and try again.");
     // Nothing was saved over the settings of the failed start.
@@ -114,13 +150,13 @@ TEST_F(StartupTest, TheWorkFolderIsUpdatedOneSubFolderPerStepAndEndsWithReady)
 {
     for (bool damaged : {false, true}) {
         SCOPED_TRACE(damaged ? "with a damaged project" : "all projects open");
-        std::filesystem::remove_all(scratch / "install");
+        std::filesystem::remove_all(work());
         std::filesystem::remove_all(scratch / "config");
-        for (const char *name : {"a", "b", "c"}) {
-            std::filesystem::create_directories(install("Work/") + name);
-            suite_test::ScratchDir::writeFile(install("Work/") + name + "/" + name + ".zpr", "project");
+        for (const std::string name : {"a", "b", "c"}) {
+            std::filesystem::create_directories(work(name));
+            suite_test::ScratchDir::writeFile(work(name + "/" + name + ".zpr"), "project");
         }
-        std::filesystem::create_directories(install("Work/plain"));
+        std::filesystem::create_directories(work("plain"));
         std::vector<std::string> updated;
         int closedAll = 0;
         configure = [&](IdeHooks &hooks) {
@@ -155,8 +191,8 @@ TEST_F(StartupTest, TheWorkFolderIsUpdatedOneSubFolderPerStepAndEndsWithReady)
 
 TEST_F(StartupTest, TheStartupTimerRunsTheUpdateToItsEnd)
 {
-    std::filesystem::create_directories(install("Work/one"));
-    std::filesystem::create_directories(install("Work/two"));
+    std::filesystem::create_directories(work("one"));
+    std::filesystem::create_directories(work("two"));
     ASSERT_TRUE(start());
     ASSERT_TRUE(guitest::processEventsUntil([&] { return !frame().IsTimerRunning(IDT_STARTUP); }));
     EXPECT_TRUE(guitest::processEventsUntil([&] { return frame().pane(MessagePaneId)->text() == "Ready"; }));
@@ -216,8 +252,8 @@ TEST_F(StartupTest, OlderAndDamagedDatabasesAtStart)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(scratch / "install");
-        std::filesystem::create_directories(scratch / "install/Bin");
+        std::filesystem::remove_all(userData());
+        std::filesystem::create_directories(userData());
         prompter.clear();
         keepSettings();
         suite_test::ScratchDir::writeFile(database(), std::string(c.bytes.begin(), c.bytes.end()));
@@ -295,7 +331,7 @@ TEST_F(StartupTest, DefaultWatchesHoldTheirPagesOnlyWhileTheCachesExist)
     keepSettings();
     WatchList watches;
     watches.push_back(std::make_unique<MEMVAL>(nullptr, XDataSpace, "buffer", 0x1000, "", -1, 0, 0));
-    std::filesystem::create_directories(install("Bin"));
+    std::filesystem::create_directories(userData());
     ASSERT_TRUE(saveSettingsDatabaseFile(database(), {}, watches, "", ""));
     int held = 0;
     bool releasedLate = false;

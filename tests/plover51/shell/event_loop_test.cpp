@@ -26,7 +26,7 @@ TEST(EventLoop, AnEscapingExceptionEndsTheLoopAndTheShutDownStillSaves)
         platform::ScopedPrompter prompts(prompter);
         CPLOVERApp app;
         ASSERT_TRUE(app.InitInstance());
-        const std::string database = scratch / "install/Bin/Plover51.zdb";
+        const std::string database = scratch / "data/Norvane/Plover51/Plover51.zdb";
         ASSERT_FALSE(std::filesystem::exists(database));
         ASSERT_FALSE(GetProfileValue(QStringLiteral("WindowLayout/ProjectManagerVisible")).isValid());
 

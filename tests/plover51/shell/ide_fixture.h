@@ -1,7 +1,7 @@
 #pragma once
 // A main IDE started for real, offscreen, in a fresh folder: the profile,
-// the XDG folders and the installation folder all lie in it, the prompter
-// is scripted and the Qt message router installed.
+// the home, the XDG folders and the installation folder all lie in it, the
+// prompter is scripted and the Qt message router installed.
 
 #include "platform/install_folder.h"
 #include "platform/prompter.h"
@@ -20,13 +20,16 @@
 
 namespace plover51::test {
 
-// The profile, the XDG folders and the installation inside the folder.
+// The profile, the home, the XDG folders and the installation inside the
+// folder.
 inline void useIdeFolders(const suite_test::ScratchDir &scratch)
 {
-    for (const char *folder : {"config", "data", "run", "install"})
+    // The installation ships its Include folder.
+    for (const char *folder : {"config", "data", "run", "install/Include", "home"})
         std::filesystem::create_directories(scratch / folder);
     ::chmod((scratch / "run").c_str(), 0700);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(scratch / "config"));
+    qputenv("HOME", QByteArray::fromStdString(scratch / "home"));
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(scratch / "config"));
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(scratch / "data"));
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(scratch / "run"));
@@ -86,7 +89,14 @@ protected:
 
     ZIDEFrameWnd &frame() { return *app->mainFrame(); }
     std::string install(const std::string &name) const { return scratch / ("install/" + name); }
-    std::string database() const { return install("Bin/Plover51.zdb"); }
+    // The user's work folder, and what lies in it.
+    std::string work(const std::string &name = {}) const
+    {
+        return scratch / (name.empty() ? "home/Documents/Plover51" : "home/Documents/Plover51/" + name);
+    }
+    // The user's data folder of the program.
+    std::string userData() const { return scratch / "data/Norvane/Plover51"; }
+    std::string database() const { return userData() + "/Plover51.zdb"; }
     std::vector<std::string> boxTexts() const { return prompter.messageTexts(); }
 
     suite_test::ScratchDir scratch;
