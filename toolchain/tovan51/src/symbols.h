@@ -36,7 +36,14 @@ public:
 private:
     struct Hash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        // FNV-1a: names are short, and every line looks one up.
+        std::size_t operator()(std::string_view s) const
+        {
+            std::uint64_t hash = 0xcbf29ce484222325ull;
+            for (char c : s)
+                hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+            return static_cast<std::size_t>(hash);
+        }
     };
     bool exists(const std::string &folded) const;
     const std::string &fold(std::string_view name) const;
