@@ -123,22 +123,27 @@ void BuildZprVsDrivers(benchmark::State &state)
 }
 BENCHMARK(BuildZprVsDrivers)->Arg(10)->Arg(50)->Arg(90)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The program started and ended without work (its usage message).
+// The program started and ended without work (its usage message), in turn
+// with /bin/true, whose time is what any program takes to start here.
 void BuildZprStartUp(benchmark::State &state)
 {
-    const Command usage{{BUILD_ZPR}, "", ""};
-    std::vector<double> samples;
+    const auto usage = [] {
+        const ProcessTime t = timeProcess({{BUILD_ZPR}, "", ""});
+        return t.exitCode == 2 ? t.cpu : -1.0;
+    };
     for (auto _ : state) {
-        for (int i = -1; i < kRuns; ++i) {
-            const ProcessTime t = timeProcess(usage);
-            if (t.exitCode != 2) {
-                state.SkipWithError("build-zpr did not answer with its usage");
-                return;
-            }
-            if (i >= 0)
-                samples.push_back(t.cpu * 1000);
+        const Pairs pairs = alternate(usage, processSample({{"/bin/true"}, "", ""}));
+        if (!pairs.error.empty()) {
+            state.SkipWithError("build-zpr did not answer with its usage");
+            return;
         }
-        reportAim(state, {"build-zpr start-up", "-", Bound::AtMost, 3, " ms"}, samples);
+        std::vector<double> milliseconds;
+        for (double seconds : pairs.ours)
+            milliseconds.push_back(seconds * 1000);
+        reportAim(state,
+                  {"build-zpr start-up", "none (/bin/true takes " + formatNumber(median(pairs.peer) * 1000) + " ms)",
+                   Bound::AtMost, 3, " ms"},
+                  milliseconds);
     }
 }
 BENCHMARK(BuildZprStartUp)->Iterations(1)->Unit(benchmark::kMillisecond);
