@@ -9,6 +9,9 @@
 namespace suite::bench {
 
 inline constexpr int kLoopEnd = 0x10;
+// The rounds the simulator benchmarks run, each side: about 5 million
+// instructions.
+inline constexpr int kSimulatorRounds = 20;
 
 inline std::vector<std::uint8_t> loopProgram(int rounds)
 {

@@ -34,5 +34,7 @@ constexpr int hexDigitValue(char c)
 
 // A record holds at most 255 data bytes; more throw std::length_error.
 std::string hexRecord(std::uint16_t address, std::uint8_t type, std::span<const std::uint8_t> data);
+// The same record appended to out (for writers of many records).
+void appendHexRecord(std::string &out, std::uint16_t address, std::uint8_t type, std::span<const std::uint8_t> data);
 
 }  // namespace isa51

@@ -129,22 +129,68 @@ inline constexpr std::array<std::string_view, kMnemonicCount + 1> kMnemonicNames
 constexpr std::string_view mnemonicName(Mnemonic m) { return kMnemonicNames[static_cast<std::size_t>(m)]; }
 
 // Case-insensitive; nothing for an unknown word (and nothing for "???").
+namespace detail {
+
+// A name of up to eight letters upper-cased into one number, first letter
+// highest; 0 for a longer name.
+constexpr std::uint64_t packedName(std::string_view word)
+{
+    if (word.size() > 8)
+        return 0;
+    std::uint64_t key = 0;
+    for (char c : word) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        key = (key << 8) | static_cast<unsigned char>(c);
+    }
+    return key;
+}
+
+struct NameIndex {
+    std::array<std::uint64_t, kMnemonicCount> keys{};
+    std::array<std::uint8_t, kMnemonicCount> mnemonics{};
+};
+
+// The mnemonics' packed names in order, for a binary search.
+constexpr NameIndex buildNameIndex()
+{
+    NameIndex index;
+    for (int i = 0; i < kMnemonicCount; ++i) {
+        int at = i;
+        const std::uint64_t key = packedName(kMnemonicNames[static_cast<std::size_t>(i)]);
+        while (at > 0 && index.keys[static_cast<std::size_t>(at - 1)] > key) {
+            index.keys[static_cast<std::size_t>(at)] = index.keys[static_cast<std::size_t>(at - 1)];
+            index.mnemonics[static_cast<std::size_t>(at)] = index.mnemonics[static_cast<std::size_t>(at - 1)];
+            --at;
+        }
+        index.keys[static_cast<std::size_t>(at)] = key;
+        index.mnemonics[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(i);
+    }
+    return index;
+}
+
+inline constexpr NameIndex kNameIndex = buildNameIndex();
+
+}  // namespace detail
+
+// Assemblers look up every word that may be a mnemonic: a binary search
+// over the packed names.
 constexpr std::optional<Mnemonic> mnemonicFromName(std::string_view word)
 {
-    for (int i = 0; i < kMnemonicCount; ++i) {
-        std::string_view name = kMnemonicNames[i];
-        if (name.size() != word.size())
-            continue;
-        bool same = true;
-        for (std::size_t k = 0; k < name.size() && same; ++k) {
-            char c = word[k];
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-            same = c == name[k];
-        }
-        if (same)
-            return static_cast<Mnemonic>(i);
+    if (word.size() < 2 || word.size() > 5)
+        return std::nullopt;
+    const std::uint64_t key = detail::packedName(word);
+    std::size_t low = 0;
+    std::size_t high = detail::kNameIndex.keys.size();
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        if (detail::kNameIndex.keys[middle] < key)
+            low = middle + 1;
+        else
+            high = middle;
     }
+    if (low < detail::kNameIndex.keys.size() && detail::kNameIndex.keys[low] == key)
+        return static_cast<Mnemonic>(detail::kNameIndex.mnemonics[low]);
     return std::nullopt;
 }
 
@@ -414,11 +460,15 @@ constexpr std::optional<std::uint8_t> findOpcode(Mnemonic m, std::span<const For
         const Entry &x = entry(base);
         if (x.count != forms.size())
             continue;
+        // The operand kinds first: they rule out nearly every form.
+        bool kinds = true;
         int reg = 0;
-        for (std::size_t i = 0; i < forms.size(); ++i)
+        for (std::size_t i = 0; i < forms.size() && kinds; ++i) {
+            kinds = x.operands[i] == forms[i].operand;
             if (isRegisterForm(forms[i].operand))
                 reg = forms[i].reg;
-        if (base + reg > 0xFF)
+        }
+        if (!kinds || base + reg > 0xFF)
             continue;
         const auto op = static_cast<std::uint8_t>(base + reg);
         if (formOpcode(op) != base)

@@ -79,8 +79,11 @@ std::optional<std::string_view> LineReader::next()
 {
     if (pos_ >= text_.size())
         return std::nullopt;
-    std::size_t end = text_.find_first_of("\r\n", pos_);
-    if (end == std::string_view::npos) {
+    // A plain scan: find_first_of would search its set once a character.
+    std::size_t end = pos_;
+    while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r')
+        ++end;
+    if (end == text_.size()) {
         std::string_view line = text_.substr(pos_);
         pos_ = text_.size();
         lastEnded_ = false;

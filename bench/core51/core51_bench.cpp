@@ -1,5 +1,9 @@
-// Million instructions per second of the core, and of s51 on the same
-// program (its processor time, without its start-up).
+// The instruction core as a program (drive-core51 running to a breakpoint)
+// against s51 on the same loop, each less its own start-up and loading (a
+// run that loads the program and stops at once), the two taken in turn:
+// how many times s51's speed the core runs. Then the core's own speed in
+// this process, for following changes to it.
+#include "bench/aims.h"
 #include "bench/loop_program.h"
 #include "bench/s51_timing.h"
 #include "core51/core51.h"
@@ -12,55 +16,52 @@
 
 namespace {
 
-using suite::bench::loopProgram;
-constexpr int kRounds = 10;
-constexpr int kEnd = suite::bench::kLoopEnd;
+using namespace suite::bench;
 
-struct CountingHost : core51::Host {};
+void Core51VsS51(benchmark::State &state)
+{
+    const S51Program s51(loopProgram(kSimulatorRounds), kLoopEnd);
+    const Command run{{DRIVE_CORE51, "--break", "10", s51.hexFile()}, "", ""};
+    const Command load{{DRIVE_CORE51, "--steps", "0", s51.hexFile()}, "", ""};
+    const auto ours = [&] {
+        const ProcessTime r = timeProcess(run);
+        const ProcessTime l = timeProcess(load);
+        return r.exitCode == 0 && l.exitCode == 0 ? r.cpu - l.cpu : -1.0;
+    };
+    for (auto _ : state) {
+        const Pairs pairs = alternate(ours, [&] { return s51.runSeconds(); });
+        std::vector<double> speed;
+        for (double ratio : pairs.ratios)
+            speed.push_back(1 / ratio);
+        if (!pairs.error.empty()) {
+            state.SkipWithError(pairs.error.c_str());
+            return;
+        }
+        reportAim(state, {"8051 core (drive-core51), speed", "s51", Bound::AtLeast, 35}, speed);
+        state.counters["MIPS"] = loopInstructions(kSimulatorRounds) / median(pairs.ours) / 1e6;
+        state.counters["s51_MIPS"] = loopInstructions(kSimulatorRounds) / median(pairs.peer) / 1e6;
+    }
+}
+BENCHMARK(Core51VsS51)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_Core51Loop(benchmark::State &state)
 {
     std::vector<std::uint8_t> code(core51::kMemorySize), xram(core51::kMemorySize);
     std::vector<std::uint32_t> counts(core51::kMemorySize);
-    const auto program = loopProgram(kRounds);
+    const auto program = loopProgram(10);
     std::copy(program.begin(), program.end(), code.begin());
-    CountingHost host;
+    core51::Host host;
     core51::Core cpu({code.data(), xram.data(), counts.data()}, host);
-    cpu.SetBreakpointBit(kEnd);
+    cpu.SetBreakpointBit(kLoopEnd);
     std::int64_t instructions = 0;
     for (auto _ : state) {
         cpu.ResetCpu();
         instructions += cpu.Run(1 << 30);
     }
-    if (cpu.state().pc != kEnd)
+    if (cpu.state().pc != kLoopEnd)
         state.SkipWithError("the loop did not end");
     state.counters["MIPS"] = benchmark::Counter(static_cast<double>(instructions) / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Core51Loop)->Unit(benchmark::kMillisecond);
-
-void BM_S51Loop(benchmark::State &state)
-{
-    const auto program = loopProgram(kRounds);
-    // Instructions of one run, counted on the core.
-    std::vector<std::uint8_t> code(core51::kMemorySize), xram(core51::kMemorySize);
-    std::copy(program.begin(), program.end(), code.begin());
-    core51::Host quiet;
-    core51::Core cpu({code.data(), xram.data(), nullptr}, quiet);
-    cpu.SetBreakpointBit(kEnd);
-    const int perRun = cpu.Run(1 << 30);
-
-    std::int64_t instructions = 0;
-    for (auto _ : state) {
-        const suite::bench::S51Timing s51 = suite::bench::timeS51Run(program, kEnd);
-        if (!s51.error.empty()) {
-            state.SkipWithError(s51.error.c_str());
-            break;
-        }
-        state.SetIterationTime(s51.seconds);
-        instructions += perRun;
-    }
-    state.counters["MIPS"] = benchmark::Counter(static_cast<double>(instructions) / 1e6, benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_S51Loop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

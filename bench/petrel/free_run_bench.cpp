@@ -1,15 +1,16 @@
-// A free run of about 50 million instructions through the simulator
-// session, Continue and then one RunSlice per idle call as the IDE's idle
-// scheduler makes them, against s51 running the same program once to the
-// same breakpoint. Reports million instructions per second of both and the
-// session's speed as a multiple of s51's.
+// A free run of the loop through the simulator session, Continue and then
+// one RunSlice per idle call as the IDE's idle scheduler makes them, in this
+// process's processor time, against s51 running the same loop to the same
+// breakpoint as a whole process less its start-up, the two taken in turn:
+// how many times s51's speed the free run reaches.
+#include "bench/aims.h"
+#include "bench/loop_program.h"
 #include "bench/s51_timing.h"
 #include "petrel/sim/simulator.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -17,23 +18,22 @@ namespace {
 
 using petrel::CSimulator;
 
-// R2 rounds of 256 x 256 passes through ADD, XRL, INC DPTR and DJNZ; then
-// SJMP $, where the run ends at a breakpoint.
+// The loop of bench/loop_program.h, a statement a line, so that the
+// session counts each statement's runs; it ends at a breakpoint on SJMP $.
 struct Statement {
     std::vector<std::uint8_t> bytes;
 };
-constexpr int kRounds = 190;  // 262 658 instructions a round
 const std::vector<Statement> kProgram = {
-    {{0x7A, kRounds}},  // MOV R2,#rounds
-    {{0x79, 0x00}},     // outer: MOV R1,#0
-    {{0x78, 0x00}},     // mid: MOV R0,#0
-    {{0x28}},           // inner: ADD A,R0
-    {{0x64, 0x55}},     // XRL A,#55H
-    {{0xA3}},           // INC DPTR
-    {{0xD8, 0xFA}},     // DJNZ R0,inner
-    {{0xD9, 0xF6}},     // DJNZ R1,mid
-    {{0xDA, 0xF2}},     // DJNZ R2,outer
-    {{0x80, 0xFE}},     // done: SJMP done
+    {{0x7A, suite::bench::kSimulatorRounds}},  // MOV R2,#rounds
+    {{0x79, 0x00}},                            // outer: MOV R1,#0
+    {{0x78, 0x00}},                            // mid: MOV R0,#0
+    {{0x28}},                                  // inner: ADD A,R0
+    {{0x64, 0x55}},                            // XRL A,#55H
+    {{0xA3}},                                  // INC DPTR
+    {{0xD8, 0xFA}},                            // DJNZ R0,inner
+    {{0xD9, 0xF6}},                            // DJNZ R1,mid
+    {{0xDA, 0xF2}},                            // DJNZ R2,outer
+    {{0x80, 0xFE}},                            // done: SJMP done
 };
 constexpr int kDoneLine = 9;
 constexpr int kDone = 0x10;
@@ -69,30 +69,20 @@ std::uint64_t executed(const CSimulator &sim)
     return total;
 }
 
-// Processor time, as s51 measures its own run: a loaded machine slows
-// neither side's figure.
-double cpuSeconds()
+void FreeRunVsS51(benchmark::State &state)
 {
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-void BM_FreeRunBesideS51(benchmark::State &state)
-{
-    const suite::bench::S51Timing s51 = suite::bench::timeS51Run(image(), kDone);
-    if (!s51.error.empty() || s51.seconds <= 0) {
-        state.SkipWithError(s51.error.empty() ? "s51 took no time" : s51.error.c_str());
+    using namespace suite::bench;
+    const S51Program s51(image(), kDone);
+    if (image() != loopProgram(kSimulatorRounds)) {
+        state.SkipWithError("the statements are not the benchmarks' loop");
         return;
     }
     auto sim = std::make_unique<CSimulator>();
     load(*sim);
     sim->ToggleBreakpoint(kPath, kDoneLine);
-    std::uint64_t instructions = 0;
-    double seconds = 0;
-    for (auto _ : state) {
+    const auto run = [&] {
         load(*sim);
-        const double begin = cpuSeconds();
+        const double begin = processCpuClock();
         sim->Start();
         sim->Continue();
         while (sim->IsRunning()) {
@@ -100,20 +90,24 @@ void BM_FreeRunBesideS51(benchmark::State &state)
             if (sim->HasMessages())
                 benchmark::DoNotOptimize(sim->TakeMessages());
         }
-        const double run = cpuSeconds() - begin;
-        state.SetIterationTime(run);
-        seconds += run;
-        if (sim->Cpu().state().pc != kDone)
-            state.SkipWithError("the run did not end at its breakpoint");
-        instructions += executed(*sim);
+        const double seconds = processCpuClock() - begin;
+        return sim->Cpu().state().pc == kDone ? seconds : -1.0;
+    };
+    for (auto _ : state) {
+        const Pairs pairs = alternate(run, [&] { return s51.runSeconds(); });
+        if (!pairs.error.empty()) {
+            state.SkipWithError(pairs.error.c_str());
+            return;
+        }
+        std::vector<double> speed;
+        for (double ratio : pairs.ratios)
+            speed.push_back(1 / ratio);
+        reportAim(state, {"stand-alone IDE free run (petrel), speed", "s51", Bound::AtLeast, 30}, speed);
+        state.counters["instructions"] = static_cast<double>(executed(*sim));
+        state.counters["MIPS"] = static_cast<double>(executed(*sim)) / median(pairs.ours) / 1e6;
+        state.counters["s51_MIPS"] = static_cast<double>(executed(*sim)) / median(pairs.peer) / 1e6;
     }
-    const double mips = static_cast<double>(instructions) / seconds / 1e6;
-    const double s51Mips = static_cast<double>(executed(*sim)) / s51.seconds / 1e6;
-    state.counters["instructions"] = static_cast<double>(executed(*sim));
-    state.counters["MIPS"] = mips;
-    state.counters["s51_MIPS"] = s51Mips;
-    state.counters["times_s51"] = mips / s51Mips;
 }
-BENCHMARK(BM_FreeRunBesideS51)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(FreeRunVsS51)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

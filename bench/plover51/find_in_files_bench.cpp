@@ -1,9 +1,11 @@
-// Find in Files over a generated 50 MB tree of sources against one run of
-// `grep -rnF` with the same fixed pattern, each once per iteration. grep
-// writes its lines to a file (with its output on /dev/null it stops at the
-// first match), and both must report the same number of lines. The counter
-// "vs_grep" is our search's time divided by grep's; the aim is at most 2.
+// Find in Files over generated trees of sources of 5, 50 and 200 MB, as
+// the dialog runs it (from the start of the job's worker to the last text it
+// hands on, in this process's processor time), against `grep -rn` with the
+// same pattern as a whole process, the two taken in turn. grep writes its
+// lines to a file (with its output on /dev/null it stops at the first
+// match), and both must report the same number of lines.
 
+#include "bench/aims.h"
 #include "plover51/output/find_in_files.h"
 
 #include "platform/files.h"
@@ -12,21 +14,22 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
-constexpr int kFolders = 20;
-constexpr int kFilesPerFolder = 25;
-constexpr std::size_t kBytesPerFile = 100 * 1024;  // 20 * 25 * 100 KB = 50 MB
+using namespace suite::bench;
+
+constexpr std::size_t kBytesPerFile = 100 * 1024;
 constexpr char kPattern[] = "timer_reload_value";
 
+// folders x files of 100 KB each.
 struct Tree {
-    Tree()
+    Tree(int folders, int filesPerFolder)
     {
-        for (int d = 0; d < kFolders; ++d) {
-            for (int f = 0; f < kFilesPerFolder; ++f) {
+        for (int d = 0; d < folders; ++d) {
+            for (int f = 0; f < filesPerFolder; ++f) {
                 std::string text;
                 for (int i = 0; text.size() < kBytesPerFile; ++i) {
                     if (i % 997 == 0)
@@ -46,47 +49,77 @@ struct Tree {
     std::string grepOutput;
 };
 
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+// One search through the dialog's job: its processor time, and its hits.
+class Search {
+public:
+    explicit Search(const std::string &folder)
+        : job_({nullptr, [this](std::uint64_t, std::string text) { append(std::move(text)); }})
+    {
+        options_.keyword = kPattern;
+        options_.patterns = "*.*";
+        options_.folder = folder;
+    }
+
+    double run()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            finished_ = false;
+            texts_ = 0;
+        }
+        const double start = processCpuClock();
+        if (!job_.StartFindInFiles(options_))
+            return -1;
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return finished_; });
+        const double seconds = processCpuClock() - start;
+        lock.unlock();
+        job_.StopFindInFiles();
+        return seconds;
+    }
+    int hits() const { return job_.hitCount(); }
+
+private:
+    void append(std::string text)
+    {
+        benchmark::DoNotOptimize(text.data());
+        // The summary is the last text of a search.
+        const bool last = text.rfind("Found", 0) == 0 || text.rfind("Cannot", 0) == 0;
+        const std::lock_guard lock(mutex_);
+        ++texts_;
+        if (last) {
+            finished_ = true;
+            done_.notify_all();
+        }
+    }
+
+    plover51::FindInFilesOptions options_;
+    plover51::FindInFilesJob job_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    int texts_ = 0;
+};
 
 void FindInFilesVsGrep(benchmark::State &state)
 {
-    static const Tree tree;
-    plover51::FindInFilesOptions options;
-    options.keyword = kPattern;
-    options.patterns = "*.*";
-    options.folder = tree.folder;
-    const std::atomic<bool> stop{false};
-    const std::string grep =
-        std::string("grep -rnF ") + kPattern + " '" + tree.folder + "' > '" + tree.grepOutput + "'";
-    int hits = 0;
-    double ours = 0;
-    double theirs = 0;
+    const int megabytes = static_cast<int>(state.range(0));
+    const int folders = megabytes <= 5 ? 5 : megabytes <= 50 ? 20 : 40;
+    const Tree tree(folders, megabytes * 1024 * 1024 / static_cast<int>(kBytesPerFile) / folders);
+    Search search(tree.folder);
+    const Command grep{{"/bin/grep", "-rn", kPattern, tree.folder}, "", tree.grepOutput};
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const plover51::FindInFilesOutcome outcome =
-            plover51::RunFindInFiles(options, stop, [](std::string text) { benchmark::DoNotOptimize(text); });
-        const auto searched = std::chrono::steady_clock::now();
-        if (std::system(grep.c_str()) != 0) {
-            state.SkipWithError("grep failed");
-            break;
-        }
-        const auto grepped = std::chrono::steady_clock::now();
+        const Pairs pairs = alternate([&] { return search.run(); }, processSample(grep));
         const platform::FileRead lines = platform::readWholeFile(tree.grepOutput, platform::kMaxTextFileBytes);
-        if (!lines.ok() || std::count(lines.bytes.begin(), lines.bytes.end(), '\n') != outcome.hits) {
+        if (!lines.ok() || std::count(lines.bytes.begin(), lines.bytes.end(), '\n') != search.hits()) {
             state.SkipWithError("grep and the search report different lines");
-            break;
+            return;
         }
-        hits = outcome.hits;
-        ours += seconds(searched - start);
-        theirs += seconds(grepped - searched);
-        state.SetIterationTime(seconds(searched - start));
+        reportAim(state, {"Find in Files, " + std::to_string(megabytes) + " MB tree", "grep -rn", Bound::AtMost, 1.5},
+                  pairs);
+        state.counters["lines"] = search.hits();
     }
-    state.counters["lines"] = hits;
-    state.counters["vs_grep"] = theirs > 0 ? ours / theirs : 0;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFolders * kFilesPerFolder *
-                            static_cast<int64_t>(kBytesPerFile));
 }
+BENCHMARK(FindInFilesVsGrep)->Arg(5)->Arg(50)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK(FindInFilesVsGrep)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

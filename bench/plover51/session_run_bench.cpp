@@ -1,9 +1,11 @@
-// A free run of about 50 million instructions inside a debug session on the
-// simulated chip: Run to Breakpoint, the stop report handled by the
-// session, against s51 running the same program once to the same
-// breakpoint. While the chip runs, the UI thread keeps handling its
-// messages and reading memory as the debug windows do; the longest such
-// answer is reported beside the speed.
+// A free run of the loop inside a debug session on the simulated chip (Run
+// to Breakpoint, the stop report handled by the session) in this process's
+// processor time, against s51 running the same loop to the same breakpoint
+// as a whole process less its start-up, the two taken in turn: how many
+// times s51's speed the debug run reaches. While the chip runs, the UI
+// thread keeps handling its messages and reading memory as the debug
+// windows do; the longest such answer is reported beside the speed.
+#include "bench/aims.h"
 #include "bench/loop_program.h"
 #include "bench/s51_timing.h"
 #include "interfaces/vireo8031/vireo8031.h"
@@ -17,44 +19,27 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <thread>
 #include <vector>
 
 namespace {
 
 using namespace plover51;
+using namespace suite::bench;
 
-constexpr int kRounds = 190;
-const std::vector<std::uint8_t> kCode = suite::bench::loopProgram(kRounds);
-constexpr int kDone = suite::bench::kLoopEnd;
-const double kInstructions = suite::bench::loopInstructions(kRounds);
+constexpr int kDone = kLoopEnd;
 constexpr platform::WindowHandle kFrame = 0x51;
 constexpr unsigned kStopped = 1313;
 
-double cpuSeconds()
+void SessionRunVsS51(benchmark::State &state)
 {
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-void BM_SessionRunBesideS51(benchmark::State &state)
-{
-    const suite::bench::S51Timing s51 = suite::bench::timeS51Run(kCode, kDone);
-    if (!s51.error.empty() || s51.seconds <= 0) {
-        state.SkipWithError(s51.error.empty() ? "s51 took no time" : s51.error.c_str());
-        return;
-    }
-    const suite_test::ScratchDir scratch;
-    scratch.write("loop.hex", suite::s51::intelHexText(kCode));
-
+    const S51Program s51(loopProgram(kSimulatorRounds), kDone);
     platform::RecordingRouter router;
     router.setHandler([](const platform::Message &) { return std::intptr_t{0}; });
     VIREO8031_Create();
     VIREO8031_RegisterNotify(kFrame, kStopped, 1314);
     VIREO8031_Init();
-    if (VIREO8031_ReadHexFile(scratch.file("loop.hex").c_str()) != VIREO8031_HEX_LOADED) {
+    if (VIREO8031_ReadHexFile(s51.hexFile().c_str()) != VIREO8031_HEX_LOADED) {
         state.SkipWithError("the program did not load");
         return;
     }
@@ -67,13 +52,12 @@ void BM_SessionRunBesideS51(benchmark::State &state)
     DebugSessionControl session(host, link);
     VIREO8031_AddBP(kDone);
 
-    double seconds = 0;
     double longestAnswer = 0;
-    for (auto _ : state) {
+    const auto run = [&] {
         host.stateValue = NoSession;
         router.clear();
         session.StartDebugSession();
-        const double begin = cpuSeconds();
+        const double begin = processCpuClock();
         session.Run(RunCommand::RunToBreakpoint);
         while (router.posted(kStopped).empty()) {
             const auto asked = std::chrono::steady_clock::now();
@@ -84,21 +68,27 @@ void BM_SessionRunBesideS51(benchmark::State &state)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         session.OnTargetStopped(router.posted(kStopped).front().wParam);
-        const double run = cpuSeconds() - begin;
-        state.SetIterationTime(run);
-        seconds += run;
+        const double seconds = processCpuClock() - begin;
         if ((host.sessionValue.stopPc & 0xFFFF) != kDone || host.stateValue != Paused)
-            state.SkipWithError("the run did not end at its breakpoint");
+            return -1.0;
+        return seconds;
+    };
+    for (auto _ : state) {
+        const Pairs pairs = alternate(run, [&] { return s51.runSeconds(); });
+        if (!pairs.error.empty()) {
+            state.SkipWithError(pairs.error.c_str());
+            break;
+        }
+        std::vector<double> speed;
+        for (double ratio : pairs.ratios)
+            speed.push_back(1 / ratio);
+        reportAim(state, {"main IDE debug run (vireo8031), speed", "s51", Bound::AtLeast, 30}, speed);
+        state.counters["MIPS"] = loopInstructions(kSimulatorRounds) / median(pairs.ours) / 1e6;
+        state.counters["s51_MIPS"] = loopInstructions(kSimulatorRounds) / median(pairs.peer) / 1e6;
+        state.counters["longest_answer_ms"] = longestAnswer;
     }
     VIREO8031_Destroy();
-    const double mips = kInstructions * static_cast<double>(state.iterations()) / seconds / 1e6;
-    const double s51Mips = kInstructions / s51.seconds / 1e6;
-    state.counters["instructions"] = kInstructions;
-    state.counters["MIPS"] = mips;
-    state.counters["s51_MIPS"] = s51Mips;
-    state.counters["times_s51"] = mips / s51Mips;
-    state.counters["longest_answer_ms"] = longestAnswer;
 }
-BENCHMARK(BM_SessionRunBesideS51)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(SessionRunVsS51)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,119 +1,61 @@
-// Assembling a generated 30 000-line program with the stand-alone IDE's
-// assembler, in one run (both passes, into a simulator session, with the
-// listing and hex files), side by side with as31 on the same program in
-// its own dialect. The counter "vs_as31" is our time divided by as31's
-// (below 1: faster).
+// The stand-alone IDE's assembler as a program (drive-petrel-asm: both
+// passes, the listing, hex, symbol and link files) against as31 on the same
+// generated 30 000-line program in each one's dialect, the two taken in
+// turn; the hex images must be equal. Then its cost per line at 10 000 and
+// at 300 000 lines, less the cost of an empty source.
 
-#include "petrel/asm/assembler.h"
-#include "petrel/sim/simulator.h"
-
-#include "child_process.h"
-#include "program_generator.h"
-#include "tests/support/scratch_dir.h"
+#include "bench/aims.h"
+#include "bench/toolchain/assembler_programs.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <climits>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <unistd.h>
-
 namespace {
 
-namespace fs = std::filesystem;
+using namespace suite::bench;
+using tovan51::testing::Dialect;
 
-class NoOutput final : public petrel::AssemblerOutput {
-public:
-    void Clear() override {}
-    void AddLine(std::string_view) override {}
-};
-
-struct Workspace {
-    Workspace()
-    {
-        tovan51::testing::GeneratorOptions options;
-        options.dialect = tovan51::testing::Dialect::Petrel;
-        options.statements = 20000;
-        options.commentEvery = 2;  // 30 000 lines with the comments
-        options.gaps = false;      // all of it fits the 64 KB code space
-        const tovan51::testing::GeneratedProgram program = tovan51::testing::generateProgram(51, options);
-        scratch.write("prog.a51", program.ours);
-        scratch.write("prog_as31.asm", program.as31);
-    }
-    suite_test::ScratchDir scratch;
-    const fs::path &folder = scratch.path();
-    std::unique_ptr<petrel::CSimulator> session = std::make_unique<petrel::CSimulator>();
-    NoOutput output;
-    petrel::CAssembler assembler{*session, output};
-};
-
-Workspace &workspace()
+Command petrel(const AssemblerWorkspace &w, const std::string &source)
 {
-    static Workspace instance;
-    return instance;
+    return {{DRIVE_PETREL_ASM, source}, w.folder(), ""};
 }
 
-double ourSeconds()
+void PetrelAsmVsAs31(benchmark::State &state)
 {
-    Workspace &w = workspace();
-    const auto start = std::chrono::steady_clock::now();
-    w.assembler.Start((w.folder / "prog.a51").string(), petrel::OutputSwitches{});
-    while (w.assembler.Step(INT_MAX)) {}
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    return w.assembler.GetErrorCount() == 0 ? took.count() : -1;
-}
-
-double as31Seconds()
-{
-    const auto start = std::chrono::steady_clock::now();
-    const auto run =
-        tovan51::testing::runChild({SUITE_TOOL_AS31, "-Fhex", "prog_as31.asm"}, workspace().folder.string());
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    return run.exitCode == 0 ? took.count() : -1;
-}
-
-// Times one assembler per iteration; a failed run ends the benchmark.
-void timeRuns(benchmark::State &state, double (*assemble)(), const char *failure)
-{
+    const AssemblerWorkspace w;
+    w.write("prog.a51", "prog_as31.asm", tovan51Program(20000, Dialect::Petrel));
     for (auto _ : state) {
-        const double seconds = assemble();
-        if (seconds < 0) {
-            state.SkipWithError(failure);
+        const Pairs pairs = alternate(processSample(petrel(w, "prog.a51")), processSample(as31(w, "prog_as31.asm")));
+        if (!w.sameHex("prog.HEX", "prog_as31.hex")) {
+            state.SkipWithError("the hex images of the two assemblers differ");
             return;
         }
-        state.SetIterationTime(seconds);
+        reportAim(state, {"stand-alone assembler (drive-petrel-asm), 30 000 lines", "as31", Bound::AtMost, 0.7}, pairs);
     }
 }
+BENCHMARK(PetrelAsmVsAs31)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_PetrelAssembler(benchmark::State &state)
+// Past 64 KB the blocks of the long program overlap: each block's ORG is
+// reported (one error a block) and the assembly goes on, writing every file.
+std::function<double()> petrelSample(const AssemblerWorkspace &w, const std::string &source)
 {
-    timeRuns(state, ourSeconds, "the program did not assemble");
-    state.counters["lines"] = 30006;
+    return [command = petrel(w, source)] {
+        const ProcessTime t = timeProcess(command);
+        return t.exitCode == 0 || t.exitCode == 1 ? t.cpu : -1.0;
+    };
 }
-BENCHMARK(BM_PetrelAssembler)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_As31(benchmark::State &state) { timeRuns(state, as31Seconds, "as31 did not assemble the program"); }
-BENCHMARK(BM_As31)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void BM_PetrelAssemblerVsAs31(benchmark::State &state)
+void PetrelAsmPerLine(benchmark::State &state)
 {
-    double ours = 0;
-    double theirs = 0;
+    const AssemblerWorkspace w;
+    w.writeText("empty.a51", "\tend\n");
+    w.write("small.a51", "", tovan51Program(6667, Dialect::Petrel));
+    w.write("large.a51", "", tovan51Program(200000, Dialect::Petrel));
     for (auto _ : state) {
-        const double a = ourSeconds();
-        const double b = as31Seconds();
-        if (a < 0 || b < 0) {
-            state.SkipWithError("an assembler failed");
-            return;
-        }
-        ours += a;
-        theirs += b;
-        state.SetIterationTime(a);
+        const LineCosts costs = lineCosts(petrelSample(w, "empty.a51"), processSample(petrel(w, "small.a51")),
+                                          w.lines("small.a51"), petrelSample(w, "large.a51"), w.lines("large.a51"));
+        reportLinearity(state, "stand-alone assembler (drive-petrel-asm)", costs);
     }
-    state.counters["vs_as31"] = theirs > 0 ? ours / theirs : 0;
 }
-BENCHMARK(BM_PetrelAssemblerVsAs31)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(PetrelAsmPerLine)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -167,8 +167,8 @@ public:
         for (int i = 0; i < kEquCount; ++i) {
             equValues_[i] = pick(0, 255);
             Statement s;
-            s.ours = "k" + std::to_string(i) + "\tequ\t" + std::to_string(equValues_[i]);
-            s.as31 = "\t.equ\tk" + std::to_string(i) + ", " + std::to_string(equValues_[i]);
+            s.ours = options_.prefix + "k" + std::to_string(i) + "\tequ\t" + std::to_string(equValues_[i]);
+            s.as31 = "\t.equ\t" + options_.prefix + "k" + std::to_string(i) + ", " + std::to_string(equValues_[i]);
             statements.push_back(s);
         }
         std::uint32_t address = options_.gaps ? static_cast<std::uint32_t>(pick(0, 0x900)) : 0;
@@ -179,7 +179,7 @@ public:
                 statements.push_back(org(address));
             }
             Statement s = pick(0, 9) == 0 ? data() : instruction(program.formsUsed);
-            s.label = "L" + std::to_string(labelCount_++);
+            s.label = options_.prefix + "L" + std::to_string(labelCount_++);
             s.address = address;
             address += static_cast<std::uint32_t>(s.length);
             statements.push_back(s);
@@ -252,7 +252,7 @@ private:
         switch (pick(0, 9)) {
         case 0: {
             int k = pick(0, kEquCount - 1);
-            return "k" + std::to_string(k);
+            return options_.prefix + "k" + std::to_string(k);
         }
         case 1: {
             int a = pick(0, 100);

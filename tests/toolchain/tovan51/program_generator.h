@@ -20,6 +20,7 @@ struct GeneratorOptions {
     int commentEvery = 0;      // a comment line after every n statements (0: none)
     bool gaps = true;          // an org at the start and forward orgs between statements
     int rejectedBranches = 0;  // branches aimed out of their range
+    std::string prefix;        // before every name, so that programs can be joined
 };
 
 struct GeneratedProgram {

@@ -38,10 +38,23 @@ TEST(DriveCore51, TracesAndDumpsAProgram)
     EXPECT_NE(out.find("\nSFR F0: "), std::string::npos);
 }
 
+TEST(DriveCore51, RunsToABreakpoint)
+{
+    const suite_test::ScratchDir dir;
+    // MOV R2,#3; loop: DJNZ R2,loop; SJMP $ (at 0004H)
+    const std::string hex = dir.write("program.hex", ":060000007A03DAFE80FE27\n:00000001FF\n");
+    EXPECT_EQ(run("--break 4 " + hex), "PC=0004 after 4 steps\n");
+    EXPECT_EQ(run("--break 4 --trace " + hex).substr(0, 8), "PC=0002 ");
+    EXPECT_NE(run("--break 4 --trace " + hex).find("\nPC=0004 after 4 steps\n"), std::string::npos);
+    // A step limit ends a run that never reaches its breakpoint.
+    EXPECT_EQ(run("--steps 50 --break 5 " + hex), "PC=0004 after 50 steps\n");
+}
+
 TEST(DriveCore51, RefusesBadArgumentsAndFiles)
 {
     EXPECT_NE(run("").find("usage: drive-core51"), std::string::npos);
     EXPECT_NE(run("--steps x file.hex").find("usage: drive-core51"), std::string::npos);
+    EXPECT_NE(run("--break 10000 file.hex").find("usage: drive-core51"), std::string::npos);
     EXPECT_NE(run("/nonexistent/file.hex").find("cannot open /nonexistent/file.hex"), std::string::npos);
 }
 

@@ -111,7 +111,7 @@ private:
 
     void record(std::uint32_t offset, std::uint8_t type, const std::uint8_t *bytes, std::size_t count)
     {
-        out_ += isa51::hexRecord(static_cast<std::uint16_t>(offset), type, std::span(bytes, count));
+        isa51::appendHexRecord(out_, static_cast<std::uint16_t>(offset), type, std::span(bytes, count));
         out_ += '\n';
     }
 

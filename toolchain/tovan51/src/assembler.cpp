@@ -86,6 +86,9 @@ int Assembler::errorCount() const
 void Assembler::firstPass()
 {
     messenger_.send("pass 1\r\n");
+    // A record a line at most: grown by doubling, the records would be
+    // copied and their memory touched twice over.
+    records_.reserve(sources_.linesRead());
     SourceLine line;
     while (!stop_ && sources_.next(line)) {
         ++linesRead_;

@@ -15,6 +15,6 @@ std::string_view errorBitText(int bit)
     return bit >= 0 && bit < kErrorBitCount ? texts[static_cast<std::size_t>(bit)] : std::string_view{};
 }
 
-int errorCount(std::uint16_t bits) { return std::popcount(bits); }
+int errorCount(std::uint16_t bits) { return bits == 0 ? 0 : std::popcount(bits); }
 
 }  // namespace tovan51

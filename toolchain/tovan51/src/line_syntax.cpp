@@ -12,9 +12,12 @@ std::string_view stripComment(std::string_view line)
     return trim(line);
 }
 
-std::string_view leadingToken(std::string_view text, std::string_view delimiters)
+std::string_view leadingToken(std::string_view text, const CharSet &delimiters)
 {
-    return text.substr(0, text.find_first_of(delimiters));
+    std::size_t end = 0;
+    while (end < text.size() && !delimiters.in[static_cast<unsigned char>(text[end])])
+        ++end;
+    return text.substr(0, end);
 }
 
 SplitOperands splitOperands(std::string_view text)

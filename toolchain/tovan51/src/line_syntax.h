@@ -3,6 +3,7 @@
 
 #include "encoder.h"
 
+#include <array>
 #include <string_view>
 
 namespace tovan51 {
@@ -10,11 +11,21 @@ namespace tovan51 {
 // The line cut at its first ';' with blanks, tabs and line ends trimmed.
 std::string_view stripComment(std::string_view line);
 
-// The leading token of text, up to the first of the delimiters (or the end).
-std::string_view leadingToken(std::string_view text, std::string_view delimiters);
+// A set of characters, looked up by a table.
+struct CharSet {
+    constexpr explicit CharSet(std::string_view chars)
+    {
+        for (char c : chars)
+            in[static_cast<unsigned char>(c)] = true;
+    }
+    std::array<bool, 256> in{};
+};
 
-inline constexpr std::string_view kFirstTokenEnds = " \t,:;";
-inline constexpr std::string_view kNextTokenEnds = " \t,;";
+// The leading token of text, up to the first of the delimiters (or the end).
+std::string_view leadingToken(std::string_view text, const CharSet &delimiters);
+
+inline constexpr CharSet kFirstTokenEnds{" \t,:;"};
+inline constexpr CharSet kNextTokenEnds{" \t,;"};
 
 struct SplitOperands {
     Operands operands;

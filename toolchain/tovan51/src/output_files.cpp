@@ -39,7 +39,7 @@ public:
     {
         if (count_ == 0)
             return;
-        out_ += isa51::hexRecord(start_, isa51::HexData, std::span(pending_, count_));
+        isa51::appendHexRecord(out_, start_, isa51::HexData, std::span(pending_, count_));
         out_.push_back('\n');
         start_ = next_;
         count_ = 0;
@@ -106,20 +106,40 @@ std::optional<toolchain::ErrorList> parseErrorFile(std::string_view text)
 std::string formatMapFile(const AssembledProgram &program)
 {
     std::string out;
+    out.reserve(program.records.size() * 13);
     const std::string *named = nullptr;
-    char line[32];
+    std::uint32_t namedFile = 0;
     for (const LineRecord &record : program.records) {
         if (!record.isInstruction())
             continue;
-        const std::string &path = program.filePaths[record.file];
-        if (named == nullptr || *named != path) {
-            out += '#';
-            out += path;
-            out += '\n';
-            named = &path;
+        if (named == nullptr || record.file != namedFile) {
+            const std::string &path = program.filePaths[record.file];
+            namedFile = record.file;
+            if (named == nullptr || *named != path) {
+                out += '#';
+                out += path;
+                out += '\n';
+                named = &path;
+            }
         }
-        std::snprintf(line, sizeof line, "%04X  %06u\n", record.address, static_cast<unsigned>(record.line));
-        out += line;
+        // "%04X  %06u\n", written out: the map has a line an instruction.
+        static constexpr char digits[] = "0123456789ABCDEF";
+        char line[24];
+        char *p = line;
+        for (int shift = 12; shift >= 0; shift -= 4)
+            *p++ = digits[(record.address >> shift) & 0xF];
+        *p++ = ' ';
+        *p++ = ' ';
+        char number[10];
+        int n = 0;
+        for (std::uint32_t value = record.line; value != 0 || n == 0; value /= 10)
+            number[n++] = static_cast<char>('0' + value % 10);
+        for (int pad = n; pad < 6; ++pad)
+            *p++ = '0';
+        while (n > 0)
+            *p++ = number[--n];
+        *p++ = '\n';
+        out.append(line, static_cast<std::size_t>(p - line));
     }
     return out;
 }
@@ -129,6 +149,7 @@ std::string formatHexFile(const AssembledProgram &program)
     std::string out;
     if (program.records.empty())
         return out;
+    out.reserve(program.records.size() * 6 + 64);
     HexRecords hex(out);
     for (const LineRecord &record : program.records) {
         if (record.isInstruction())

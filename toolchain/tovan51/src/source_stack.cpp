@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <new>
 #include <sys/stat.h>
 
@@ -35,6 +36,14 @@ PushResult SourceStack::push(const std::string &path)
     frames_.push_back(Frame{static_cast<std::uint32_t>(paths_.size() - 1), platform::LineReader(*texts_.back()), 0,
                             static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)});
     return PushResult::Opened;
+}
+
+std::size_t SourceStack::linesRead() const
+{
+    std::size_t lines = 0;
+    for (const std::unique_ptr<std::string> &text : texts_)
+        lines += static_cast<std::size_t>(std::count(text->begin(), text->end(), '\n')) + 1;
+    return lines;
 }
 
 bool SourceStack::next(SourceLine &line)

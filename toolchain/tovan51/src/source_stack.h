@@ -40,6 +40,8 @@ public:
 
     // The path of every file read, by index.
     const std::vector<std::string> &paths() const { return paths_; }
+    // Lines of the files read so far, to size what the lines fill.
+    std::size_t linesRead() const;
 
 private:
     struct Frame {

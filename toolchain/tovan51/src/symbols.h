@@ -3,10 +3,13 @@
 // lower case, so symbols are not case-sensitive; one name is either a label
 // or an EQU name, never both.
 
+#include "platform/name_index.h"
+
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace tovan51 {
 
@@ -34,15 +37,30 @@ public:
     std::uint64_t generation() const { return generation_; }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    // The folded names one after the other; each entry knows where its own is.
+    struct Name {
+        std::uint32_t at = 0;
+        std::uint32_t length = 0;
     };
-    bool exists(const std::string &folded) const;
+    struct Label {
+        Name name;
+        std::uint32_t address = 0;
+    };
+    struct Equ {
+        Name name;
+        EquName value;
+    };
+    std::string_view nameText(Name name) const { return std::string_view(names_).substr(name.at, name.length); }
+    Name store(std::string_view folded);
+    long findLabel(std::string_view folded, std::uint64_t hash) const;
+    long findEqu(std::string_view folded, std::uint64_t hash) const;
     const std::string &fold(std::string_view name) const;
 
-    std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> labels_;
-    std::unordered_map<std::string, EquName, Hash, std::equal_to<>> equs_;
+    std::string names_;
+    std::vector<Label> labels_;
+    platform::NameIndex labelIndex_;
+    std::deque<Equ> equs_;  // an EQU name's state is held by address while it is evaluated
+    platform::NameIndex equIndex_;
     std::uint64_t generation_ = 1;
     mutable std::string folded_;
 };
