@@ -202,6 +202,9 @@ void ZSourceDoc::ApplyEditorSettings(const QString &path)
     const std::string keywordFile = ResolveKeywordFile(settings_.keywords, InstallDirectory(),
                                                        QCoreApplication::applicationDirPath().toStdString());
     keywords_ = KeywordTable::load(keywordFile, settings_.keyword, settings_.caseSensitive != 0);
+    if (!keywords_.problem().empty())
+        platform::postMessage(MainFrameHandle(), WM_SHOW_STATUS_TEXT, 0, 0,
+                              std::make_shared<platform::TextPayload>(keywords_.problem()));
     buffer_->setTabWidth(settings_.tabSize);
     buffer_->setIndentationsUseTabs(settings_.keepTabs != 0);
     buffer_->setAutoIndent(settings_.autoIndent != 0);

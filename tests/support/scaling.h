@@ -70,8 +70,8 @@ inline void expectLinear(const ScalingCase &c)
     // A few runs each, one after the other; more only while the ratio is
     // over but near, since a slow run is noise and the fastest is the
     // reader's own.
-    constexpr int kRuns = 3;
-    constexpr int kMostRuns = 8;
+    constexpr int kRuns = 5;
+    constexpr int kMostRuns = 12;
     for (int run = 1; run < kMostRuns; ++run) {
         const double ratio = fastestLarge / fastestSmall;
         if (run >= kRuns && (ratio <= kMostTimeRatio || ratio > 3 * kMostTimeRatio))

@@ -1,10 +1,12 @@
 // The source document: settings by kind, its messages to the frame, saving,
 // and changes made on disk by other programs.
 
+#include "platform/files.h"
 #include "plover51/editor/editor_profile.h"
 #include "plover51/editor/source_frame.h"
 #include "plover51/shell/doc_templates.h"
 #include "plover51/shell/frame_commands.h"
+#include "plover51/shell/ide_frame.h"
 #include "plover51/shell/private_messages.h"
 
 #include "editor_fixture.h"
@@ -72,6 +74,27 @@ TEST_F(EditorTest, SettingsSectionByKindAndByTemplate)
     ZSourceDoc *text = newOf(TextTemplateId);
     EXPECT_EQ(text->section(), EditorSection::Default);
     EXPECT_EQ(text->title(), QStringLiteral("TextFile1"));
+}
+
+TEST_F(EditorTest, AKeywordFileLargerThanOneCanBeIsRefusedAndTheStatusBarSaysWhich)
+{
+    ASSERT_TRUE(start());
+    const std::string keywords = install("assembly.kwd");
+    std::string text = "[Keywords]\r\nMOV=Mnemonic\r\n[Colors]\r\n";
+    while (text.size() <= platform::kMaxSmallFileBytes)
+        text += "Unused=1,2,3\r\n";
+    suite_test::ScratchDir::writeFile(keywords, text);
+
+    ZSourceDoc *document = open(file("main.asm", "        MOV A,#1\r\n"));
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(document->keywords().loaded());
+    const QString expected = QStringLiteral("The keyword file %1 is too large to read: %2 bytes, at most %3. "
+                                            "Syntax colouring is off.")
+                                 .arg(QString::fromStdString(keywords))
+                                 .arg(text.size())
+                                 .arg(platform::kMaxSmallFileBytes);
+    EXPECT_TRUE(guitest::processEventsUntil([&] { return frame().pane(MessagePaneId)->text() == expected; }))
+        << frame().pane(MessagePaneId)->text().toStdString();
 }
 
 TEST_F(EditorTest, OpeningTypingAndSavingTellTheFrame)

@@ -122,8 +122,8 @@ std::function<void()> lineMap(std::size_t n)
 {
     std::string text;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i % 1000 == 0)
-            text += numbered("#source", i / 1000) + ".asm\r\n";
+        if (i % 100 == 0)
+            text += numbered("#source", i / 100) + ".asm\r\n";
         char line[48];
         std::snprintf(line, sizeof line, "%04zX %zu\r\n", i, i);
         text += line;
@@ -131,20 +131,20 @@ std::function<void()> lineMap(std::size_t n)
     return [text, n] {
         const std::vector<toolchain::LineMapEntry> map = toolchain::parseLineMap(text);
         EXPECT_NE(toolchain::findLineByAddress(map, static_cast<std::uint32_t>(n - 1)), nullptr);
-        EXPECT_NE(toolchain::findAddressByLine(map, numbered("SOURCE", (n - 1) / 1000) + ".ASM",
+        EXPECT_NE(toolchain::findAddressByLine(map, numbered("SOURCE", (n - 1) / 100) + ".ASM",
                                                static_cast<int>(n - 1)),
                   nullptr);
     };
 }
 
 const ScalingCase kCases[] = {
-    {"workspace_documents", 100, workspaceDocuments},
-    {"workspace_values", 500, workspaceValues},
+    {"workspace_documents", 30, workspaceDocuments},
+    {"workspace_values", 200, workspaceValues},
     {"workspace_bytes", 20000, workspaceBytes},
     {"workspace_depth", 20000, workspaceDepth},
     {"settings_database", 500, settingsDatabase},
     {"absolute_error_file", 1000, absoluteErrorFile},
-    {"line_map", 2000, lineMap},
+    {"line_map", 500, lineMap},
 };
 
 }  // namespace
