@@ -18,6 +18,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <string>
 
 class QsciScintilla;
 
@@ -70,8 +71,12 @@ public:
     void RecordDiskTime();
     void RefreshTitles();
 
+    // Always read-only while its long lines are shown cut.
     bool isReadOnly() const;
     void setReadOnly(bool readOnly);
+    // The file has lines too long to show whole: the buffer shows them cut
+    // (long_lines.h) and a save writes the file as it was read.
+    bool ShowsCutLines() const { return fileBytes_.has_value(); }
 
     // Line marks; lines count from 1. A line the buffer lacks has none.
     int LineFlags(int line) const;
@@ -90,6 +95,7 @@ private:
     EditorSettings settings_;
     KeywordTable keywords_;
     std::optional<timespec> diskTime_;
+    std::optional<std::string> fileBytes_;
     bool watchingClose_ = false;
     bool ready_ = false;  // new, or opened from its file
 };

@@ -1,6 +1,8 @@
-// The editor's readers stay linear in their input: keyword files, and the
-// colouring of long lines, many lines and long comments.
+// The editor's readers stay linear in their input: keyword files, the
+// search for lines too long to show, and the colouring of long lines, many
+// lines and long comments.
 #include "plover51/editor/keyword_table.h"
+#include "plover51/editor/long_lines.h"
 #include "plover51/editor/syntax_colouring.h"
 
 #include "tests/support/scaling.h"
@@ -72,7 +74,18 @@ std::function<void()> comments(std::size_t n)
     return colourLines(text, EditorSection::C);
 }
 
+// A file of n bytes in short lines and long ones, as the editor looks for
+// lines too long to show.
+std::function<void()> cutLongLines(std::size_t n)
+{
+    std::string text;
+    for (std::size_t i = 0; text.size() < n; ++i)
+        text += std::string(i % 500 == 499 ? 5000 : 9, 'x') + (i % 2 == 0 ? "\n" : "\r\n");
+    return [text] { EXPECT_TRUE(CutLongLines(text).has_value()); };
+}
+
 const ScalingCase kCases[] = {
+    {"cut_long_lines", 200000, cutLongLines},
     {"keyword_file", 150, keywordFile},
     {"colour_long_line", 20000, longLine},
     {"colour_lines", 1000, manyLines},

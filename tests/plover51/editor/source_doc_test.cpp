@@ -3,6 +3,7 @@
 
 #include "platform/files.h"
 #include "plover51/editor/editor_profile.h"
+#include "plover51/editor/long_lines.h"
 #include "plover51/editor/source_frame.h"
 #include "plover51/shell/doc_templates.h"
 #include "plover51/shell/frame_commands.h"
@@ -167,6 +168,39 @@ TEST_F(EditorTest, SaveReplacesTheFileWholeAndAFailedSaveLosesNothing)
     // No half-written file is left behind.
     for (const auto &entry : std::filesystem::directory_iterator(scratch.path()))
         EXPECT_EQ(entry.path().filename().string().find(".asm."), std::string::npos) << entry.path();
+}
+
+TEST_F(EditorTest, AFileWithLinesTooLongToShowOpensReadOnlyWithThemCutAndSavesUnchanged)
+{
+    ASSERT_TRUE(start());
+    const std::string longLine = "        DB  " + std::string(3 * MaxShownLineLength, '1');
+    const std::string bytes = "start:  NOP\r\n" + longLine + "\r\n        END\r\n";
+    const QString path = file("wrong.asm", bytes);
+    ZSourceDoc *document = open(path);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_EQ(boxTexts()[0], "\"" + path.toStdString() + "\" has a line of " + std::to_string(longLine.size()) +
+                                 " characters, longer than the editor shows.\r\nIt is open read-only, with each line "
+                                 "cut after 4000 characters. Saving it writes the file unchanged.");
+    ZSourceView *view = viewOf(document);
+    EXPECT_EQ(view->lines(), 4);
+    EXPECT_EQ(view->text(1), QString::fromStdString(longLine.substr(0, MaxShownLineLength) + "\r\n"));
+    EXPECT_EQ(view->text(2), QStringLiteral("        END\r\n"));
+
+    // Nothing typed reaches it, and it stays read-only.
+    EXPECT_TRUE(view->isReadOnly());
+    QTest::keyClicks(view, "x");
+    document->setReadOnly(false);
+    EXPECT_TRUE(document->isReadOnly());
+    EXPECT_FALSE(document->isModified());
+
+    // A save, and a save under another name, write the file as it was.
+    ASSERT_TRUE(document->DoSave(path));
+    EXPECT_EQ(suite_test::fileBytes(path.toStdString()), bytes);
+    const QString copy = QString::fromStdString(scratch / "copy.asm");
+    ASSERT_TRUE(document->DoSave(copy, false));
+    EXPECT_EQ(suite_test::fileBytes(copy.toStdString()), bytes);
+    EXPECT_EQ(boxTexts().size(), 1u);
 }
 
 TEST_F(EditorTest, AnUntitledDocumentProposesItsTitleWithTheTemplatesExtension)
