@@ -83,10 +83,11 @@ FileHandle openForReading(const std::string &path, FileError *error)
 
 namespace {
 
-FileRead failedRead(FileError error)
+FileRead failedRead(FileError error, std::uint64_t size = 0)
 {
     FileRead read;
     read.error = error;
+    read.size = size;
     return read;
 }
 
@@ -119,7 +120,7 @@ FileRead readRegularFile(const std::string &path, std::size_t maxBytes, bool who
         return failedRead(FileError::ReadFailed);
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (whole && size > maxBytes)
-        return failedRead(FileError::TooLarge);
+        return failedRead(FileError::TooLarge, size);
     FileRead read;
     try {
         // A whole read looks one byte past the bound, to see a file that
@@ -134,7 +135,7 @@ FileRead readRegularFile(const std::string &path, std::size_t maxBytes, bool who
         return failedRead(FileError::OutOfMemory);
     }
     if (whole && read.bytes.size() > maxBytes)
-        return failedRead(FileError::TooLarge);
+        return failedRead(FileError::TooLarge, std::max<std::uint64_t>(size, read.bytes.size()));
     read.size = std::max<std::uint64_t>(size, read.bytes.size());
     return read;
 }
@@ -145,6 +146,11 @@ FileRead readWholeFile(const std::string &path, std::size_t maxBytes) { return r
 
 FileRead readFileHead(const std::string &path, std::size_t maxBytes) { return readRegularFile(path, maxBytes, false); }
 
+std::string tooLargeText(std::string_view kind, const std::string &path, std::uint64_t size, std::size_t maxBytes)
+{
+    return "The " + std::string(kind) + " " + path + " is too large to read: " + std::to_string(size) +
+        " bytes, at most " + std::to_string(maxBytes) + ".";
+}
 
 namespace {
 

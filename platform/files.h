@@ -57,7 +57,8 @@ PLATFORM_API FileHandle openForReading(const std::string &path, FileError *error
 
 struct FileRead {
     std::string bytes;
-    // The file's size; above bytes.size() only for a head.
+    // The file's size; above bytes.size() only for a head, or a file refused
+    // as too large.
     std::uint64_t size = 0;
     FileError error = FileError::None;
     bool ok() const { return error == FileError::None; }
@@ -74,6 +75,16 @@ PLATFORM_API FileRead readFileHead(const std::string &path, std::size_t maxBytes
 // The largest text file the suite reads whole (a source, an include, a map,
 // an error file): far past any 8051 program, and still a bound.
 inline constexpr std::size_t kMaxTextFileBytes = std::size_t{256} << 20;
+
+// The largest file of a kind that is small by nature (a workspace, a
+// keyword, SFR or watch file): hundreds of times what one holds, and small
+// enough that a wrong or hostile file is refused before it costs memory.
+inline constexpr std::size_t kMaxSmallFileBytes = std::size_t{1} << 20;
+
+// The user's message for a file refused as larger than its kind can be:
+// "The <kind> <path> is too large to read: <size> bytes, at most <bound>."
+PLATFORM_API std::string tooLargeText(std::string_view kind, const std::string &path, std::uint64_t size,
+                                      std::size_t maxBytes);
 
 // Whether a save waits until the new file is on the disk before it takes
 // the old one's place. Files a build makes again need not wait.

@@ -2,9 +2,7 @@
 
 #include "platform/textfile.h"
 
-#include <algorithm>
 #include <cctype>
-#include <unordered_set>
 
 namespace platform {
 
@@ -18,13 +16,6 @@ std::string_view trim(std::string_view text)
     while (!text.empty() && blank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-bool sameName(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 std::string lower(std::string_view text)
@@ -42,12 +33,18 @@ std::string_view unquote(std::string_view value)
     return value;
 }
 
+// The index key of an entry: its section's number, then its folded name.
+std::string entryKey(std::size_t section, std::string_view key) { return std::to_string(section) + '=' + lower(key); }
+
 }  // namespace
 
 ProfileFile ProfileFile::parse(std::string_view text)
 {
     ProfileFile file;
-    Section *current = nullptr;
+    // The section being read: nothing before the first, and nothing under a
+    // repeated name, whose entries no lookup reaches.
+    constexpr std::size_t None = static_cast<std::size_t>(-1);
+    std::size_t current = None;
     LineReader lines(text);
     while (const std::optional<std::string_view> raw = lines.next()) {
         const std::string_view line = trim(*raw);
@@ -57,29 +54,33 @@ ProfileFile ProfileFile::parse(std::string_view text)
             const std::size_t close = line.find(']');
             const std::string_view name =
                 trim(line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1));
-            file.sections_.push_back(Section{std::string(name), {}});
-            current = &file.sections_.back();
+            current = None;
+            if (file.bySection_.try_emplace(lower(name), file.sections_.size()).second) {
+                current = file.sections_.size();
+                file.sections_.push_back(Section{file.entries_.size(), 0});
+            }
             continue;
         }
-        if (current == nullptr)
+        if (current == None)
             continue;
         const std::size_t equals = line.find('=');
         const std::string_view key = trim(line.substr(0, equals));
         if (key.empty())
             continue;
+        if (!file.byEntry_.try_emplace(entryKey(current, key), file.entries_.size()).second)
+            continue;
         const std::string_view value =
             equals == std::string_view::npos ? std::string_view() : unquote(trim(line.substr(equals + 1)));
-        current->entries.push_back(Entry{std::string(key), std::string(value)});
+        file.entries_.push_back(Entry{std::string(key), std::string(value)});
+        ++file.sections_[current].count;
     }
     return file;
 }
 
 const ProfileFile::Section *ProfileFile::find(std::string_view section) const
 {
-    for (const Section &s : sections_)
-        if (sameName(s.name, section))
-            return &s;
-    return nullptr;
+    const auto found = bySection_.find(lower(section));
+    return found == bySection_.end() ? nullptr : &sections_[found->second];
 }
 
 bool ProfileFile::hasSection(std::string_view section) const { return find(section) != nullptr; }
@@ -87,13 +88,11 @@ bool ProfileFile::hasSection(std::string_view section) const { return find(secti
 std::vector<std::pair<std::string, std::string>> ProfileFile::entries(std::string_view section) const
 {
     std::vector<std::pair<std::string, std::string>> found;
-    const Section *s = find(section);
-    if (s == nullptr)
-        return found;
-    std::unordered_set<std::string> seen;
-    for (const Entry &e : s->entries)
-        if (seen.insert(lower(e.key)).second)
-            found.emplace_back(e.key, e.value);
+    if (const Section *s = find(section)) {
+        found.reserve(s->count);
+        for (std::size_t i = s->first; i < s->first + s->count; ++i)
+            found.emplace_back(entries_[i].key, entries_[i].value);
+    }
     return found;
 }
 
@@ -107,11 +106,13 @@ std::vector<std::string> ProfileFile::keys(std::string_view section) const
 
 std::optional<std::string> ProfileFile::value(std::string_view section, std::string_view key) const
 {
-    if (const Section *s = find(section))
-        for (const Entry &e : s->entries)
-            if (sameName(e.key, key))
-                return e.value;
-    return std::nullopt;
+    const auto s = bySection_.find(lower(section));
+    if (s == bySection_.end())
+        return std::nullopt;
+    const auto found = byEntry_.find(entryKey(s->second, key));
+    if (found == byEntry_.end())
+        return std::nullopt;
+    return entries_[found->second].value;
 }
 
 void ProfileFileWriter::section(std::string_view name, const std::vector<std::pair<std::string, std::string>> &entries)

@@ -6,13 +6,15 @@
 // them, a value in matching quotes loses them, a line starting with ";" is
 // a comment, and a line without "=" is an entry with an empty value. Any
 // line end is accepted. Reading never fails: what is not understood is
-// skipped.
+// skipped. Sections and entries are indexed as they are read, so a lookup
+// costs the same in a file of ten sections as in one of ten thousand.
 
 #include "platform/export.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,13 +37,21 @@ private:
         std::string key;
         std::string value;
     };
+    // A section's entries are entries_[first, first + count): each name
+    // once, the first kept. A repeated section adds nothing, as the first
+    // of that name is the one read.
     struct Section {
-        std::string name;
-        std::vector<Entry> entries;
+        std::size_t first = 0;
+        std::size_t count = 0;
     };
     const Section *find(std::string_view section) const;
 
     std::vector<Section> sections_;
+    std::vector<Entry> entries_;
+    // Folded (lower-case) section names, and section number with folded
+    // entry name, to the index in sections_ and entries_.
+    std::unordered_map<std::string, std::size_t> bySection_;
+    std::unordered_map<std::string, std::size_t> byEntry_;
 };
 
 // Writes a profile file that ProfileFile reads back as written: CR LF line

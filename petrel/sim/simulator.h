@@ -225,7 +225,8 @@ public:
     // The Add Watch dialog's guess at what an address text names.
     WatchAddressKind ParseWatchAddress(std::string_view text);
     // WATCH.DAT in the folder: a missing file leaves the list empty; a file
-    // that cannot be written is skipped.
+    // that cannot be written is skipped. A file larger than a watch list can
+    // be is refused with a message, left empty, and not saved over.
     void LoadWatchFile(const std::string &folder);
     void SaveWatchFile(const std::string &folder) const;
 
@@ -297,6 +298,7 @@ private:
 
     OperandEvaluator *evaluator_ = nullptr;
     std::vector<WatchItem> watches_;
+    std::string refusedWatchFile_;  // the path of a WATCH.DAT refused as too large
 
     CoreHost host_{*this};
     core51::Core core_;

@@ -6,13 +6,15 @@
 
 #include <strings.h>
 
+#include <cctype>
+#include <unordered_map>
+
 namespace plover51 {
 
 namespace {
 
 // Longer lines are not of this format.
 constexpr std::size_t MaxLineLength = 511;
-constexpr std::size_t MaxFileBytes = 4 * 1024 * 1024;
 constexpr int LastSfrBitNumber = 15;
 constexpr std::uint16_t LastSfrAddress = 0xFF;
 constexpr std::uint16_t FirstSfrBit = 0x80;
@@ -54,20 +56,25 @@ std::vector<std::string_view> words(std::string_view line)
     return found;
 }
 
-const SfrDefinition *findRegister(const std::vector<SfrDefinition> &entries, std::string_view name)
+std::string folded(std::string_view name)
 {
-    for (const SfrDefinition &e : entries)
-        if (e.bitNumber < 0 && sameName(name, e.name))
-            return &e;
-    return nullptr;
+    std::string text(name);
+    for (char &c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
+// The registers defined so far, by folded name: the first of a name is the
+// one a bit refers to.
+using RegisterIndex = std::unordered_map<std::string, std::size_t>;
+
 std::optional<SfrDefinition> bitEntry(std::string_view name, std::string_view value,
-                                      const std::vector<SfrDefinition> &entries)
+                                      const std::vector<SfrDefinition> &entries, const RegisterIndex &registers)
 {
     std::string_view number = value;
     if (const std::size_t dot = value.find('.'); dot != std::string_view::npos) {
-        const SfrDefinition *reg = findRegister(entries, value.substr(0, dot));
+        const auto found = registers.find(folded(value.substr(0, dot)));
+        const SfrDefinition *reg = found == registers.end() ? nullptr : &entries[found->second];
         const std::optional<std::uint32_t> bit = digits(value.substr(dot + 1), 10);
         if (reg != nullptr && bit && *bit <= LastSfrBitNumber)
             return SfrDefinition{std::string(name), reg->name, reg->address, static_cast<int>(*bit), 0, reg->space};
@@ -114,6 +121,7 @@ BitLocation LocateBit(std::uint16_t bitAddress)
 std::vector<SfrDefinition> ParseSfrDefinitions(std::string_view text)
 {
     std::vector<SfrDefinition> entries;
+    RegisterIndex registers;
     platform::LineReader lines(text);
     while (std::optional<std::string_view> line = lines.next()) {
         if (line->size() > MaxLineLength)
@@ -123,10 +131,12 @@ std::vector<SfrDefinition> ParseSfrDefinitions(std::string_view text)
             continue;
         if (sameName(w[1], "data")) {
             const std::optional<std::uint32_t> address = ParseSfrNumber(w[2]);
-            if (address && *address <= LastSfrAddress)
+            if (address && *address <= LastSfrAddress) {
+                registers.try_emplace(folded(w[0]), entries.size());
                 entries.push_back({std::string(w[0]), {}, static_cast<std::uint16_t>(*address), -1, 0, SfrSpace});
+            }
         } else if (sameName(w[1], "bit")) {
-            if (std::optional<SfrDefinition> bit = bitEntry(w[0], w[2], entries))
+            if (std::optional<SfrDefinition> bit = bitEntry(w[0], w[2], entries, registers))
                 entries.push_back(std::move(*bit));
         }
     }
@@ -141,10 +151,12 @@ std::string SfrDefinitionPath(const std::string &includeDirectory, int processor
     return path + "sfr" + std::to_string(processor) + ".inc";
 }
 
-WatchList LoadSfrDefinitionFile(const std::string &path, MemoryPages *pages)
+WatchList LoadSfrDefinitionFile(const std::string &path, MemoryPages *pages, std::string *problem)
 {
     WatchList list;
-    const platform::FileRead file = platform::readWholeFile(path, MaxFileBytes);
+    const platform::FileRead file = platform::readWholeFile(path, platform::kMaxSmallFileBytes);
+    if (file.error == platform::FileError::TooLarge && problem != nullptr)
+        *problem = platform::tooLargeText("SFR definition file", path, file.size, platform::kMaxSmallFileBytes);
     if (!file.ok())
         return list;
     for (SfrDefinition &d : ParseSfrDefinitions(file.bytes))

@@ -52,7 +52,8 @@ std::vector<SfrDefinition> ParseSfrDefinitions(std::string_view text);
 std::string SfrDefinitionPath(const std::string &includeDirectory, int processor);
 
 // The file's entries as watched values of one byte; an unreadable file
-// gives none.
-WatchList LoadSfrDefinitionFile(const std::string &path, MemoryPages *pages);
+// gives none. A file larger than an SFR definition file can be gives none
+// too, and problem (when given) says so, for the user.
+WatchList LoadSfrDefinitionFile(const std::string &path, MemoryPages *pages, std::string *problem = nullptr);
 
 }  // namespace plover51

@@ -6,6 +6,7 @@
 #include "plover51/debug/watch_tree.h"
 #include "plover51/shell/accessors.h"
 #include "plover51/shell/ide_frame.h"
+#include "plover51/shell/message_boxes.h"
 #include "plover51/shell/plover_app.h"
 #include "plover51/shell/private_messages.h"
 
@@ -52,8 +53,13 @@ void ZSfrManager::loadSfrList()
 {
     while (!IsSfrListEmpty())
         DeleteFirstSfr();
-    for (std::unique_ptr<MEMVAL> &sfr : LoadSfrDefinitionFile(sfrFile_, pages_))
+    std::string problem;
+    for (std::unique_ptr<MEMVAL> &sfr : LoadSfrDefinitionFile(sfrFile_, pages_, &problem))
         AddSfr(std::move(sfr));
+    // A missing or unreadable file leaves the list empty without a word; a
+    // file far too large for its kind is worth telling.
+    if (!problem.empty())
+        FormatMessageBox(MB_ICONWARNING, "%s The SFR list stays empty.", problem.c_str());
 }
 
 void ZSfrManager::SetSfrFile(const std::string &path)

@@ -8,13 +8,6 @@
 
 namespace plover51 {
 
-namespace {
-
-// Keyword files are small; this bounds a damaged or wrong one.
-constexpr std::size_t MaxKeywordFileBytes = std::size_t{4} << 20;
-
-}  // namespace
-
 std::uint32_t KeywordTable::foldedHash(std::string_view word, char *key) const
 {
     std::uint32_t hash = 2166136261u;
@@ -98,10 +91,13 @@ KeywordTable KeywordTable::parse(std::string_view text, std::string_view title, 
 
 KeywordTable KeywordTable::load(const std::string &path, Rgb keywordColour, bool caseSensitive)
 {
-    const platform::FileRead file = platform::readWholeFile(path, MaxKeywordFileBytes);
+    const platform::FileRead file = platform::readWholeFile(path, platform::kMaxSmallFileBytes);
     if (!file.ok()) {
         KeywordTable table;
         table.colours_.push_back(keywordColour);
+        if (file.error == platform::FileError::TooLarge)
+            table.problem_ = platform::tooLargeText("keyword file", path, file.size, platform::kMaxSmallFileBytes) +
+                " Syntax colouring is off.";
         return table;
     }
     return parse(file.bytes, std::filesystem::path(path).stem().string(), keywordColour, caseSensitive);

@@ -42,8 +42,12 @@ public:
     // loaded.
     static KeywordTable parse(std::string_view text, std::string_view title, Rgb keywordColour, bool caseSensitive);
     // From the file; one that cannot be read gives a table that is not
-    // loaded.
+    // loaded. A file larger than a keyword file can be is refused, and
+    // problem() says so.
     static KeywordTable load(const std::string &path, Rgb keywordColour, bool caseSensitive);
+    // Why the file was refused, for the user; empty when it was read or
+    // simply is not there.
+    const std::string &problem() const { return problem_; }
 
 private:
     std::size_t colourIndex(Rgb colour);
@@ -62,6 +66,7 @@ private:
 
     bool loaded_ = false;
     bool caseSensitive_ = false;
+    std::string problem_;
     std::vector<Rgb> colours_;
     std::vector<Entry> entries_;
     std::vector<std::uint16_t> slots_;

@@ -4,6 +4,7 @@
 #include "platform/qt/document_manager.h"
 #include "plover51/editor/editor_access.h"
 #include "plover51/editor/editor_profile.h"
+#include "plover51/editor/long_lines.h"
 #include "plover51/editor/save_name.h"
 #include "plover51/editor/source_frame.h"
 #include "plover51/shell/message_boxes.h"
@@ -104,16 +105,31 @@ bool ZSourceDoc::newDocument()
 
 bool ZSourceDoc::loadBuffer(const QString &path)
 {
-    const platform::FileRead file = platform::readWholeFile(path.toStdString(), MaxSourceBytes);
+    platform::FileRead file = platform::readWholeFile(path.toStdString(), MaxSourceBytes);
     if (!file.ok()) {
         FormatMessageBox(MB_ICONERROR, "Unable to open \"%s\"", path.toStdString().c_str());
         return false;
     }
-    const QByteArray bytes(file.bytes.data(), static_cast<qsizetype>(file.bytes.size()));
+    std::optional<CutLines> cut = CutLongLines(file.bytes);
+    const std::string &shown = cut ? cut->text : file.bytes;
+    const QByteArray bytes = QByteArray::fromRawData(shown.data(), static_cast<qsizetype>(shown.size()));
+    buffer_->setReadOnly(false);
     buffer_->setEolMode(eolModeOf(bytes));
     buffer_->SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, 0, buffer_->SendScintilla(QsciScintilla::SCI_GETLENGTH));
     buffer_->SendScintilla(QsciScintilla::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()),
                            bytes.constData());
+    fileBytes_.reset();
+    if (cut) {
+        // The text shown is not the file's: it may not be edited, and a
+        // save writes what was read.
+        fileBytes_ = std::move(file.bytes);
+        buffer_->setReadOnly(true);
+        FormatMessageBox(MB_ICONWARNING,
+                         "\"%s\" has a line of %zu characters, longer than the editor shows.\r\n"
+                         "It is open read-only, with each line cut after %zu characters. "
+                         "Saving it writes the file unchanged.",
+                         path.toStdString().c_str(), cut->longest, MaxShownLineLength);
+    }
     return true;
 }
 
@@ -137,10 +153,11 @@ bool ZSourceDoc::openDocument(const QString &path)
 
 bool ZSourceDoc::saveDocument(const QString &path)
 {
-    const QByteArray bytes = text();
-    if (platform::saveFile(path.toStdString(),
-                           std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) !=
-        platform::FileError::None) {
+    const QByteArray shown = fileBytes_ ? QByteArray() : text();
+    const std::string_view bytes = fileBytes_
+        ? std::string_view(*fileBytes_)
+        : std::string_view(shown.constData(), static_cast<std::size_t>(shown.size()));
+    if (platform::saveFile(path.toStdString(), bytes) != platform::FileError::None) {
         // The old file stays, and so does the modified state.
         FormatSystemErrorBox(MB_ICONERROR, 0, "Unable to save \"%s\"", path.toStdString().c_str());
         return false;
@@ -208,6 +225,9 @@ void ZSourceDoc::ApplyEditorSettings(const QString &path)
     const std::string keywordFile = ResolveKeywordFile(settings_.keywords, InstallDirectory(),
                                                        QCoreApplication::applicationDirPath().toStdString());
     keywords_ = KeywordTable::load(keywordFile, settings_.keyword, settings_.caseSensitive != 0);
+    if (!keywords_.problem().empty())
+        platform::postMessage(MainFrameHandle(), WM_SHOW_STATUS_TEXT, 0, 0,
+                              std::make_shared<platform::TextPayload>(keywords_.problem()));
     buffer_->setTabWidth(settings_.tabSize);
     buffer_->setIndentationsUseTabs(settings_.keepTabs != 0);
     buffer_->setAutoIndent(settings_.autoIndent != 0);
@@ -283,7 +303,7 @@ void ZSourceDoc::RefreshTitles()
 
 bool ZSourceDoc::isReadOnly() const { return buffer_->isReadOnly(); }
 
-void ZSourceDoc::setReadOnly(bool readOnly) { buffer_->setReadOnly(readOnly); }
+void ZSourceDoc::setReadOnly(bool readOnly) { buffer_->setReadOnly(readOnly || fileBytes_.has_value()); }
 
 int ZSourceDoc::LineFlags(int line) const
 {

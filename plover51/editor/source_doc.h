@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 class QsciScintilla;
 
@@ -71,8 +72,12 @@ public:
     void RecordDiskTime();
     void RefreshTitles();
 
+    // Always read-only while its long lines are shown cut.
     bool isReadOnly() const;
     void setReadOnly(bool readOnly);
+    // The file has lines too long to show whole: the buffer shows them cut
+    // (long_lines.h) and a save writes the file as it was read.
+    bool ShowsCutLines() const { return fileBytes_.has_value(); }
 
     // The IDE's mode as the buffer knows it: 1 while the IDE debugs, 0 in
     // BUILD mode.
@@ -117,6 +122,7 @@ private:
     EditorSettings settings_;
     KeywordTable keywords_;
     std::optional<timespec> diskTime_;
+    std::optional<std::string> fileBytes_;
     bool watchingClose_ = false;
     int debugMode_ = 0;
     bool ready_ = false;  // new, or opened from its file

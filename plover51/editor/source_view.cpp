@@ -253,6 +253,7 @@ void ZSourceView::contextMenuEvent(QContextMenuEvent *event)
     readOnly->setObjectName(QString::number(cmd::ReadOnly));
     readOnly->setCheckable(true);
     readOnly->setChecked(isReadOnly());
+    readOnly->setEnabled(!document_ || !document_->ShowsCutLines());
     QAction *close = menu->addAction(QStringLiteral("Close Window and File"), this, [] {
         if (CPLOVERApp *app = ThePloverApp(); app != nullptr && app->mainFrame() != nullptr)
             app->mainFrame()->commands().execute(cmd::FileClose);

@@ -174,10 +174,12 @@ void ZWorkspaceManager::SetStorage(Storage storage)
     current_.reset();
 }
 
-std::optional<WorkspaceNode> ZWorkspaceManager::read(const std::string &name) const
+std::optional<WorkspaceNode> ZWorkspaceManager::read(const std::string &name, std::string &problem) const
 {
     if (storage_ == Storage::File) {
-        const platform::FileRead file = platform::readWholeFile(name, platform::kMaxTextFileBytes);
+        const platform::FileRead file = platform::readWholeFile(name, platform::kMaxSmallFileBytes);
+        if (file.error == platform::FileError::TooLarge)
+            problem = platform::tooLargeText("workspace file", name, file.size, platform::kMaxSmallFileBytes);
         return file.ok() ? ReadWorkspaceProfile(file.bytes) : std::nullopt;
     }
     auto profile = OpenProfile();
@@ -214,10 +216,13 @@ bool ZWorkspaceManager::write(const std::string &name, const WorkspaceNode &root
 
 bool ZWorkspaceManager::LoadWorkspace(const std::string &name, bool quiet)
 {
-    const std::optional<WorkspaceNode> root = read(name);
+    std::string problem;
+    const std::optional<WorkspaceNode> root = read(name, problem);
     if (!root) {
-        if (!quiet)
+        if (!quiet && problem.empty())
             FormatMessageBox(MB_ICONEXCLAMATION, "Invalid workspace. Operation has been cancelled.");
+        else if (!quiet)
+            FormatMessageBox(MB_ICONEXCLAMATION, "%s Operation has been cancelled.", problem.c_str());
         RemoveRecentWorkspace(toQt(name));
         return false;
     }

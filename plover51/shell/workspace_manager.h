@@ -61,7 +61,9 @@ private:
     void fillRecentMenu(QMenu &menu);
     void addRecent(const QString &name);
     void saveRecent() const;
-    std::optional<WorkspaceNode> read(const std::string &name) const;
+    // Nothing when the workspace is missing or invalid; problem then tells
+    // the user why, where there is more to say than that.
+    std::optional<WorkspaceNode> read(const std::string &name, std::string &problem) const;
     bool write(const std::string &name, const WorkspaceNode &root) const;
     void restoreFrames(const WorkspaceNode &frames);
     void restoreLayout(const WorkspaceNode &layout);

@@ -19,42 +19,47 @@ bool sameName(std::string_view a, std::string_view b)
            });
 }
 
+std::string folded(std::string_view name)
+{
+    std::string text(name);
+    for (char &c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 constexpr char ChildKey[] = "ptn_Child";
 
 }  // namespace
 
 std::optional<std::string> WorkspaceNode::value(std::string_view name) const
 {
-    for (const auto &[key, text] : values_)
-        if (sameName(key, name))
-            return text;
-    return std::nullopt;
+    const auto found = valueIndex_.find(folded(name));
+    if (found == valueIndex_.end())
+        return std::nullopt;
+    return values_[found->second].second;
 }
 
 void WorkspaceNode::setValue(std::string_view name, std::string text)
 {
-    for (auto &[key, old] : values_)
-        if (sameName(key, name)) {
-            old = std::move(text);
-            return;
-        }
-    values_.emplace_back(std::string(name), std::move(text));
+    const auto [at, added] = valueIndex_.try_emplace(folded(name), values_.size());
+    if (added)
+        values_.emplace_back(std::string(name), std::move(text));
+    else
+        values_[at->second].second = std::move(text);
 }
 
 WorkspaceNode &WorkspaceNode::child(std::string_view name)
 {
-    for (WorkspaceNode &c : children_)
-        if (sameName(c.name(), name))
-            return c;
-    return children_.emplace_back(std::string(name));
+    const auto [at, added] = childIndex_.try_emplace(folded(name), children_.size());
+    if (added)
+        children_.emplace_back(std::string(name));
+    return children_[at->second];
 }
 
 const WorkspaceNode *WorkspaceNode::findChild(std::string_view name) const
 {
-    for (const WorkspaceNode &c : children_)
-        if (sameName(c.name(), name))
-            return &c;
-    return nullptr;
+    const auto found = childIndex_.find(folded(name));
+    return found == childIndex_.end() ? nullptr : &children_[found->second];
 }
 
 void WorkspaceNode::setInt(std::string_view name, long long value) { setValue(name, std::to_string(value)); }
@@ -168,10 +173,7 @@ std::optional<WorkspaceNode> ReadWorkspaceProfile(std::string_view text)
     std::set<std::string> sectionsRead;
     std::function<void(WorkspaceNode &, const std::string &)> read = [&](WorkspaceNode &node,
                                                                          const std::string &section) {
-        std::string folded = section;
-        for (char &c : folded)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (!sectionsRead.insert(folded).second)
+        if (!sectionsRead.insert(folded(section)).second)
             return;
         std::vector<std::string> children;
         for (auto &[key, value] : file.entries(section)) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,10 @@ private:
     std::string name_;
     std::vector<std::pair<std::string, std::string>> values_;
     std::vector<WorkspaceNode> children_;
+    // Folded names to their place in values_ and children_: a node read
+    // from a file may have thousands of either.
+    std::unordered_map<std::string, std::size_t> valueIndex_;
+    std::unordered_map<std::string, std::size_t> childIndex_;
 };
 
 std::string EncodeWorkspaceBytes(std::string_view bytes);

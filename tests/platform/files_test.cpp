@@ -63,6 +63,7 @@ TEST(ReadWholeFile, GivesEveryByteUpToTheBound)
     const FileRead over = readWholeFile(path, content.size() - 1);
     EXPECT_EQ(over.error, FileError::TooLarge);
     EXPECT_TRUE(over.bytes.empty());
+    EXPECT_EQ(over.size, content.size());
 
     const FileRead empty = readWholeFile(dir.write("empty", ""), 0);
     EXPECT_TRUE(empty.ok());

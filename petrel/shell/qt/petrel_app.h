@@ -134,11 +134,14 @@ public:
     std::string GetDefaultWorkspacePath() const;
     std::string GetDataDirectory() const;
     void OpenLastWorkspace();
+    // A file larger than a workspace can be is refused with a message and
+    // is no longer the workspace path, so that nothing is saved over it.
     void LoadWorkspace(const std::string &path);
     // False when the file could not be written (the user was told).
     bool SaveWorkspace(const std::string &path);
     // Saves and closes what is open, then loads the workspace; false when
-    // the user kept a modified document open.
+    // the user kept a modified document open, or when the file is larger
+    // than a workspace can be (the user was told; nothing changed).
     bool OpenWorkspace(const std::string &path);
     void SetProjectPath(const std::string &path);
     // Find in Files: the dialog, its text preset, then the search.

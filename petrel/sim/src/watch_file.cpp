@@ -1,15 +1,13 @@
 // WATCH.DAT and the coverage report.
 #include "petrel/sim/simulator.h"
 #include "platform/files.h"
+#include "platform/prompter.h"
 
 #include <algorithm>
 
 namespace petrel {
 
 namespace {
-
-// Far more than any list a user keeps; a larger file is read no further.
-constexpr std::size_t kWatchFileLimit = 4 << 20;
 
 std::string watchFilePath(const std::string &folder) { return folder + "/" + kWatchFileName; }
 
@@ -18,14 +16,26 @@ std::string watchFilePath(const std::string &folder) { return folder + "/" + kWa
 void CSimulator::LoadWatchFile(const std::string &folder)
 {
     watches_.clear();
-    const platform::FileRead file = platform::readFileHead(watchFilePath(folder), kWatchFileLimit);
-    if (file.ok())
+    refusedWatchFile_.clear();
+    const std::string path = watchFilePath(folder);
+    const platform::FileRead file = platform::readWholeFile(path, platform::kMaxSmallFileBytes);
+    if (file.ok()) {
         watches_ = ParseWatchFile(file.bytes);
+    } else if (file.error == platform::FileError::TooLarge) {
+        // Not what this program writes: kept as it is for a look.
+        refusedWatchFile_ = path;
+        platform::showMessageBox("Petrel",
+                                 platform::tooLargeText("watch file", path, file.size, platform::kMaxSmallFileBytes) +
+                                     " The watch list starts empty and is not saved over it.",
+                                 platform::IconKind::Warning);
+    }
     InvalidateWatchAddresses();
 }
 
 void CSimulator::SaveWatchFile(const std::string &folder) const
 {
+    if (watchFilePath(folder) == refusedWatchFile_)
+        return;
     std::string text;
     for (const WatchItem &item : watches_)
         text += FormatWatchFileLine(item);

@@ -2,6 +2,9 @@
 #include "program.h"
 #include "tests/support/scratch_dir.h"
 
+#include "platform/files.h"
+#include "platform/prompter.h"
+
 namespace petrel::testing {
 namespace {
 
@@ -148,6 +151,32 @@ TEST_F(PetrelWatchFile, AMissingOrUnreadableFileLeavesTheListEmpty)
     sim.LoadWatchFile(folder.path());
     EXPECT_EQ(sim.GetWatchCount(), 0);
     sim.SaveWatchFile(folder / "no-such-folder");  // skipped without a word
+}
+
+TEST_F(PetrelWatchFile, AFileFarLargerThanAWatchListIsRefusedAndNotSavedOver)
+{
+    suite_test::ScratchDir folder;
+    std::string huge;
+    while (huge.size() <= platform::kMaxSmallFileBytes)
+        huge += "0, 0, 0, 0, 0, 1, 2, 3, 0, 0, 0, A\r\n";
+    const std::string path = folder.write("WATCH.DAT", huge);
+    platform::ScriptedPrompter prompter;
+    platform::ScopedPrompter prompts(prompter);
+    sim.LoadWatchFile(folder.path());
+    EXPECT_EQ(sim.GetWatchCount(), 0);
+    EXPECT_EQ(prompter.messageTexts(),
+              std::vector<std::string>{"The watch file " + path + " is too large to read: " +
+                                       std::to_string(huge.size()) + " bytes, at most " +
+                                       std::to_string(platform::kMaxSmallFileBytes) +
+                                       ". The watch list starts empty and is not saved over it."});
+    sim.SetWatchItem("B", WatchRegister, WatchByte, 0, "", 0, 0, 0, -1);
+    sim.SaveWatchFile(folder.path());
+    EXPECT_EQ(suite_test::fileBytes(path), huge);
+
+    // Elsewhere the list is saved as ever.
+    suite_test::ScratchDir other;
+    sim.SaveWatchFile(other.path());
+    EXPECT_NE(suite_test::fileBytes(other / "WATCH.DAT"), std::nullopt);
 }
 
 TEST_F(PetrelWatchFile, TheCoverageReportListsEveryExecutedAddress)

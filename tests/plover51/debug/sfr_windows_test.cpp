@@ -8,6 +8,7 @@
 #include "interfaces/vireo8031/vireo8031.h"
 #include "plover51/debug/debug_commands.h"
 #include "plover51/debug/debugger_parts.h"
+#include "platform/files.h"
 #include "plover51/debug/sfr_manager.h"
 #include "plover51/debug/sfr_tree.h"
 #include "plover51/debug/watch_dialog.h"
@@ -98,6 +99,20 @@ TEST_F(SfrWindowsTest, TheSfrListIsTheActiveProcessorsFile)
     app->hooks().debug.refreshDebugViews();
     EXPECT_TRUE(IsSfrListEmpty());
     EXPECT_TRUE(prompter.asked().empty());
+
+    // One far larger than an SFR file can be is refused, and that is told.
+    std::string huge;
+    while (huge.size() <= platform::kMaxSmallFileBytes)
+        huge += "ACC DATA 0E0H\r\n";
+    const std::string large = install("Include/sfr53.inc");
+    suite_test::ScratchDir::writeFile(large, huge);
+    processor = 53;
+    app->hooks().debug.refreshDebugViews();
+    EXPECT_TRUE(IsSfrListEmpty());
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_EQ(boxTexts().back(), "The SFR definition file " + large + " is too large to read: " +
+                                     std::to_string(huge.size()) + " bytes, at most " +
+                                     std::to_string(platform::kMaxSmallFileBytes) + ". The SFR list stays empty.");
 }
 
 TEST_F(SfrWindowsTest, AnSfrValueEditedInTheListReachesTheChip)

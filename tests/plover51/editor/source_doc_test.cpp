@@ -1,10 +1,13 @@
 // The source document: settings by kind, its messages to the frame, saving,
 // and changes made on disk by other programs.
 
+#include "platform/files.h"
 #include "plover51/editor/editor_profile.h"
+#include "plover51/editor/long_lines.h"
 #include "plover51/editor/source_frame.h"
 #include "plover51/shell/doc_templates.h"
 #include "plover51/shell/frame_commands.h"
+#include "plover51/shell/ide_frame.h"
 #include "plover51/shell/private_messages.h"
 
 #include "editor_fixture.h"
@@ -73,6 +76,27 @@ TEST_F(EditorTest, SettingsSectionByKindAndByTemplate)
     ZSourceDoc *text = newOf(TextTemplateId);
     EXPECT_EQ(text->section(), EditorSection::Default);
     EXPECT_EQ(text->title(), QStringLiteral("TextFile1"));
+}
+
+TEST_F(EditorTest, AKeywordFileLargerThanOneCanBeIsRefusedAndTheStatusBarSaysWhich)
+{
+    ASSERT_TRUE(start());
+    const std::string keywords = install("assembly.kwd");
+    std::string text = "[Keywords]\r\nMOV=Mnemonic\r\n[Colors]\r\n";
+    while (text.size() <= platform::kMaxSmallFileBytes)
+        text += "Unused=1,2,3\r\n";
+    suite_test::ScratchDir::writeFile(keywords, text);
+
+    ZSourceDoc *document = open(file("main.asm", "        MOV A,#1\r\n"));
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(document->keywords().loaded());
+    const QString expected = QStringLiteral("The keyword file %1 is too large to read: %2 bytes, at most %3. "
+                                            "Syntax colouring is off.")
+                                 .arg(QString::fromStdString(keywords))
+                                 .arg(text.size())
+                                 .arg(platform::kMaxSmallFileBytes);
+    EXPECT_TRUE(guitest::processEventsUntil([&] { return frame().pane(MessagePaneId)->text() == expected; }))
+        << frame().pane(MessagePaneId)->text().toStdString();
 }
 
 TEST_F(EditorTest, OpeningTypingAndSavingTellTheFrame)
@@ -168,6 +192,39 @@ TEST_F(EditorTest, ASaveOverAFileTheUserMayNotWriteIsRefusedWithTheReason)
     EXPECT_EQ(suite_test::fileBytes(path.toStdString()), "old\n");
     ASSERT_EQ(boxTexts().size(), 1u);
     EXPECT_EQ(boxTexts()[0], "Unable to save \"" + path.toStdString() + "\"\r\nPermission denied");
+}
+
+TEST_F(EditorTest, AFileWithLinesTooLongToShowOpensReadOnlyWithThemCutAndSavesUnchanged)
+{
+    ASSERT_TRUE(start());
+    const std::string longLine = "        DB  " + std::string(3 * MaxShownLineLength, '1');
+    const std::string bytes = "start:  NOP\r\n" + longLine + "\r\n        END\r\n";
+    const QString path = file("wrong.asm", bytes);
+    ZSourceDoc *document = open(path);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_EQ(boxTexts()[0], "\"" + path.toStdString() + "\" has a line of " + std::to_string(longLine.size()) +
+                                 " characters, longer than the editor shows.\r\nIt is open read-only, with each line "
+                                 "cut after 4000 characters. Saving it writes the file unchanged.");
+    ZSourceView *view = viewOf(document);
+    EXPECT_EQ(view->lines(), 4);
+    EXPECT_EQ(view->text(1), QString::fromStdString(longLine.substr(0, MaxShownLineLength) + "\r\n"));
+    EXPECT_EQ(view->text(2), QStringLiteral("        END\r\n"));
+
+    // Nothing typed reaches it, and it stays read-only.
+    EXPECT_TRUE(view->isReadOnly());
+    QTest::keyClicks(view, "x");
+    document->setReadOnly(false);
+    EXPECT_TRUE(document->isReadOnly());
+    EXPECT_FALSE(document->isModified());
+
+    // A save, and a save under another name, write the file as it was.
+    ASSERT_TRUE(document->DoSave(path));
+    EXPECT_EQ(suite_test::fileBytes(path.toStdString()), bytes);
+    const QString copy = QString::fromStdString(scratch / "copy.asm");
+    ASSERT_TRUE(document->DoSave(copy, false));
+    EXPECT_EQ(suite_test::fileBytes(copy.toStdString()), bytes);
+    EXPECT_EQ(boxTexts().size(), 1u);
 }
 
 TEST_F(EditorTest, AnUntitledDocumentProposesItsTitleWithTheTemplatesExtension)

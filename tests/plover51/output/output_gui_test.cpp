@@ -1,6 +1,7 @@
 // The Output bar, the error document, Find in Files and the workspace in
 // the main IDE started for real, offscreen.
 
+#include "platform/files.h"
 #include "plover51/editor/line_markers.h"
 #include "plover51/editor/source_doc.h"
 #include "plover51/editor/source_view.h"
@@ -263,4 +264,17 @@ TEST_F(OutputTest, ANamedWorkspaceFileRoundTripsAndABrokenOneIsRefused)
     EXPECT_FALSE(workspace->LoadWorkspace(broken, false));
     EXPECT_EQ(boxTexts().back(), "Invalid workspace. Operation has been cancelled.");
     EXPECT_EQ(app->documents().documents().size(), 1);  // nothing changed
+
+    // A file far larger than a workspace can be is refused unread, and the
+    // message names it.
+    std::string huge = saved;
+    while (huge.size() <= platform::kMaxSmallFileBytes)
+        huge += "[WorkState_v1_1.Padding]\r\nx=1\r\n";
+    const std::string large = write("n/large.wsp", huge);
+    EXPECT_FALSE(workspace->LoadWorkspace(large, false));
+    EXPECT_EQ(boxTexts().back(), "The workspace file " + large + " is too large to read: " +
+                                     std::to_string(huge.size()) + " bytes, at most " +
+                                     std::to_string(platform::kMaxSmallFileBytes) + ". Operation has been cancelled.");
+    EXPECT_EQ(app->documents().documents().size(), 1);
+    EXPECT_EQ(suite_test::fileBytes(large), huge);
 }

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <type_traits>
 
 namespace petrel {
@@ -20,10 +21,16 @@ namespace petrel {
 namespace {
 
 constexpr const char *kWorkspaceFilter = "Workspace Files (*.wsp)|*.wsp|All Files (*.*)|*.*||";
-// Far more than any workspace holds, and still a bound.
-constexpr std::size_t kMaxWorkspaceBytes = 16 << 20;
 
 std::string currentFolder() { return QDir::currentPath().toStdString(); }
+
+void tellWorkspaceTooLarge(const std::string &path, std::uint64_t size)
+{
+    platform::showMessageBox("Petrel",
+                             platform::tooLargeText("workspace file", path, size, platform::kMaxSmallFileBytes) +
+                                 " It is not opened, and no workspace is saved over it.",
+                             platform::IconKind::Warning);
+}
 
 }  // namespace
 
@@ -67,7 +74,16 @@ void CPetrelApp::OpenWorkspaceWindow(const WindowEntry &entry)
 
 void CPetrelApp::LoadWorkspace(const std::string &path)
 {
-    const platform::FileRead text = platform::readFileHead(path, kMaxWorkspaceBytes);
+    const platform::FileRead text = platform::readWholeFile(path, platform::kMaxSmallFileBytes);
+    if (text.error == platform::FileError::TooLarge) {
+        tellWorkspaceTooLarge(path, text.size);
+        if (workspacePath_ == path) {
+            workspacePath_.clear();
+            defaultWorkspace_ = true;
+            commands_.requestUpdate();
+        }
+        return;
+    }
     if (!text.ok())
         return;
     projectPath_.clear();
@@ -138,6 +154,12 @@ bool CPetrelApp::SaveAllModified()
 
 bool CPetrelApp::OpenWorkspace(const std::string &path)
 {
+    std::error_code error;
+    if (const std::uintmax_t size = std::filesystem::file_size(path, error);
+        !error && size > platform::kMaxSmallFileBytes) {
+        tellWorkspaceTooLarge(path, size);
+        return false;
+    }
     if (!workspacePath_.empty())
         SaveWorkspace(workspacePath_);
     if (!SaveAllModified())

@@ -4,6 +4,7 @@
 
 #include "petrel/shell/command_ids.h"
 #include "petrel/shell/qt/profile.h"
+#include "platform/files.h"
 
 #include <QFileDialog>
 #include <QMdiSubWindow>
@@ -134,6 +135,37 @@ TEST_F(Workspace, OpeningARecentWorkspaceSavesTheOldOneAndMovesTheNewToTheTop)
     EXPECT_EQ(Profile().GetString("Settings", "LastWorkspace").toStdString(), path("b.wsp"));
     EXPECT_NE(suite_test::fileBytes(path("a.wsp")).value_or("").find("Window=Port,Port1,,2,1,202,101"),
               std::string::npos);
+}
+
+TEST_F(Workspace, AFileFarLargerThanAWorkspaceIsRefusedAndNeverSavedOver)
+{
+    std::string huge = "Project=/a.p51\r\n";
+    while (huge.size() <= platform::kMaxSmallFileBytes)
+        huge += "Window=Port,Port1,,0,0,100,200\r\n";
+    ScratchDir::writeFile(path("huge.wsp"), huge);
+    ScratchDir::writeFile(path("a.wsp"), "Window=DRAM,DRAM1,,5,5,150,250\r\n");
+    const std::string told = "The workspace file " + path("huge.wsp") + " is too large to read: " +
+        std::to_string(huge.size()) + " bytes, at most " + std::to_string(platform::kMaxSmallFileBytes) +
+        ". It is not opened, and no workspace is saved over it.";
+
+    // Opened by the user: refused before anything closes.
+    writeProfile("Settings", "LastWorkspace", QString::fromStdString(path("a.wsp")));
+    start();
+    ASSERT_EQ(frames().size(), 1);
+    EXPECT_FALSE(app->OpenWorkspace(path("huge.wsp")));
+    EXPECT_EQ(prompter.messageTexts(), std::vector<std::string>{told});
+    EXPECT_EQ(frames().size(), 1);
+    EXPECT_EQ(app->WorkspacePath(), path("a.wsp"));
+    exit();
+
+    // The last workspace at a start: not read, and not written at the exit.
+    writeProfile("Settings", "LastWorkspace", QString::fromStdString(path("huge.wsp")));
+    start();
+    EXPECT_EQ(prompter.messageTexts().back(), told);
+    EXPECT_TRUE(frames().isEmpty());
+    EXPECT_TRUE(app->WorkspacePath().empty());
+    exit();
+    EXPECT_EQ(suite_test::fileBytes(path("huge.wsp")), huge);
 }
 
 TEST_F(Workspace, AWorkspaceThatCannotBeWrittenIsSaid)

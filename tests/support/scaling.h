@@ -1,0 +1,101 @@
+#pragma once
+// Scaling tests: a reader of outside input given ten times the input may
+// take at most fifteen times as long. A case builds its input for a size
+// outside the clock and hands back the read to time; the fastest of a few
+// runs of each size counts, so a busy machine slows a linear reader without
+// failing it, while a quadratic one (a hundred times) fails however it runs.
+//
+// A test file lists its cases in a table and adds them with
+//     SUITE_SCALING_TESTS(Workspace, kCases);
+// (once per test file; the prefix names the tests).
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstddef>
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace suite_test {
+
+struct ScalingCase {
+    // Names the test: letters, digits and "_".
+    const char *name;
+    // The smaller size, in the case's own unit (sections, symbols, bytes of
+    // a line, levels); the larger is ten times it. Small enough that the
+    // larger input and what the reader makes of it stay within the
+    // processor's caches (well under a megabyte), where a linear reader
+    // costs the same per item at both sizes.
+    std::size_t size;
+    // Builds the input of that size; the read to time.
+    std::function<std::function<void()>(std::size_t size)> prepare;
+};
+
+inline constexpr double kScalingFactor = 10.0;
+inline constexpr double kMostTimeRatio = 15.0;
+
+inline double secondsOf(const std::function<void()> &read)
+{
+    const auto start = std::chrono::steady_clock::now();
+    read();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Keeps freed memory in the process: a run that reuses it then costs what
+// the reader's work costs, not what the system takes to hand out fresh
+// pages again, which grows faster than the input on some machines.
+inline void keepFreedMemory()
+{
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        return true;
+    }();
+    (void)kept;
+}
+
+inline void expectLinear(const ScalingCase &c)
+{
+    keepFreedMemory();
+    const std::function<void()> small = c.prepare(c.size);
+    const std::function<void()> large = c.prepare(static_cast<std::size_t>(c.size * kScalingFactor));
+    double fastestSmall = secondsOf(small);
+    double fastestLarge = secondsOf(large);
+    // A few runs each, one after the other; more only while the ratio is
+    // over but near, since a slow run is noise and the fastest is the
+    // reader's own.
+    constexpr int kRuns = 5;
+    constexpr int kMostRuns = 12;
+    for (int run = 1; run < kMostRuns; ++run) {
+        const double ratio = fastestLarge / fastestSmall;
+        if (run >= kRuns && (ratio <= kMostTimeRatio || ratio > 3 * kMostTimeRatio))
+            break;
+        fastestSmall = std::min(fastestSmall, secondsOf(small));
+        fastestLarge = std::min(fastestLarge, secondsOf(large));
+    }
+    testing::Test::RecordProperty("ratio", std::to_string(fastestLarge / fastestSmall));
+    if (std::getenv("SUITE_SCALING_VERBOSE") != nullptr)
+        std::printf("%s: %.3f ms, %.3f ms, ratio %.2f\n", c.name, fastestSmall * 1e3, fastestLarge * 1e3,
+                    fastestLarge / fastestSmall);
+    EXPECT_LE(fastestLarge, kMostTimeRatio * fastestSmall)
+        << c.name << ": size " << c.size << " took " << fastestSmall * 1e3 << " ms, ten times that size "
+        << fastestLarge * 1e3 << " ms (" << fastestLarge / fastestSmall << " times)";
+}
+
+// gtest prints a parameter through this: its name, not its bytes.
+inline void PrintTo(const ScalingCase &c, std::ostream *out) { *out << c.name; }
+
+inline std::string scalingCaseName(const testing::TestParamInfo<ScalingCase> &info) { return info.param.name; }
+
+}  // namespace suite_test
+
+#define SUITE_SCALING_TESTS(prefix, cases)                                                                    \
+    class prefix##Scaling : public testing::TestWithParam<suite_test::ScalingCase> {};                        \
+    TEST_P(prefix##Scaling, TenTimesTheInputTakesAtMostFifteenTimesTheTime) { suite_test::expectLinear(GetParam()); } \
+    INSTANTIATE_TEST_SUITE_P(Readers, prefix##Scaling, testing::ValuesIn(cases), suite_test::scalingCaseName)
