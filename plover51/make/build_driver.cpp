@@ -173,6 +173,8 @@ bool BuildDriver::MakeProject(CExecutableProject &project, int &errors, bool mak
     }
     // The link changes folders and writes files.
     pass_.reset();
+    if (!makeLibrary)
+        errorFileBeforeLink_ = StampOf(ChangeExtension(project.path(), file_kinds::kError));
     const bool ran = LinkProject(&project, errors, makeLibrary);
     if (!makeLibrary) {
         filesWritten();
@@ -462,10 +464,18 @@ bool BuildDriver::Build(CExecutableProject &project, int &errors, bool makeLibra
             errors = -1;
             return false;
         }
-        if (answer == platform::Answer::Yes)
-            project.SaveModifiedModules(true);
+        // Modules whose changes could not be saved (each save said why)
+        // are not built from their stale copies: the build stops.
+        if (answer == platform::Answer::Yes && !project.SaveModifiedModules(true)) {
+            for (const auto &module : project.modules())
+                if (module->IsModified() && !module->excluded())
+                    host_.buildText(module->GetFileName() + " could not be saved: not built\n");
+            errors = -1;
+            return false;
+        }
     }
     bool fromLink = false;
+    errorFileBeforeLink_.reset();
     pass_.emplace();
     records_.emplace(ChangeExtension(project.path(), file_kinds::kBuildRecords));
     struct PassEnd {
@@ -507,8 +517,7 @@ void BuildDriver::linkReport(const CExecutableProject &project, int errors, bool
         FormatMessageBox(MB_ICONINFORMATION, "1 error found");
         if (fromLink) {
             host_.buildText("1 linker error found.  Generating error file...\n");
-            if (exists(errorFile))
-                host_.showErrorFile(errorFile);
+            showLinkErrors(errorFile);
         }
         break;
     case ToolChainCannotBuild:
@@ -521,11 +530,32 @@ void BuildDriver::linkReport(const CExecutableProject &project, int errors, bool
         FormatMessageBox(MB_ICONINFORMATION, "%d error(s) found", errors);
         if (fromLink) {
             host_.buildText(std::to_string(errors) + " linker errors found\n");
-            if (exists(errorFile))
-                host_.showErrorFile(errorFile);
+            showLinkErrors(errorFile);
         }
         break;
     }
+}
+
+void BuildDriver::showLinkErrors(const std::string &errorFile)
+{
+    // The librarian writes no error file.
+    if (!errorFileBeforeLink_)
+        return;
+    const FileStamp now = StampOf(errorFile);
+    if (now.exists && now != *errorFileBeforeLink_) {
+        host_.showErrorFile(errorFile);
+        return;
+    }
+    // An error file left from an earlier link is not this link's.
+    std::string reason;
+    const std::string folder = GetPathDirectory(errorFile);
+    struct stat info {};
+    if (::stat(errorFile.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        reason = std::strerror(EISDIR);
+    else if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
+        reason = std::strerror(errno);
+    host_.buildText("Cannot write the linker's error file " + errorFile + (reason.empty() ? "" : ": " + reason) +
+                    "\n");
 }
 
 bool BuildDriver::BuildSingleFile(const std::string &path, int &errors)
@@ -553,8 +583,9 @@ bool BuildDriver::BuildSingleFile(const std::string &path, int &errors)
             errors = -1;
             return false;
         }
+        // A file that did not save (the save said why) is not built from
+        // its stale copy.
         if (answer == platform::Answer::Yes && !host_.saveFile(path)) {
-            FormatMessageBox(MB_ICONERROR, "Unable to save \"%s\"", path.c_str());
             errors = -1;
             return false;
         }

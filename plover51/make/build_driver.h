@@ -96,6 +96,9 @@ private:
 
     void assemble(CExecutableProject *project, const std::string &source, bool fromCompiler, int &errors);
     void linkReport(const CExecutableProject &project, int errors, bool fromLink);
+    // After a link with errors: its error file when the link wrote it, or
+    // a Build pane line that says why it could not.
+    void showLinkErrors(const std::string &errorFile);
     bool buildOlderChainFile(const std::string &path, int &errors);
 
     // A project build's up-to-date tests look at each file once: what stat
@@ -116,6 +119,9 @@ private:
     mutable std::optional<UpToDatePass> pass_;
     // The records of the project being built.
     std::optional<BuildRecords> records_;
+    // The link's error file as it was before the link; none when no link
+    // ran (an up-to-date hex, or a library).
+    std::optional<FileStamp> errorFileBeforeLink_;
 };
 
 // The files the delete of a Clean goes through, in order.

@@ -181,6 +181,52 @@ TEST(ProjectBuild, LinkErrorsShowTheLinkersErrorFile)
     EXPECT_EQ(f.prompter.messageTexts(), std::vector<std::string>{"1 error found"});
 }
 
+// The linker cannot write its error file (a folder has its name): the
+// Build pane says so and why, and no error file is shown.
+TEST(ProjectBuild, ALinkWhoseErrorFileCannotBeWrittenSaysWhy)
+{
+    BuildFixture f;
+    f.scratch.write("m1.asm", Module1);
+    std::filesystem::create_directories(f.scratch / "lone.err");
+    auto p = f.project("lone.zpr", {"m1.asm"});
+    int errors = 0;
+    ASSERT_TRUE(f.driver.Build(*p, errors, false));
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(contains(f.host.text, "1 linker error found.  Generating error file...\nCannot write the linker's "
+                                      "error file " +
+                                          f.scratch / "lone.err" + ": Is a directory\n"))
+        << f.host.text;
+    EXPECT_TRUE(f.host.errorFiles.empty());
+}
+
+// The modified modules are saved first; one whose changes cannot be saved
+// is not built from its old copy on disk: the build stops.
+TEST(ProjectBuild, AModuleThatCannotBeSavedStopsTheBuild)
+{
+    struct Document : ModuleDocument {
+        bool saves = true;
+        bool modified = true;
+        bool IsModified() const override { return modified; }
+        bool Save(const std::string &) override { return modified = !saves, saves; }
+        void Close() override {}
+    };
+    TwoModules f;
+    Document saved, failing;
+    failing.saves = false;
+    f.p->modules()[0]->setDocument(&saved);
+    f.p->modules()[1]->setDocument(&failing);
+    f.prompter.answer(platform::Answer::Yes);
+    int errors = 0;
+    EXPECT_FALSE(f.driver.Build(*f.p, errors, false));
+    EXPECT_EQ(errors, -1);
+    EXPECT_FALSE(saved.modified);
+    EXPECT_EQ(f.host.text, "m2.asm could not be saved: not built\n");
+    EXPECT_FALSE(std::filesystem::exists(f.scratch / "m1.obj"));
+    EXPECT_FALSE(std::filesystem::exists(f.scratch / "p.hex"));
+    // Only the question: the failed save has said why itself.
+    EXPECT_EQ(f.prompter.messageTexts().size(), 1u);
+}
+
 TEST(ProjectBuild, FirstModuleWithErrorsStopsTheBuild)
 {
     BuildFixture f;
