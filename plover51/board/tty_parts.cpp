@@ -191,13 +191,15 @@ void RegisterTtyScenes()
         ZTTYWindow *bar = boardTtyBar(app, far);
         if (bar == nullptr)
             return;
+        // Lines ended by CR LF, and a count that rewrites its line.
         const char text[] = "PLOVER board monitor ready\r\n"
                             "> echo test: the quick brown fox 0123456789\r\n"
+                            "Loading  25%\rLoading  50%\rLoading 100%\r\n"
                             "Temperature  23.5 C\r\nTemperature  23.6 C\r\nTemperature  23.6 C\r\n> ";
         if (::write(far, text, sizeof text - 1) < 0)
             return;
         const QDeadlineTimer deadline(2000);
-        while (bar->terminal()->text().count(QLatin1Char('\n')) < 5 && !deadline.hasExpired())
+        while (bar->terminal()->text().count(QLatin1Char('\n')) < 6 && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     });
     RegisterScene(QStringLiteral("tty-settings"), [](CPLOVERApp &app) {

@@ -82,9 +82,33 @@ void ZTTYTerminal::SetBackgroundColour(const QColor &background)
 
 void ZTTYTerminal::AppendReceived(std::string_view bytes)
 {
-    const std::string text = TerminalText(bytes);
-    if (!text.empty())
-        AppendText(text);
+    const TerminalLine::Change change = line_.Receive(bytes);
+    const auto length = static_cast<long>(SendScintilla(SCI_GETLENGTH));
+    const auto lastLine = static_cast<unsigned long>(SendScintilla(SCI_GETLINECOUNT) - 1);
+    const auto lineStart = static_cast<unsigned long>(SendScintilla(SCI_POSITIONFROMLINE, lastLine));
+    // Characters, not bytes: a Latin-1 character from 0x80 takes two.
+    long from = static_cast<long>(SendScintilla(SCI_POSITIONRELATIVE, lineStart, static_cast<long>(change.keep)));
+    if (from <= 0 && change.keep > 0)
+        from = length;
+    if (from == length && change.text.empty())
+        return;
+    QString text = QString::fromUtf8(change.text.data(), static_cast<qsizetype>(change.text.size()));
+    if (eolMode() == EolWindows)
+        text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    else if (eolMode() == EolMac)
+        text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    const bool readOnly = isReadOnly();
+    setReadOnly(false);
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(from), length);
+    replaceSelectedText(text);
+    setReadOnly(readOnly);
+    SendScintilla(SCI_SCROLLCARET);
+}
+
+void ZTTYTerminal::Clear()
+{
+    line_.Clear();
+    ZOutputEdit::Clear();
 }
 
 void ZTTYTerminal::OnChar(char ch) { TypeCharacter(ch, mainWindow()); }

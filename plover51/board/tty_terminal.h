@@ -3,6 +3,7 @@
 // in its own font and colours, and the keys typed into it sent on, never
 // shown.
 
+#include "plover51/board/terminal_text.h"
 #include "plover51/output/output_panes.h"
 
 #include <QColor>
@@ -27,8 +28,10 @@ public:
     void SetFontAndColour(const QFont &font, const QColor &text);
     void SetBackgroundColour(const QColor &background);
 
-    // Bytes from the board or the chip, shown safely.
+    // Bytes from the board or the chip, shown safely and as a terminal
+    // shows them.
     void AppendReceived(std::string_view bytes);
+    void Clear() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -38,6 +41,7 @@ private:
     void OnChar(char ch);
     void applyLook();
 
+    TerminalLine line_;
     QFont font_;
     QColor text_;
     QColor background_;

@@ -346,12 +346,12 @@ void FrameCommandParts::saveBeforeRun(const QString &path)
     if (active == nullptr || !active->isModified() ||
         strcasecmp(active->path().toStdString().c_str(), path.toStdString().c_str()) != 0)
         return;
+    // A save that fails says so itself.
     const std::string name = path.toStdString();
     if (FormatMessageBox(MB_YESNOCANCEL | MB_ICONQUESTION,
                          "Source file  \"%s\" is modified.\r\nSave file before build ?",
-                         name.c_str()) == platform::Answer::Yes &&
-        !active->DoSave(path))
-        FormatMessageBox(MB_ICONERROR, "Unable to save \"%s\"", name.c_str());
+                         name.c_str()) == platform::Answer::Yes)
+        active->DoSave(path);
 }
 
 void FrameCommandParts::OnRunPreprocessor()

@@ -35,6 +35,9 @@ int checkValue(const QCheckBox &box)
     }
 }
 
+// "Insert spaces" is ticked while "Keep tabs" is off; mixed stays mixed.
+int inverted(int value) { return value == MixedValue ? MixedValue : value != 0 ? 0 : 1; }
+
 QString fontText(const EditorOptions &o)
 {
     QStringList parts;
@@ -155,7 +158,7 @@ void ZEditorOptionsDlg::fillTab(int tab)
         box->setTristate(all);
     tabSize_->setText(shown_.tabSize == MixedValue ? QString() : QString::number(shown_.tabSize));
     showTabs_->setCheckState(checkState(shown_.showTabs));
-    insertSpaces_->setCheckState(checkState(shown_.keepTabs));
+    insertSpaces_->setCheckState(checkState(inverted(shown_.keepTabs)));
     autoIndent_->setCheckState(checkState(shown_.autoIndent));
     showFontLabel();
 }
@@ -180,7 +183,7 @@ bool ZEditorOptionsDlg::leaveTab()
         values.tabSize = size;
     }
     values.showTabs = checkValue(*showTabs_);
-    values.keepTabs = checkValue(*insertSpaces_);
+    values.keepTabs = inverted(checkValue(*insertSpaces_));
     values.autoIndent = checkValue(*autoIndent_);
     if (all)
         MergeAllFiles(types_, values);

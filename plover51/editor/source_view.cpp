@@ -15,6 +15,7 @@
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPainter>
@@ -226,6 +227,19 @@ void ZSourceView::OnReadOnly()
 bool ZSourceView::CanCopy() const { return hasSelectedText() && !mouseSelecting_; }
 
 bool ZSourceView::CanCut() const { return !isReadOnly() && CanCopy(); }
+
+void ZSourceView::keyPressEvent(QKeyEvent *event)
+{
+    // Alt with a letter belongs to the menus, whether one has the letter
+    // or not; only AltGr (Ctrl+Alt on some keyboards) composes characters.
+    const Qt::KeyboardModifiers held = event->modifiers();
+    if ((held & Qt::AltModifier) && !(held & Qt::ControlModifier) && !event->text().isEmpty() &&
+        event->text().at(0).isPrint()) {
+        event->ignore();
+        return;
+    }
+    QsciScintilla::keyPressEvent(event);
+}
 
 void ZSourceView::mousePressEvent(QMouseEvent *event)
 {

@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <strings.h>
 #include <sys/stat.h>
@@ -89,29 +90,46 @@ bool BuildDriver::CompileFile(CExecutableProject *project, const std::string &pa
     return CompileFileV4(project, path, errors);
 }
 
-void BuildDriver::assemble(CExecutableProject *project, const std::string &source, bool fromCompiler, int &errors)
+BuildDriver::AssemblerRun BuildDriver::assemblerRun(const CExecutableProject *project, bool fromCompiler) const
 {
-    Tovan51SetNotifyOutputMsg(platform::NoWindow, OutputQueuedMessage);
     const std::string &options = project != nullptr ? project->asmOptions() : settings_.defaultAsmOptions;
-    std::string include;
-    GetStrOption(options, "AsmIncludeDirectory", include);
-    include = WithTrailingSeparator(include);
-    host_.buildText("Assembling  ");
-    host_.buildText(GetPathFileName(source) + "\n");
-    bool debug = false;
+    AssemblerRun run;
+    GetStrOption(options, "AsmIncludeDirectory", run.include);
+    run.include = WithTrailingSeparator(run.include);
     if (project != nullptr) {
-        debug = project->IsDebugInfoEnabled();
+        run.debug = project->IsDebugInfoEnabled();
     } else {
         int on = 0;
         GetIntOption(fromCompiler ? settings_.defaultCOptions : settings_.defaultAsmOptions, "GenerateDebugInfo", on);
-        debug = on != 0;
+        run.debug = on != 0;
     }
-    Tovan51GenerateDebugInfo(debug ? 1 : 0);
     int listFile = 0, symbolList = 0;
     GetIntOption(options, "GenerateListFile", listFile);
     GetIntOption(options, "GenerateSymbolList", symbolList);
-    Tovan51GenerateFiles((listFile != 0 ? 1u : 0u) + (symbolList != 0 ? 2u : 0u));
-    errors = Tovan51PreprocessAndAssembleAll({source}, include, fromCompiler ? 0 : 1);
+    run.files = (listFile != 0 ? 1u : 0u) + (symbolList != 0 ? 2u : 0u);
+    return run;
+}
+
+BuildDriver::CompilerRun BuildDriver::compilerRun(const CExecutableProject *project) const
+{
+    const std::string &options = project != nullptr ? project->cOptions() : settings_.defaultCOptions;
+    CompilerRun run;
+    GetStrOption(options, "CIncludeDirectory", run.include);
+    run.include = WithTrailingSeparator(run.include);
+    GetIntOption(options, "UseXDATA", run.useXdata);
+    GetHexOption(options, "StackBase", run.stackBase);
+    return run;
+}
+
+void BuildDriver::assemble(CExecutableProject *project, const std::string &source, bool fromCompiler, int &errors)
+{
+    Tovan51SetNotifyOutputMsg(platform::NoWindow, OutputQueuedMessage);
+    const AssemblerRun run = assemblerRun(project, fromCompiler);
+    host_.buildText("Assembling  ");
+    host_.buildText(GetPathFileName(source) + "\n");
+    Tovan51GenerateDebugInfo(run.debug ? 1 : 0);
+    Tovan51GenerateFiles(run.files);
+    errors = Tovan51PreprocessAndAssembleAll({source}, run.include, fromCompiler ? 0 : 1);
     Tovan51FlushGlobalData();
 }
 
@@ -122,14 +140,9 @@ bool BuildDriver::CompileFileV4(CExecutableProject *project, const std::string &
     switch (GetFileKind(path)) {
     case AssemblyFileKind: assemble(project, path, false, errors); break;
     case CFileKind: {
-        const std::string &options = project != nullptr ? project->cOptions() : settings_.defaultCOptions;
-        std::string include;
-        GetStrOption(options, "CIncludeDirectory", include);
+        const CompilerRun run = compilerRun(project);
         host_.buildText("Compiling   " + GetPathFileName(path) + "\n");
-        int useXdata = 1, stackBase = 0x4000;
-        GetIntOption(options, "UseXDATA", useXdata);
-        GetHexOption(options, "StackBase", stackBase);
-        errors = Compile020202(path, WithTrailingSeparator(include), useXdata, stackBase);
+        errors = Compile020202(path, run.include, run.useXdata, run.stackBase);
         if (errors != 0) {
             host_.showErrorFile(errorFile);
             return true;
@@ -153,13 +166,21 @@ bool BuildDriver::MakeProject(CExecutableProject &project, int &errors, bool mak
         errors = ToolChainCannotBuild;
         return true;
     }
-    if (!makeLibrary && !NeedsLink(project)) {
+    const std::string step = linkStep(project);
+    if (!makeLibrary && !NeedsLink(project) && madeWith(outputHexPath_, step)) {
         host_.buildText(outputHexPath_ + " is up to date\n");
         return true;
     }
     // The link changes folders and writes files.
     pass_.reset();
-    return LinkProject(&project, errors, makeLibrary);
+    if (!makeLibrary)
+        errorFileBeforeLink_ = StampOf(ChangeExtension(project.path(), file_kinds::kError));
+    const bool ran = LinkProject(&project, errors, makeLibrary);
+    if (!makeLibrary) {
+        filesWritten();
+        record(outputHexPath_, step, ran && errors == 0);
+    }
+    return ran;
 }
 
 bool BuildDriver::NeedsLink(const CProject &project) const
@@ -219,7 +240,8 @@ bool BuildDriver::LinkProject(CExecutableProject *project, int &errors, bool mak
                                  name.c_str(), project->GetProjectDirectory().c_str(), asmInclude.c_str());
             } else {
                 int startupErrors = 0;
-                if (NeedsBuild(source) && (!BuildSingleFile(source, startupErrors) || startupErrors != 0))
+                if (objectOutOfDate(nullptr, source) &&
+                    (!BuildSingleFile(source, startupErrors) || startupErrors != 0))
                     FormatMessageBox(MB_ICONEXCLAMATION, "Unable to compile startup file %s", source.c_str());
                 else
                     objects.push_back(objectOf(source));
@@ -338,15 +360,84 @@ bool BuildDriver::NeedsBuild(const std::string &source) const
     return false;
 }
 
+std::string BuildDriver::compileStep(const CExecutableProject *project, const std::string &source) const
+{
+    const auto assembler = [](const AssemblerRun &run) {
+        return "assemble\n" + run.include + "\n" + std::to_string(run.debug) + " " + std::to_string(run.files) +
+            "\n";
+    };
+    switch (GetFileKind(source)) {
+    case AssemblyFileKind: return assembler(assemblerRun(project, false));
+    case CFileKind: {
+        const CompilerRun run = compilerRun(project);
+        return "compile\n" + run.include + "\n" + std::to_string(run.useXdata) + " " + std::to_string(run.stackBase) +
+            "\n" + assembler(assemblerRun(project, true));
+    }
+    default: return {};
+    }
+}
+
+std::string BuildDriver::linkStep(const CExecutableProject &project) const
+{
+    const std::string &options = project.implicit() ? settings_.defaultAsmOptions : project.asmOptions();
+    std::string asmInclude;
+    GetStrOption(options, "AsmIncludeDirectory", asmInclude);
+    int useXdata = 1;
+    GetIntOption(project.cOptions(), "UseXDATA", useXdata);
+    std::string step = "link\n" + std::to_string(project.IsDebugInfoEnabled()) + " " + std::to_string(useXdata) +
+        "\n" + settings_.includeDirectory + "\n" + asmInclude + "\n";
+    for (const char *key : {"Code", "Xdata", "Data", "Idata", "Bit"}) {
+        int value = 0;
+        step += GetHexOption(options, key, value) ? std::to_string(value) + " " : std::string("- ");
+    }
+    step += "\n";
+    // The objects the build makes, as they are: one made again since the
+    // link, if only within the same second, is linked again.
+    for (const auto &module : project.modules()) {
+        if (!module->IsBuildable())
+            continue;
+        step += module->GetFileName();
+        if (module->language() != ObjectFileKind) {
+            const FileStamp object = stamp(objectOf(modulePath(*module)));
+            step += " " + std::to_string(object.seconds) + "." + std::to_string(object.nanoseconds) + " " +
+                std::to_string(object.size) + " " + std::to_string(object.inode);
+        }
+        step += "\n";
+    }
+    return step;
+}
+
+bool BuildDriver::madeWith(const std::string &output, const std::string &step) const
+{
+    return !records_ || records_->Matches(output, stamp(output), StepSignature(step));
+}
+
+void BuildDriver::record(const std::string &output, const std::string &step, bool made)
+{
+    if (!records_)
+        return;
+    if (made)
+        records_->Record(output, stamp(output), StepSignature(step));
+    else
+        records_->Forget(output);
+}
+
+bool BuildDriver::objectOutOfDate(const CExecutableProject *project, const std::string &source) const
+{
+    return NeedsBuild(source) || !madeWith(objectOf(source), compileStep(project, source));
+}
+
 bool BuildDriver::BuildModule(CModule &module, int &errors)
 {
     errors = 0;
     if (!module.IsBuildable() || module.language() == ObjectFileKind)
         return false;
     const std::string path = modulePath(module);
-    if (NeedsBuild(path)) {
-        const bool ran = CompileFile(static_cast<CExecutableProject *>(module.project()), path, errors);
+    auto *project = static_cast<CExecutableProject *>(module.project());
+    if (objectOutOfDate(project, path)) {
+        const bool ran = CompileFile(project, path, errors);
         filesWritten();
+        record(objectOf(path), compileStep(project, path), ran && errors == 0);
         return ran;
     }
     host_.buildText(module.GetFileName() + " is up to date\n");
@@ -373,15 +464,29 @@ bool BuildDriver::Build(CExecutableProject &project, int &errors, bool makeLibra
             errors = -1;
             return false;
         }
-        if (answer == platform::Answer::Yes)
-            project.SaveModifiedModules(true);
+        // Modules whose changes could not be saved (each save said why)
+        // are not built from their stale copies: the build stops.
+        if (answer == platform::Answer::Yes && !project.SaveModifiedModules(true)) {
+            for (const auto &module : project.modules())
+                if (module->IsModified() && !module->excluded())
+                    host_.buildText(module->GetFileName() + " could not be saved: not built\n");
+            errors = -1;
+            return false;
+        }
     }
     bool fromLink = false;
+    errorFileBeforeLink_.reset();
     pass_.emplace();
+    records_.emplace(ChangeExtension(project.path(), file_kinds::kBuildRecords));
     struct PassEnd {
         std::optional<UpToDatePass> &pass;
-        ~PassEnd() { pass.reset(); }
-    } passEnd{pass_};
+        std::optional<BuildRecords> &records;
+        ~PassEnd()
+        {
+            pass.reset();
+            records.reset();
+        }
+    } passEnd{pass_, records_};
     for (const auto &module : project.modules()) {
         int moduleErrors = 0;
         const bool ran = BuildModule(*module, moduleErrors);
@@ -395,6 +500,8 @@ bool BuildDriver::Build(CExecutableProject &project, int &errors, bool makeLibra
         MakeProject(project, errors, makeLibrary);
         fromLink = true;
     }
+    if (records_->changed() && !records_->Save())
+        host_.buildText("Cannot write " + records_->path() + ": " + std::strerror(errno) + "\n");
     linkReport(project, errors, fromLink);
     return true;
 }
@@ -410,8 +517,7 @@ void BuildDriver::linkReport(const CExecutableProject &project, int errors, bool
         FormatMessageBox(MB_ICONINFORMATION, "1 error found");
         if (fromLink) {
             host_.buildText("1 linker error found.  Generating error file...\n");
-            if (exists(errorFile))
-                host_.showErrorFile(errorFile);
+            showLinkErrors(errorFile);
         }
         break;
     case ToolChainCannotBuild:
@@ -424,17 +530,38 @@ void BuildDriver::linkReport(const CExecutableProject &project, int errors, bool
         FormatMessageBox(MB_ICONINFORMATION, "%d error(s) found", errors);
         if (fromLink) {
             host_.buildText(std::to_string(errors) + " linker errors found\n");
-            if (exists(errorFile))
-                host_.showErrorFile(errorFile);
+            showLinkErrors(errorFile);
         }
         break;
     }
 }
 
+void BuildDriver::showLinkErrors(const std::string &errorFile)
+{
+    // The librarian writes no error file.
+    if (!errorFileBeforeLink_)
+        return;
+    const FileStamp now = StampOf(errorFile);
+    if (now.exists && now != *errorFileBeforeLink_) {
+        host_.showErrorFile(errorFile);
+        return;
+    }
+    // An error file left from an earlier link is not this link's.
+    std::string reason;
+    const std::string folder = GetPathDirectory(errorFile);
+    struct stat info {};
+    if (::stat(errorFile.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        reason = std::strerror(EISDIR);
+    else if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
+        reason = std::strerror(errno);
+    host_.buildText("Cannot write the linker's error file " + errorFile + (reason.empty() ? "" : ": " + reason) +
+                    "\n");
+}
+
 bool BuildDriver::BuildSingleFile(const std::string &path, int &errors)
 {
     errors = 0;
-    if (!NeedsBuild(path)) {
+    if (!objectOutOfDate(nullptr, path)) {
         host_.buildText(path + " is up to date\n");
         return true;
     }
@@ -456,14 +583,17 @@ bool BuildDriver::BuildSingleFile(const std::string &path, int &errors)
             errors = -1;
             return false;
         }
+        // A file that did not save (the save said why) is not built from
+        // its stale copy.
         if (answer == platform::Answer::Yes && !host_.saveFile(path)) {
-            FormatMessageBox(MB_ICONERROR, "Unable to save \"%s\"", path.c_str());
             errors = -1;
             return false;
         }
     }
     if (settings_.toolChain != 1) {
         CompileFile(nullptr, path, errors);
+        filesWritten();
+        record(objectOf(path), compileStep(nullptr, path), errors == 0);
         plainBeep();
         if (errors > 0)
             FormatMessageBox(MB_ICONINFORMATION, "%d error(s) found", errors);
@@ -500,6 +630,8 @@ std::vector<std::string> ProjectCleanFiles(const CExecutableProject &project)
     files.push_back(project.GetProjectDirectory() + "/" + file_kinds::kPreprocessorLineInfo);
     for (const char *extension : {".err", ".xsf", ".xas", ".xsr", ".xin", ".xc", ".xh"})
         files.push_back(ChangeExtension(path, extension));
+    // What options made the outputs, now gone.
+    files.push_back(ChangeExtension(path, file_kinds::kBuildRecords));
     return files;
 }
 
@@ -511,6 +643,7 @@ std::vector<std::string> SingleFileCleanFiles(const std::string &path)
     files.push_back(GetPathDirectory(path) + "/" + file_kinds::kPreprocessorLineInfo);
     for (const char *extension : {".err", ".xsf", ".lif", ".xas", ".xsr", ".xin", ".xc", ".xh"})
         files.push_back(ChangeExtension(path, extension));
+    files.push_back(ChangeExtension(path, file_kinds::kBuildRecords));
     // The file being cleaned stays, whatever its extension.
     std::erase_if(files, [&](const std::string &file) { return file == path; });
     return files;

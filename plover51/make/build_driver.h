@@ -10,6 +10,7 @@
 // code that changes the current folder while it runs.
 
 #include "plover51/make/build_host.h"
+#include "plover51/make/build_records.h"
 #include "plover51/make/include_scan_cache.h"
 #include "plover51/project/generated_nodes.h"
 #include "plover51/project/include_scan.h"
@@ -68,8 +69,36 @@ public:
     const std::string &outputBase() const { return outputBase_; }
 
 private:
+    // What the assembler and the compiler run with for a source: the
+    // options of the project, or without one the defaults.
+    struct AssemblerRun {
+        std::string include;
+        bool debug = false;
+        unsigned files = 0;
+    };
+    struct CompilerRun {
+        std::string include;
+        int useXdata = 1;
+        int stackBase = 0x4000;
+    };
+    AssemblerRun assemblerRun(const CExecutableProject *project, bool fromCompiler) const;
+    CompilerRun compilerRun(const CExecutableProject *project) const;
+    // The options a step runs with, as the record of its output keeps them.
+    std::string compileStep(const CExecutableProject *project, const std::string &source) const;
+    std::string linkStep(const CExecutableProject &project) const;
+    // Whether the output was made with the options of today's step; always
+    // so outside a project build, which alone keeps records.
+    bool madeWith(const std::string &output, const std::string &step) const;
+    void record(const std::string &output, const std::string &step, bool made);
+    // The object of the source must be made again: by the times of the
+    // files, or because it was made with other options.
+    bool objectOutOfDate(const CExecutableProject *project, const std::string &source) const;
+
     void assemble(CExecutableProject *project, const std::string &source, bool fromCompiler, int &errors);
     void linkReport(const CExecutableProject &project, int errors, bool fromLink);
+    // After a link with errors: its error file when the link wrote it, or
+    // a Build pane line that says why it could not.
+    void showLinkErrors(const std::string &errorFile);
     bool buildOlderChainFile(const std::string &path, int &errors);
 
     // A project build's up-to-date tests look at each file once: what stat
@@ -88,6 +117,11 @@ private:
     std::string outputBase_;
     mutable IncludeScanCache scans_;
     mutable std::optional<UpToDatePass> pass_;
+    // The records of the project being built.
+    std::optional<BuildRecords> records_;
+    // The link's error file as it was before the link; none when no link
+    // ran (an up-to-date hex, or a library).
+    std::optional<FileStamp> errorFileBeforeLink_;
 };
 
 // The files the delete of a Clean goes through, in order.

@@ -26,7 +26,8 @@ public:
     // An error file for the error document.
     virtual void showErrorFile(const std::string &path) = 0;
     // The document open on the file, if any: whether it holds unsaved
-    // changes, and saving it (false when the save failed).
+    // changes, and saving it (false when the save failed; the save has
+    // told the user why).
     virtual bool isFileModified(const std::string &path) { return (void)path, false; }
     virtual bool saveFile(const std::string &path) { return (void)path, true; }
     // Between two steps of a build: the window gets a turn.

@@ -50,14 +50,12 @@ int BuildActiveTarget(BuildDriver &driver, CExecutableProject *activeProject, co
         const platform::Answer answer = FormatMessageBox(MB_YESNOCANCEL | MB_ICONQUESTION,
                                                          "Source file  \"%s\" is modified.\r\nSave file before build ?",
                                                          activeSource->path.c_str());
-        // Cancel stops the build; a file that did not save is not built
-        // from its stale copy on disk.
+        // Cancel stops the build; a file that did not save (the save said
+        // why) is not built from its stale copy on disk.
         if (answer == platform::Answer::Cancel)
             return -1;
-        if (answer == platform::Answer::Yes && (!activeSource->save || !activeSource->save())) {
-            FormatMessageBox(MB_ICONERROR, "Unable to save \"%s\"", activeSource->path.c_str());
+        if (answer == platform::Answer::Yes && (!activeSource->save || !activeSource->save()))
             return -1;
-        }
     }
     if (activeSource->path.empty()) {
         FormatMessageBox(MB_ICONERROR, "New file. Please save file before building.\r\n");

@@ -17,7 +17,8 @@ class ProjectHost;
 struct ActiveSource {
     std::string path;  // empty for a file never saved
     bool modified = false;
-    // Saves the file; false when the save failed.
+    // Saves the file; false when the save failed (the save has told the
+    // user why).
     std::function<bool()> save;
 };
 

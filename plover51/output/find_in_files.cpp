@@ -6,10 +6,13 @@
 #include <fnmatch.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <system_error>
+#include <thread>
 
 namespace plover51 {
 
@@ -177,10 +180,18 @@ bool SearchText(std::string_view text, const FindInFilesOptions &options, const 
         std::size_t lineEnd = haystack.find_first_of("\r\n", at);
         if (lineEnd == std::string_view::npos)
             lineEnd = haystack.size();
+        // A line is searched and shown in pieces of at most MaxFindLineChars
+        // characters; a keyword across two pieces is in neither.
+        const std::size_t pieceStart = lineStart + (at - lineStart) / MaxFindLineChars * MaxFindLineChars;
+        const std::size_t pieceEnd = std::min(lineEnd, pieceStart + MaxFindLineChars);
+        const std::size_t after = at + keyword.size();
+        if (after > pieceEnd) {
+            from = at + 1;
+            continue;
+        }
         if (options.wholeWord) {
-            const std::size_t after = at + keyword.size();
-            const bool starts = at == lineStart || isDelimiter(haystack[at - 1]);
-            const bool ends = after == lineEnd || isDelimiter(haystack[after]);
+            const bool starts = at == pieceStart || isDelimiter(haystack[at - 1]);
+            const bool ends = after == pieceEnd || isDelimiter(haystack[after]);
             if (!starts || !ends) {
                 from = at + 1;
                 continue;
@@ -188,11 +199,14 @@ bool SearchText(std::string_view text, const FindInFilesOptions &options, const 
         }
         line += static_cast<int>(countBreaks(text, counted, lineStart, hasCr));
         counted = lineStart;
-        hit(line, text.substr(lineStart, lineEnd - lineStart));
+        hit(line, text.substr(pieceStart, pieceEnd - pieceStart));
         if (stop.load(std::memory_order_relaxed))
             return false;
-        // The next line: a reported line is reported once.
-        from = lineEnd;
+        // The next piece, or the next line: a reported piece is reported
+        // once.
+        from = pieceEnd;
+        if (pieceEnd < lineEnd)
+            continue;
         if (from < haystack.size() && haystack[from] == '\r' && from + 1 < haystack.size() &&
             haystack[from + 1] == '\n')
             ++from;
@@ -229,7 +243,7 @@ std::string FindSummaryText(FindInFilesEnd end, int hits, const FindInFilesOptio
 }
 
 FindInFilesOutcome RunFindInFiles(const FindInFilesOptions &options, const std::atomic<bool> &stop,
-                                  const std::function<void(std::string text)> &output)
+                                  const std::function<void(std::string text)> &output, std::atomic<int> *hits)
 {
     output(FindHeaderText(options));
     FindInFilesOutcome outcome;
@@ -246,6 +260,8 @@ FindInFilesOutcome RunFindInFiles(const FindInFilesOptions &options, const std::
             const std::string relative = MakeRelativePath(options.folder, path);
             SearchText(file.bytes, options, stop, [&](int line, std::string_view text) {
                 ++outcome.hits;
+                if (hits != nullptr)
+                    hits->store(outcome.hits);
                 output(FindResultText(relative, line, text));
             });
         }
@@ -258,6 +274,24 @@ FindInFilesOutcome RunFindInFiles(const FindInFilesOptions &options, const std::
 
 // --- The job -------------------------------------------------------------------
 
+// One search: its worker and what the worker and the UI share of it.
+struct FindInFilesJob::Run {
+    std::uint64_t search = 0;
+    FindInFilesOptions options;
+    std::atomic<bool> stop{false};
+    std::atomic<int> hits{0};
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    bool done = false;  // under mutex
+    std::thread worker;
+
+    bool isDone()
+    {
+        const std::lock_guard lock(mutex);
+        return done;
+    }
+};
+
 FindInFilesJob::FindInFilesJob(Sink sink, std::chrono::milliseconds stopWait)
     : sink_(std::move(sink)), stopWait_(stopWait)
 {
@@ -265,86 +299,110 @@ FindInFilesJob::FindInFilesJob(Sink sink, std::chrono::milliseconds stopWait)
 
 FindInFilesJob::~FindInFilesJob()
 {
-    stop_ = true;
-    if (worker_.joinable())
-        worker_.join();
+    if (last_ != nullptr && std::find(abandoned_.begin(), abandoned_.end(), last_) == abandoned_.end())
+        abandoned_.push_back(last_);
+    for (const auto &search : abandoned_)
+        search->stop = true;
+    for (const auto &search : abandoned_)
+        if (search->worker.joinable())
+            search->worker.join();
+}
+
+void FindInFilesJob::reap()
+{
+    std::erase_if(abandoned_, [](const std::shared_ptr<Run> &search) {
+        if (!search->isDone())
+            return false;
+        if (search->worker.joinable())
+            search->worker.join();
+        return true;
+    });
+    if (last_ != nullptr && last_->worker.joinable() && last_->isDone())
+        last_->worker.join();
 }
 
 bool FindInFilesJob::StartFindInFiles(const FindInFilesOptions &options)
 {
-    ReleaseFindInFiles();
-    if (worker_.joinable())
-        return false;
-    FindInFilesOptions absolute = options;
+    if (IsFindInFilesRunning())
+        StopFindInFiles();
+    reap();
+    if (last_ != nullptr && last_->worker.joinable() &&
+        std::find(abandoned_.begin(), abandoned_.end(), last_) == abandoned_.end())
+        abandoned_.push_back(last_);
+
+    auto search = std::make_shared<Run>();
+    search->options = options;
     std::error_code error;
     const fs::path folder = fs::absolute(options.folder.empty() ? fs::path(".") : fs::path(options.folder), error);
     if (!error)
-        absolute.folder = folder.lexically_normal().string();
-    if (absolute.folder.size() > 1 && absolute.folder.back() == '/')
-        absolute.folder.pop_back();
-    folder_ = absolute.folder;
-    stop_ = false;
-    hits_ = 0;
-    const std::uint64_t search = ++search_;
-    {
-        const std::lock_guard lock(mutex_);
-        done_ = false;
-    }
+        search->options.folder = folder.lexically_normal().string();
+    if (search->options.folder.size() > 1 && search->options.folder.back() == '/')
+        search->options.folder.pop_back();
+    search->search = ++started_;
+    folder_ = search->options.folder;
+    last_ = search;
+    shown_ = search->search;
     try {
-        worker_ = std::thread(&FindInFilesJob::run, this, std::move(absolute), search);
+        search->worker = std::thread([this, search] { run(search); });
     } catch (const std::system_error &) {
-        const std::lock_guard lock(mutex_);
-        done_ = true;
+        const std::lock_guard lock(search->mutex);
+        search->done = true;
         return false;
     }
     return true;
 }
 
-void FindInFilesJob::run(FindInFilesOptions options, std::uint64_t search)
+void FindInFilesJob::run(const std::shared_ptr<Run> &search)
 {
     if (sink_.clear)
-        sink_.clear(search);
-    const FindInFilesOutcome outcome = RunFindInFiles(options, stop_, [&](std::string text) {
-        if (sink_.append)
-            sink_.append(search, std::move(text));
-    });
-    hits_ = outcome.hits;
+        sink_.clear(search->search);
+    RunFindInFiles(
+        search->options, search->stop,
+        [&](std::string text) {
+            if (sink_.append)
+                sink_.append(search->search, std::move(text));
+        },
+        &search->hits);
     {
-        const std::lock_guard lock(mutex_);
-        done_ = true;
+        const std::lock_guard lock(search->mutex);
+        search->done = true;
     }
-    doneChanged_.notify_all();
+    search->doneChanged.notify_all();
 }
 
 bool FindInFilesJob::StopFindInFiles()
 {
-    if (!worker_.joinable())
+    if (!IsFindInFilesRunning())
         return true;
-    stop_ = true;
+    last_->stop = true;
     {
-        std::unique_lock lock(mutex_);
-        if (!doneChanged_.wait_for(lock, stopWait_, [this] { return done_; }))
+        std::unique_lock lock(last_->mutex);
+        if (!last_->doneChanged.wait_for(lock, stopWait_, [this] { return last_->done; })) {
+            // Left to finish alone: whatever it still sends is dropped.
+            lock.unlock();
+            abandoned_.push_back(last_);
+            shown_ = 0;
             return false;
+        }
     }
-    worker_.join();
+    last_->worker.join();
     return true;
 }
 
 bool FindInFilesJob::IsFindInFilesRunning() const
 {
-    const std::lock_guard lock(mutex_);
-    return worker_.joinable() && !done_;
+    return last_ != nullptr && last_->worker.joinable() && !last_->isDone() &&
+        std::find(abandoned_.begin(), abandoned_.end(), last_) == abandoned_.end();
 }
 
-void FindInFilesJob::ReleaseFindInFiles()
+void FindInFilesJob::ReleaseFindInFiles() { reap(); }
+
+int FindInFilesJob::hitCount() const { return last_ != nullptr ? last_->hits.load() : 0; }
+
+std::string FindInFilesJob::StoppedSummary() const
 {
-    bool finished = false;
-    {
-        const std::lock_guard lock(mutex_);
-        finished = done_;
-    }
-    if (finished && worker_.joinable())
-        worker_.join();
+    return last_ != nullptr ? FindSummaryText(FindInFilesEnd::Stopped, last_->hits.load(), last_->options)
+                            : std::string();
 }
 
 }  // namespace plover51

@@ -8,13 +8,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace plover51 {
@@ -47,8 +45,14 @@ bool MatchesFilePattern(std::string_view name, std::string_view pattern);
 bool CollectFiles(const std::string &folder, const std::vector<std::string> &patterns, bool subfolders,
                   const std::atomic<bool> &stop, std::vector<std::string> &files);
 
-// The lines of the text that match (each once, numbered from 1), as the
-// search reports them; false when stop was set meanwhile.
+// The longest piece of a line a result shows: a longer line is searched
+// and shown in pieces of this many characters, each with the line's own
+// number.
+inline constexpr std::size_t MaxFindLineChars = 511;
+
+// The lines (or pieces of long lines) of the text that match, each once,
+// numbered from 1, as the search reports them; false when stop was set
+// meanwhile.
 using FindHit = std::function<void(int line, std::string_view text)>;
 bool SearchText(std::string_view text, const FindInFilesOptions &options, const std::atomic<bool> &stop,
                 const FindHit &hit);
@@ -59,59 +63,72 @@ std::string FindResultText(std::string_view relativePath, int line, std::string_
 std::string FindSummaryText(FindInFilesEnd end, int hits, const FindInFilesOptions &options);
 
 // A whole search as the worker runs it: the header, the result lines and
-// the summary go to output in that order; the hit count comes back.
+// the summary go to output in that order; the hit count comes back, and
+// counts up in hits (when given) as the search goes.
 struct FindInFilesOutcome {
     FindInFilesEnd end = FindInFilesEnd::Normal;
     int hits = 0;
 };
 FindInFilesOutcome RunFindInFiles(const FindInFilesOptions &options, const std::atomic<bool> &stop,
-                                  const std::function<void(std::string text)> &output);
+                                  const std::function<void(std::string text)> &output,
+                                  std::atomic<int> *hits = nullptr);
 
-// The one Find in Files job of the program.
+// The one Find in Files job of the program. Each search runs on a worker
+// of its own with a cooperative stop; it is never killed. A worker that
+// does not stop within the bound (a file system that does not answer) is
+// left to finish alone: its texts are dropped from then on, and the next
+// search starts on a new worker at once.
 class FindInFilesJob {
 public:
-    // What reaches the pane: clear before a search's first text.
+    // What reaches the pane: clear before a search's first text. Texts come
+    // on the workers' threads, tagged with their search's number; only
+    // those of currentSearch() are to be shown.
     struct Sink {
         std::function<void(std::uint64_t search)> clear;
         std::function<void(std::uint64_t search, std::string text)> append;
     };
 
     explicit FindInFilesJob(Sink sink, std::chrono::milliseconds stopWait = std::chrono::milliseconds(5000));
-    // Asks a running worker to stop and waits for it: it is never killed.
+    // Asks every worker to stop and waits for them all.
     ~FindInFilesJob();
     FindInFilesJob(const FindInFilesJob &) = delete;
     FindInFilesJob &operator=(const FindInFilesJob &) = delete;
 
-    // Starts a search on a new worker; false when a worker still runs
-    // (StopFindInFiles could not end it) or the thread cannot be made.
+    // Starts a search on a new worker, first stopping one that runs; false
+    // only when the thread cannot be made.
     bool StartFindInFiles(const FindInFilesOptions &options);
-    // Asks the worker to stop and waits up to the bound for it to finish;
-    // true when no worker runs afterwards (the job is released then).
+    // Asks the worker to stop and waits up to the bound for it to finish:
+    // true when it did; false when it was left to finish alone (its search
+    // is no longer the current one then, and its summary never comes).
     bool StopFindInFiles();
     bool IsFindInFilesRunning() const;
-    // Lets go of a finished worker; nothing while one runs or when there is
-    // none, so releasing twice is harmless.
+    // Lets go of finished workers; harmless when there are none.
     void ReleaseFindInFiles();
 
-    // The number of the current (or last) search, 0 before the first.
-    std::uint64_t currentSearch() const { return search_.load(); }
-    int hitCount() const { return hits_.load(); }
-    // The folder the current (or last) search ran in, made absolute.
+    // The search whose texts are shown: the last one started, 0 before the
+    // first and after it was left to finish alone.
+    std::uint64_t currentSearch() const { return shown_.load(); }
+    // The last search's hits so far.
+    int hitCount() const;
+    // The folder the last search ran in, made absolute.
     const std::string &searchFolder() const { return folder_; }
+    // The summary of the last search as stopped, with its hits so far: what
+    // the pane ends with when its worker was left to finish alone.
+    std::string StoppedSummary() const;
 
 private:
-    void run(FindInFilesOptions options, std::uint64_t search);
+    struct Run;
+    void run(const std::shared_ptr<Run> &search);
+    void reap();
 
     Sink sink_;
     std::chrono::milliseconds stopWait_;
-    std::thread worker_;
-    std::atomic<bool> stop_{false};
-    std::atomic<std::uint64_t> search_{0};
-    std::atomic<int> hits_{0};
+    std::uint64_t started_ = 0;
+    std::atomic<std::uint64_t> shown_{0};
     std::string folder_;
-    mutable std::mutex mutex_;
-    std::condition_variable doneChanged_;
-    bool done_ = true;
+    std::shared_ptr<Run> last_;
+    // Workers left to finish alone, joined once they have.
+    std::vector<std::shared_ptr<Run>> abandoned_;
 };
 
 }  // namespace plover51

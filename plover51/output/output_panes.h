@@ -28,7 +28,7 @@ public:
 
     void AppendText(std::string_view text);
     void AppendChar(char ch);
-    void Clear();
+    virtual void Clear();
     // The pane's window for the messages it takes; none without a router.
     platform::WindowHandle handle() const { return handle_; }
 

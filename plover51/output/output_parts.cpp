@@ -10,7 +10,6 @@
 #include "plover51/shell/docking_bar.h"
 #include "plover51/shell/frame_commands.h"
 #include "plover51/shell/ide_frame.h"
-#include "plover51/shell/message_boxes.h"
 #include "plover51/shell/path_helpers.h"
 #include "plover51/shell/plover_app.h"
 #include "plover51/shell/private_messages.h"
@@ -123,10 +122,9 @@ void OutputParts::OnFindInFiles()
 
 bool OutputParts::StartSearch()
 {
-    if (!job_.StopFindInFiles()) {
-        FormatMessageBox(MB_ICONWARNING, "The previous search is still stopping. Try again in a moment.");
-        return false;
-    }
+    // A search that does not stop in time is left to finish alone; the new
+    // one starts on a worker of its own.
+    job_.StopFindInFiles();
     job_.ReleaseFindInFiles();
     if (!job_.StartFindInFiles(ReadFindInFilesOptions()))
         return false;
@@ -142,10 +140,9 @@ bool OutputParts::StartSearch()
 
 void OutputParts::OnStopFindInFiles()
 {
-    if (!job_.StopFindInFiles()) {
-        FormatMessageBox(MB_ICONWARNING, "The search is still stopping.");
-        return;
-    }
+    // A worker left to finish alone sends no summary: the pane gets it now.
+    if (!job_.StopFindInFiles() && bar_ != nullptr)
+        bar_->findPane()->AppendText(job_.StoppedSummary());
     job_.ReleaseFindInFiles();
 }
 

@@ -33,9 +33,11 @@ public:
     // text as the keyword, the dialog, then the search.
     void OnFindInFiles();
     // Starts the search the profile holds, after the running one has
-    // stopped; false, and the user told, while it is still stopping.
+    // stopped or been left to finish alone; false when no worker can be
+    // made.
     bool StartSearch();
-    // Stop Find in Files (3000).
+    // Stop Find in Files (3000): a search left to finish alone ends its
+    // pane with the stopped summary at once.
     void OnStopFindInFiles();
     // The last double-clicked result.
     const FindPaneEntry &GetFindEntry() const { return findEntry_; }

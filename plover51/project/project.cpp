@@ -108,13 +108,12 @@ void CModule::Open()
         project_->host().openDocument(GetPath());
 }
 
-void CModule::Save()
+bool CModule::Save()
 {
     if (document_ == nullptr || project_ == nullptr)
-        return;
-    const std::string path = GetPath();
-    if (!document_->Save(path))
-        FormatMessageBox(MB_ICONERROR, "Unable to save %s", path.c_str());
+        return true;
+    // A save that fails has told the user why.
+    return document_->Save(GetPath());
 }
 
 void CModule::Close()
@@ -211,11 +210,13 @@ void CProject::CloseModules()
         view_->CloseGeneratedModules();
 }
 
-void CProject::SaveModifiedModules(bool notExcludedOnly)
+bool CProject::SaveModifiedModules(bool notExcludedOnly)
 {
+    bool saved = true;
     for (const auto &module : modules_)
         if (module->IsModified() && !(notExcludedOnly && module->excluded()))
-            module->Save();
+            saved = module->Save() && saved;
+    return saved;
 }
 
 int CProject::SetModuleDocsDebugMode(int mode)

@@ -28,6 +28,7 @@ class ModuleDocument {
 public:
     virtual ~ModuleDocument() = default;
     virtual bool IsModified() const = 0;
+    // False when the save failed; the document tells the user why.
     virtual bool Save(const std::string &path) = 0;
     virtual void Close() = 0;
     // The titles of its windows, after the active project changed.
@@ -137,7 +138,9 @@ public:
     bool IsModified() const;
     bool IsBuildable() const;
     void Open();
-    void Save();
+    // Saves the open document; false when the save failed (the document
+    // has told the user why).
+    bool Save();
     void Close();
 
 private:
@@ -197,7 +200,8 @@ public:
     bool SaveAsNewProject();
     bool CopyIntoProject(CProject &target);
 
-    void SaveModifiedModules(bool notExcludedOnly);
+    // False when a module's changes could not be saved.
+    bool SaveModifiedModules(bool notExcludedOnly);
     // DEBUG (1) or BUILD (0) mode for the edit buffer of every open document
     // of the modules but error files: how many were told.
     int SetModuleDocsDebugMode(int mode);

@@ -168,7 +168,7 @@ const QList<MenuSpec> &menuBar()
           {-1, "Recent Wo&rkspaces", {RecentWorkspaces}},
           {0},
           {AppExit}}},
-        {"File",
+        {"&File",
          plain({FileNew, FileOpen, FileSave, FileSaveAs, SaveAll, FileClose, 0, FilePrint, FilePrintPreview,
                 FilePrintSetup, 0, FileMru})},
         {"&Module",

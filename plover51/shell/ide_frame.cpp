@@ -155,6 +155,8 @@ bool ZIDEFrameWnd::OnCreate()
     checkFilesTimer_.start();
     setAcceptDrops(true);
     OnUpdateFrameTitle();
+    // The keys start in the editor area, not in the toolbars' Find box.
+    mdiArea_->setFocus();
     return true;
 }
 

@@ -19,6 +19,7 @@ inline constexpr char kPreprocessorErrors[] = ".ef";  // the preprocessor's erro
 inline constexpr char kProject[] = ".zpr";
 inline constexpr char kSettingsDatabase[] = ".zdb";
 inline constexpr char kWorkspace[] = ".wsp";
+inline constexpr char kBuildRecords[] = ".zbs";  // what options made each output of a project's build
 
 // The preprocessor writes its three files under these fixed names in the
 // current directory; its callers move them to per-source names at once.

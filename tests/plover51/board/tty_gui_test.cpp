@@ -246,7 +246,16 @@ TEST_F(TtyGuiTest, TheTerminalStartsGreenOnBlackAndShowsReceivedBytesSafely)
     for (int ch : {int('o'), 0, int('k'), 0x1B, int('\r'), int('\n'), int('!')})
         platform::postMessage(frame().handle(), WM_SIM_IO, VIREO8031_IO_SERIAL, ch);
     pump();
-    EXPECT_EQ(terminal()->text(), QStringLiteral("ok\n\n!"));
+    EXPECT_EQ(terminal()->text(), QStringLiteral("ok\n!"));
+
+    // A count that rewrites its line, as a board's progress does; Clear
+    // Window starts on an empty line.
+    terminal()->AppendReceived("\r\nLoading 10%\rLoading 100%\r\n\xB0\r");
+    terminal()->AppendReceived("C \xB0");
+    EXPECT_EQ(terminal()->text(), QStringLiteral("ok\n!\nLoading 100%\nC \u00B0"));
+    terminal()->Clear();
+    terminal()->AppendReceived("x\ry");
+    EXPECT_EQ(terminal()->text(), QStringLiteral("y"));
 }
 
 TEST_F(TtyGuiTest, TypedKeysWithoutALinkGoToTheFrame)

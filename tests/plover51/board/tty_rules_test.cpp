@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace plover51 {
 namespace {
@@ -94,14 +95,50 @@ TEST(TerminalTextTest, ReceivedBytesShowSafely)
     using namespace std::string_literals;
     const std::pair<std::string, std::string> cases[] = {
         {"hello", "hello"},
-        {"a\0b"s, "ab"},                   // a NUL never cuts the text
-        {"\x1b[2J\a\x7f!", "[2J!"},        // escapes, bells and DEL are dropped
-        {"x\r\ny\bz\t.", "x\r\ny\bz\t."},  // the pane's line rules stay
+        {"a\0b"s, "ab"},             // a NUL never cuts the text
+        {"\x1b[2J\a\x7f!", "[2J!"},   // escapes, bells and DEL are dropped
         {"\xE9\xFF", "\xC3\xA9\xC3\xBF"},  // Latin-1 bytes as characters
         {"\0\0\0"s, ""},
     };
-    for (const auto &[bytes, shown] : cases)
-        EXPECT_EQ(TerminalText(bytes), shown);
+    for (const auto &[bytes, shown] : cases) {
+        TerminalLine line;
+        const TerminalLine::Change change = line.Receive(bytes);
+        EXPECT_EQ(change.keep, 0u);
+        EXPECT_EQ(change.text, shown);
+    }
+}
+
+// What the pane shows after the received pieces, as a terminal shows them.
+TEST(TerminalTextTest, LineBreaksReturnsAndBackspacesMoveTheCursorAsATerminalDoes)
+{
+    const struct {
+        std::vector<std::string> pieces;
+        std::string shown;
+    } cases[] = {
+        {{"a\r\nb\r\n"}, "a\nb\n"},                 // CR LF is one line break
+        {{"a\r", "\nb"}, "a\nb"},                      // also across two pieces
+        {{"a\n\rb\n\n"}, "a\nb\n\n"},                // LF CR too; LF LF is an empty line
+        {{"Loading 10%\r", "Loading 100%\r\n"}, "Loading 100%\n"},
+        {{"abcdef\rXY"}, "XYcdef"},                   // a lone CR writes over the line
+        {{"ab\bc"}, "ac"},                            // backspace steps back
+        {{"ab\b\b\b\bX\tz"}, "X\tz"},                  // never past the line's start
+        {{"\xE9t\xE9\r", "E"}, "Et\xC3\xA9"},           // columns count characters
+    };
+    for (const auto &c : cases) {
+        std::string pane;
+        TerminalLine line;
+        for (const std::string &piece : c.pieces) {
+            const TerminalLine::Change change = line.Receive(piece);
+            // The pane's last line, kept up to the change, then the change.
+            const std::size_t lastLine = pane.rfind('\n') == std::string::npos ? 0 : pane.rfind('\n') + 1;
+            std::size_t keep = lastLine;
+            for (std::size_t n = 0; n < change.keep; ++n)
+                keep += (static_cast<unsigned char>(pane[keep]) & 0xE0) == 0xC0 ? 2 : 1;
+            pane = pane.substr(0, keep) + change.text;
+        }
+        EXPECT_EQ(pane, c.shown) << ::testing::PrintToString(c.pieces);
+        EXPECT_EQ(line.text(), c.shown.substr(c.shown.rfind('\n') + 1));
+    }
 }
 
 TEST(TerminalTextTest, CtrlLettersGiveControlCharacters)

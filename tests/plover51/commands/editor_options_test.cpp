@@ -106,7 +106,8 @@ TEST_F(EditorOptionsTest, ATypeTabEditsOnlyItsTypeAndOffersSyntaxColoring)
     ASSERT_TRUE(dialog.showTab(ZEditorOptionsDlg::AssemblyFilesTab));
     EXPECT_TRUE(child<QPushButton>(dialog, 1030)->isEnabled());
     EXPECT_EQ(child<QLineEdit>(dialog, 1028)->text(), QStringLiteral("8"));
-    EXPECT_EQ(child<QCheckBox>(dialog, 1007)->checkState(), Qt::Checked);
+    // "Keep tabs" is on for assembly files: spaces are not inserted.
+    EXPECT_EQ(child<QCheckBox>(dialog, 1007)->checkState(), Qt::Unchecked);
     EXPECT_FALSE(child<QCheckBox>(dialog, 1007)->isTristate());
     child<QLineEdit>(dialog, 1028)->setText(QStringLiteral("3"));
     dialog.setChosenFont(QStringLiteral("DejaVu Sans Mono"), 11, true, false);
@@ -132,6 +133,36 @@ TEST_F(EditorOptionsTest, OpenSourcesTakeTheNewSettings)
     commands->ApplyEditorOptions();
     EXPECT_EQ(source->settings().tabSize, 8);
     EXPECT_EQ(view->tabWidth(), 8);
+}
+
+TEST_F(EditorOptionsTest, InsertSpacesMakesTheTabKeyInsertSpaces)
+{
+    storeTypes();
+    const QString path = file("main.asm", "x\n");
+    ZSourceDoc *source = open(path);
+    ZSourceView *view = viewOf(source);
+    ASSERT_NE(view, nullptr);
+    const struct {
+        Qt::CheckState box;
+        int keepTabs;
+        const char *saved;
+    } cases[] = {{Qt::Checked, 0, "    x\n"}, {Qt::Unchecked, 1, "\tx\n"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.keepTabs);
+        ZEditorOptionsDlg dialog;
+        ASSERT_TRUE(dialog.showTab(ZEditorOptionsDlg::AssemblyFilesTab));
+        child<QLineEdit>(dialog, 1028)->setText(QStringLiteral("4"));
+        child<QCheckBox>(dialog, 1007)->setCheckState(c.box);
+        dialog.accept();
+        EXPECT_EQ(ReadEditorSettings(EditorSection::Assembly).keepTabs, c.keepTabs);
+        commands->ApplyEditorOptions();
+
+        view->SendScintilla(QsciScintilla::SCI_SETSEL, 0, 0L);
+        QTest::keyClick(view, Qt::Key_Tab);
+        ASSERT_TRUE(source->DoSave(path));
+        EXPECT_EQ(suite_test::fileBytes(path.toStdString()), c.saved);
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    }
 }
 
 TEST_F(EditorOptionsTest, SyntaxColoringReadsLowBitsAndWritesThreeNumbers)

@@ -17,7 +17,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+
+#include <set>
 
 using namespace plover51;
 using namespace plover51::test;
@@ -414,4 +417,47 @@ TEST_F(ViewTest, ContextMenuAndKeywordHelp)
     view->setCursorPosition(1, 0);
     ASSERT_TRUE(frame().commands().execute(cmd::KeywordHelp));
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Help is not available for \"mov\".", "Help is not available."}));
+}
+
+TEST_F(ViewTest, EachMenuHasItsOwnAltLetterAndAltLettersNeverTypeIntoTheSource)
+{
+    std::set<QChar> letters;
+    for (QAction *menu : frame().menuBar()->actions()) {
+        const QString text = menu->text();
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        ASSERT_TRUE(at >= 0 && at + 1 < text.size()) << text.toStdString() << " has no mnemonic";
+        EXPECT_TRUE(letters.insert(text.at(at + 1).toUpper()).second) << text.toStdString() << " shares its letter";
+    }
+
+    ZSourceDoc *document = open(file("main.asm", "nop\n"));
+    ZSourceView *view = viewOf(document);
+    ASSERT_NE(view, nullptr);
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    view->setFocus();
+    QMenu *fileMenu = frame().menuBar()->findChild<QMenu *>(QStringLiteral("File"));
+    ASSERT_NE(fileMenu, nullptr);
+
+    QTest::keyClick(view, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(guitest::processEventsUntil([&] { return fileMenu->isVisible(); }, std::chrono::seconds(2)));
+    fileMenu->close();
+    // A letter of no menu opens nothing and types nothing.
+    QTest::keyClick(view, Qt::Key_Q, Qt::AltModifier);
+    QTest::keyClick(view, Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(document->text(), QByteArray("nop\n"));
+    QTest::keyClick(view, Qt::Key_Q);
+    EXPECT_EQ(document->text(), QByteArray("qnop\n"));
+}
+
+TEST_F(ViewTest, TheKeyboardStartsInTheEditorAreaNotInTheFindBox)
+{
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    QWidget *focus = QApplication::focusWidget();
+    EXPECT_TRUE(frame().centralWidget()->isAncestorOf(focus) || focus == frame().centralWidget())
+        << focus->metaObject()->className() << " " << focus->objectName().toStdString();
+    // Once a source is open it takes the keys.
+    ZSourceDoc *document = open(file("main.asm", "nop\n"));
+    EXPECT_TRUE(guitest::processEventsUntil([&] { return QApplication::focusWidget() == viewOf(document); },
+                                            std::chrono::seconds(2)));
 }

@@ -4,6 +4,7 @@
 #include "plover51/make/build_parts.h"
 #include "plover51/commands/frame_command_parts.h"
 #include "plover51/editor/line_markers.h"
+#include "plover51/editor/source_doc.h"
 #include "plover51/output/output_panes.h"
 #include "plover51/output/output_parts.h"
 #include "plover51/project/project_parts.h"
@@ -102,4 +103,59 @@ TEST_F(BuildIdeTest, OnlyErrorFilesReachTheErrorDocument)
     const std::string errors = scratch.write("x.err", "\"x.asm\" 2 bad\n");
     EXPECT_NE(build->OpenErrorFile(errors), nullptr);
     EXPECT_EQ(pane().text().toStdString(), "\"x.asm\" 2 bad\n");
+}
+
+// A save that fails during Build is told once, by the save itself, and
+// nothing is built from the file on disk: for the active source alone and
+// for a project's module.
+TEST_F(BuildIdeTest, ASaveThatFailsDuringBuildIsToldOnceAndNothingIsBuilt)
+{
+    ASSERT_TRUE(startIde());
+    const auto blockSave = [&](const std::string &path) {
+        // A folder now has the file's name: the new file cannot take it.
+        std::filesystem::remove(path);
+        std::filesystem::create_directories(path + "/inner");
+    };
+    const auto modify = [&](const std::string &path) {
+        auto *document = qobject_cast<ZSourceDoc *>(app->documents().openDocumentFile(QString::fromStdString(path)));
+        EXPECT_NE(document, nullptr);
+        if (document != nullptr)
+            document->buffer().insertAt(QStringLiteral("; changed\n"), 0, 0);
+        settle();
+    };
+
+    const std::string lone = scratch.write("w/blink.asm", "B\tSEGMENT CODE\n\tRSEG B\nL:\tsjmp L\n\tEND\n");
+    modify(lone);
+    blockSave(lone);
+    prompter.answer(platform::Answer::Yes);
+    EXPECT_EQ(build->BuildActiveTarget(false), -1);
+    ASSERT_EQ(boxTexts().size(), 2u);
+    EXPECT_EQ(boxTexts()[0], "Source file  \"" + lone + "\" is modified.\r\nSave file before build ?");
+    EXPECT_EQ(boxTexts()[1].rfind("Unable to save \"" + lone + "\"", 0), 0u) << boxTexts()[1];
+    EXPECT_FALSE(std::filesystem::exists(scratch / "w/blink.obj"));
+    prompter.answer(platform::Answer::No);
+    app->documents().closeAllDocuments();
+
+    const std::string folder = scratch / "p";
+    std::filesystem::create_directories(folder);
+    {
+        CExecutableProject written(*projects);
+        written.SetPathName(folder + "/p.zpr", false);
+        written.AddModule(std::make_unique<CModule>("main.asm", "", 0, 0, 0, 1, 0, nullptr));
+        written.SetDefaultAsmOptions();
+        written.SetDefaultAsmIncludeDirectory();
+        ASSERT_TRUE(written.DoSave(written.path()));
+    }
+    const std::string module = scratch.write("p/main.asm", "M\tSEGMENT CODE\n\tRSEG M\nL:\tsjmp L\n\tEND\n");
+    ASSERT_NE(projects->OpenProject(folder + "/p.zpr"), nullptr);
+    modify(module);
+    blockSave(module);
+    const std::size_t before = boxTexts().size();
+    prompter.answer(platform::Answer::Yes);
+    EXPECT_EQ(build->BuildActiveTarget(false), -1);
+    ASSERT_EQ(boxTexts().size(), before + 2) << pane().text().toStdString();
+    EXPECT_EQ(boxTexts()[before].rfind("The following modules are modified", 0), 0u);
+    EXPECT_EQ(boxTexts()[before + 1].rfind("Unable to save \"" + module + "\"", 0), 0u) << boxTexts()[before + 1];
+    EXPECT_EQ(pane().text().toStdString(), "main.asm could not be saved: not built\n");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/main.obj"));
 }

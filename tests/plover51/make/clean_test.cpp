@@ -35,15 +35,16 @@ TEST(Clean, FileLists)
     EXPECT_TRUE(ModuleCleanFiles(*project->modules()[4]).empty());
 
     const Names projectFiles = names(ProjectCleanFiles(*project));
-    const Names tail(projectFiles.end() - 10, projectFiles.end());
-    EXPECT_EQ(tail,
-              (Names{"p.hex", "p.map", "mendle.lif", "p.err", "p.xsf", "p.xas", "p.xsr", "p.xin", "p.xc", "p.xh"}));
+    const Names tail(projectFiles.end() - 11, projectFiles.end());
+    EXPECT_EQ(tail, (Names{"p.hex", "p.map", "mendle.lif", "p.err", "p.xsf", "p.xas", "p.xsr", "p.xin", "p.xc", "p.xh",
+                           "p.zbs"}));
 
     // A lone .src keeps itself.
     const Names single = names(SingleFileCleanFiles(f.scratch / "start.src"));
     EXPECT_EQ(std::count(single.begin(), single.end(), "start.src"), 0);
     EXPECT_EQ(single.front(), "start.hex");
-    EXPECT_EQ(single.size(), 15u);
+    EXPECT_EQ(single.back(), "start.zbs");
+    EXPECT_EQ(single.size(), 16u);
 }
 
 TEST(Clean, DeletesOnlyGeneratedFiles)

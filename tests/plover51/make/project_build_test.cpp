@@ -98,6 +98,76 @@ TEST(ProjectBuild, TouchedIncludeRebuildsOnlyItsModule)
     EXPECT_TRUE(contains(f.host.text, "Linking     m1.obj\n"));
 }
 
+// An output made with other options than today's is out of date: each
+// option the step runs with, and only those, makes it again.
+TEST(ProjectBuild, ChangedOptionsRebuildWhatTheyChange)
+{
+    TwoModules f;
+    const std::string include = "AsmIncludeDirectory   str \"" + f.projectHost.include + "\"\n";
+    f.p->asmOptions() = include + "GenerateDebugInfo     int 0\n";
+    ASSERT_EQ(f.build(), 0) << f.host.text;
+    EXPECT_FALSE(std::filesystem::exists(f.scratch / "m1.lst"));
+    EXPECT_FALSE(std::filesystem::exists(f.scratch / "p.map"));
+    const std::string allUpToDate = "m1.asm is up to date\nm2.asm is up to date\n" + f.scratch / "p.hex" +
+        " is up to date\nSuccessful build.\n";
+    ASSERT_EQ(f.build(), 0);
+    EXPECT_EQ(f.host.text, allUpToDate);
+
+    const struct {
+        const char *what;
+        const char *options;
+        bool assembles, links;
+        const char *made;  // a file the new options make
+    } cases[] = {
+        {"list file", "GenerateDebugInfo     int 0\nGenerateListFile      int 1\n", true, true, "m1.lst"},
+        {"debug information", "GenerateDebugInfo     int 1\nGenerateListFile      int 1\n", true, true, "p.map"},
+        {"CODE start", "GenerateDebugInfo     int 1\nGenerateListFile      int 1\nCode                  hex 0x200\n",
+         false, true, nullptr},
+        {"entry address, which no step takes",
+         "GenerateDebugInfo     int 1\nGenerateListFile      int 1\nCode                  hex 0x200\n"
+         "Entry                 hex 0x300\n",
+         false, false, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        f.p->asmOptions() = include + c.options;
+        ASSERT_EQ(f.build(), 0) << f.host.text;
+        EXPECT_EQ(contains(f.host.text, "Assembling  m1.asm\n"), c.assembles) << f.host.text;
+        EXPECT_EQ(contains(f.host.text, "Assembling  m2.asm\n"), c.assembles) << f.host.text;
+        EXPECT_EQ(contains(f.host.text, "Linking     m1.obj\n"), c.links) << f.host.text;
+        if (c.made != nullptr) {
+            EXPECT_TRUE(std::filesystem::exists(f.scratch / c.made));
+        }
+        ASSERT_EQ(f.build(), 0);
+        EXPECT_EQ(f.host.text, allUpToDate);
+    }
+    // The map has the lines of both modules; the image starts at 0x200.
+    EXPECT_GT(std::filesystem::file_size(f.scratch / "p.map"), 0u);
+    std::string at512 = Flat;
+    at512.replace(at512.find("256"), 3, "512");
+    expectSameImage(f.scratch / "p.hex", at512, f.scratch);
+}
+
+// Objects are shared by projects: one made by another project's build, with
+// its options, is made again.
+TEST(ProjectBuild, AnObjectRewrittenByAnotherProjectIsMadeAgain)
+{
+    TwoModules f;
+    ASSERT_EQ(f.build(), 0) << f.host.text;
+    auto other = f.project("q.zpr", {"m1.asm", "m2.asm"});
+    other->asmOptions() = "AsmIncludeDirectory   str \"" + f.projectHost.include + "\"\n";
+    int errors = 0;
+    ASSERT_TRUE(f.driver.Build(*other, errors, false));
+    ASSERT_EQ(errors, 0) << f.host.text;
+    ASSERT_EQ(f.build(), 0);
+    EXPECT_TRUE(contains(f.host.text, "Assembling  m1.asm\n")) << f.host.text;
+    EXPECT_TRUE(contains(f.host.text, "Linking     m1.obj\n")) << f.host.text;
+    // The records are a file beside the project, gone with its Clean.
+    EXPECT_TRUE(std::filesystem::exists(f.scratch / "p.zbs"));
+    f.driver.Clean(*f.p);
+    EXPECT_FALSE(std::filesystem::exists(f.scratch / "p.zbs"));
+}
+
 TEST(ProjectBuild, LinkErrorsShowTheLinkersErrorFile)
 {
     BuildFixture f;
@@ -109,6 +179,52 @@ TEST(ProjectBuild, LinkErrorsShowTheLinkersErrorFile)
     EXPECT_TRUE(contains(f.host.text, "1 linker error found.  Generating error file...\n"));
     EXPECT_EQ(f.host.errorFiles, std::vector<std::string>{f.scratch / "lone.err"});
     EXPECT_EQ(f.prompter.messageTexts(), std::vector<std::string>{"1 error found"});
+}
+
+// The linker cannot write its error file (a folder has its name): the
+// Build pane says so and why, and no error file is shown.
+TEST(ProjectBuild, ALinkWhoseErrorFileCannotBeWrittenSaysWhy)
+{
+    BuildFixture f;
+    f.scratch.write("m1.asm", Module1);
+    std::filesystem::create_directories(f.scratch / "lone.err");
+    auto p = f.project("lone.zpr", {"m1.asm"});
+    int errors = 0;
+    ASSERT_TRUE(f.driver.Build(*p, errors, false));
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(contains(f.host.text, "1 linker error found.  Generating error file...\nCannot write the linker's "
+                                      "error file " +
+                                          f.scratch / "lone.err" + ": Is a directory\n"))
+        << f.host.text;
+    EXPECT_TRUE(f.host.errorFiles.empty());
+}
+
+// The modified modules are saved first; one whose changes cannot be saved
+// is not built from its old copy on disk: the build stops.
+TEST(ProjectBuild, AModuleThatCannotBeSavedStopsTheBuild)
+{
+    struct Document : ModuleDocument {
+        bool saves = true;
+        bool modified = true;
+        bool IsModified() const override { return modified; }
+        bool Save(const std::string &) override { return modified = !saves, saves; }
+        void Close() override {}
+    };
+    TwoModules f;
+    Document saved, failing;
+    failing.saves = false;
+    f.p->modules()[0]->setDocument(&saved);
+    f.p->modules()[1]->setDocument(&failing);
+    f.prompter.answer(platform::Answer::Yes);
+    int errors = 0;
+    EXPECT_FALSE(f.driver.Build(*f.p, errors, false));
+    EXPECT_EQ(errors, -1);
+    EXPECT_FALSE(saved.modified);
+    EXPECT_EQ(f.host.text, "m2.asm could not be saved: not built\n");
+    EXPECT_FALSE(std::filesystem::exists(f.scratch / "m1.obj"));
+    EXPECT_FALSE(std::filesystem::exists(f.scratch / "p.hex"));
+    // Only the question: the failed save has said why itself.
+    EXPECT_EQ(f.prompter.messageTexts().size(), 1u);
 }
 
 TEST(ProjectBuild, FirstModuleWithErrorsStopsTheBuild)

@@ -105,3 +105,36 @@ TEST(NeedsBuild, SeesIncludesAddedSinceTheLastBuild)
     stampAll();
     EXPECT_TRUE(f.driver.NeedsBuild(source));
 }
+
+// The records file: kept whole across a save, a damaged one read as no
+// records, and a line it cannot read passed over.
+TEST(BuildRecords, SurviveASaveAndADamagedFileIsNoRecords)
+{
+    BuildFixture f;
+    const std::string object = f.scratch.write("m.obj", "x");
+    const std::string spaced = f.scratch.write("a b.obj", "y");
+    const std::string file = f.scratch / "p.zbs";
+    {
+        BuildRecords records(file);
+        EXPECT_FALSE(records.Matches(object, StampOf(object), 7));
+        records.Record(object, StampOf(object), 7);
+        records.Record(spaced, StampOf(spaced), 8);
+        records.Record(f.scratch / "gone.obj", StampOf(f.scratch / "gone.obj"), 9);
+        ASSERT_TRUE(records.Save());
+    }
+    const BuildRecords read(file);
+    EXPECT_TRUE(read.Matches(object, StampOf(object), 7));
+    EXPECT_FALSE(read.Matches(object, StampOf(object), 8));
+    EXPECT_TRUE(read.Matches(spaced, StampOf(spaced), 8));
+    // Written again since: made by someone else.
+    setTime(object, std::time(nullptr) + 100);
+    EXPECT_FALSE(read.Matches(object, StampOf(object), 7));
+
+    const std::string saved = suite_test::fileBytes(file).value_or("");
+    for (const std::string &damaged : {std::string("not records\n"), saved.substr(0, saved.size() / 2),
+                                       saved + "zz 1 2 " + object + "\n", std::string()}) {
+        f.scratch.write("p.zbs", damaged);
+        const BuildRecords records(file);
+        EXPECT_FALSE(records.Matches(f.scratch / "gone.obj", StampOf(object), 9));
+    }
+}

@@ -62,7 +62,8 @@ TEST_F(FindInFilesTest, EachMatchingLineShowsOnceWithItsNumberAndTheNameAsOnDisk
                   "Main.c (1): int count = 0;\n",
                   "Main.c (2):  count++; /* Count */\n",
                   "Main.c (3): xcount countx\n",
-                  "long.c (1): " + std::string(550, ' ') + "count" + std::string(45, '.') + "\n",
+                  // The second piece of the 600-character line.
+                  "long.c (1): " + std::string(39, ' ') + "count" + std::string(45, '.') + "\n",
                   "long.c (2): next count\n",
               }));
     EXPECT_EQ(search.outcome.hits, 5);
@@ -161,6 +162,35 @@ TEST_F(FindInFilesTest, LineEndsOfEveryKindNumberTheLines)
     EXPECT_EQ(hits, (std::vector<std::pair<int, std::string>>{{2, "k1"}, {4, "k2"}, {6, "k3"}}));
 }
 
+// A long line is searched and shown 511 characters at a time, each piece
+// with the line's own number, so a double-click still finds the line.
+TEST_F(FindInFilesTest, LongLinesAreSearchedAndShownInPiecesOf511Characters)
+{
+    const std::string a(510, 'a');
+    const struct {
+        const char *what;
+        const char *keyword;
+        bool wholeWord;
+        std::string text;
+        std::vector<std::pair<int, std::string>> hits;
+    } cases[] = {
+        {"in both pieces", "k", false, "k" + a + "k.\nk", {{1, "k" + a}, {1, "k."}, {2, "k"}}},
+        {"across the boundary", "kk", false, a + "kk\nkk", {{2, "kk"}}},
+        {"a whole word at a piece's start", "k", true, a + "ak b\n", {{1, "k b"}}},
+        {"a line of exactly 511", "k", false, a + "k\nk", {{1, a + "k"}, {2, "k"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::atomic<bool> stop{false};
+        FindInFilesOptions o;
+        o.keyword = c.keyword;
+        o.wholeWord = c.wholeWord;
+        std::vector<std::pair<int, std::string>> hits;
+        SearchText(c.text, o, stop, [&](int line, std::string_view text) { hits.emplace_back(line, std::string(text)); });
+        EXPECT_EQ(hits, c.hits);
+    }
+}
+
 // --- The job on its worker -----------------------------------------------------
 
 namespace {
@@ -248,4 +278,54 @@ TEST_F(FindInFilesTest, StopEndsTheSearchWithinTheBoundAndAnOldSummaryNeverFollo
             EXPECT_FALSE(newSearch) << "a text of the old search after the new one began: " << text;
     }
     EXPECT_TRUE(newSearch);
+}
+
+// A worker stuck past the bound (here in a pane that does not take its
+// text) is left to finish alone; the next search runs at once, and nothing
+// of the old one is shown after that.
+TEST_F(FindInFilesTest, AWorkerThatDoesNotStopInTimeIsLeftAndTheNextSearchRuns)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stuck = false;
+    bool released = false;
+    std::vector<std::pair<std::uint64_t, std::string>> texts;
+    const FindInFilesJob::Sink sink{{}, [&](std::uint64_t search, std::string text) {
+                                        std::unique_lock lock(mutex);
+                                        if (search == 1 && text.find("Main.c (1)") == 0) {
+                                            stuck = true;
+                                            changed.notify_all();
+                                            changed.wait(lock, [&] { return released; });
+                                        }
+                                        texts.emplace_back(search, std::move(text));
+                                    }};
+    {
+        FindInFilesJob job(sink, std::chrono::milliseconds(50));
+        ASSERT_TRUE(job.StartFindInFiles(options("count", "*.c")));
+        {
+            std::unique_lock lock(mutex);
+            ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return stuck; }));
+        }
+        EXPECT_FALSE(job.StopFindInFiles());
+        EXPECT_FALSE(job.IsFindInFilesRunning());
+        EXPECT_EQ(job.currentSearch(), 0u);
+        EXPECT_EQ(job.StoppedSummary(),
+                  "Aborted by user...\nFound : 1 occurrence of 'count' among [*.c] files in [" + scratch / "src" + "]\n");
+
+        ASSERT_TRUE(job.StartFindInFiles(options("return", "*.c")));
+        EXPECT_EQ(job.currentSearch(), 2u);
+        ASSERT_TRUE(waitUntilDone(job));
+        {
+            const std::lock_guard lock(mutex);
+            ASSERT_FALSE(texts.empty());
+            EXPECT_EQ(texts.back(),
+                      std::make_pair(std::uint64_t{2}, "Found : 1 occurrence of 'return' among [*.c] files in [" +
+                                                           scratch / "src" + "]\n"));
+            released = true;
+        }
+        changed.notify_all();
+    }  // the job waits for the old worker, which stops at its next look
+    const std::lock_guard lock(mutex);
+    EXPECT_TRUE(texts.back().first == 1 && texts.back().second.rfind("Aborted by user...\n", 0) == 0)
+        << texts.back().second;
 }

@@ -71,3 +71,21 @@ TEST(BuildZpr, ErrorsAndBadInput)
     }
     EXPECT_EQ(suite_test::fileBytes(dir / "broken.zpr"), "not a project");
 }
+
+// A lone source built again with debug information asked for: the object
+// and the hex are made again, with the map.
+TEST(BuildZpr, DebugInformationAskedForLaterMakesTheOutputsAgain)
+{
+    suite_test::ScratchDir dir;
+    const std::string source = dir.write("lone.asm", "SL\tSEGMENT CODE\n\tRSEG SL\nL:\tsjmp L\n\tEND\n");
+    const auto plain = runProgram({BUILD_ZPR, source});
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "lone.map"));
+    const auto debug = runProgram({BUILD_ZPR, "-g", source});
+    ASSERT_EQ(debug.exitCode, 0) << debug.output;
+    EXPECT_TRUE(contains(debug.output, "Assembling  lone.asm")) << debug.output;
+    EXPECT_TRUE(contains(debug.output, "Linking     lone.obj")) << debug.output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "lone.map"));
+    const auto again = runProgram({BUILD_ZPR, "-g", source});
+    EXPECT_TRUE(contains(again.output, "lone.asm is up to date")) << again.output;
+}
