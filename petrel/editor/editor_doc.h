@@ -117,6 +117,8 @@ public:
     // begins; "Unable to find: %s" when asked and nothing matched.
     std::optional<TextPosition> Find(TextPosition from, std::string_view text, bool matchCase, bool wholeWords,
                                      bool forward, bool showMessage) const;
+    // Every match in text order, none overlapping the one before it.
+    std::vector<TextPosition> FindAll(std::string_view text, bool matchCase, bool wholeWords) const;
 
     int TabWidth() const;
     // Tab stops of 1-based columns: 1, 1 + width, 1 + 2 * width, ...
