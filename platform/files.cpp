@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <new>
@@ -50,6 +52,16 @@ const char *fileErrorText(FileError error)
     return "unknown error";
 }
 
+std::string readFailureText(const FileRead &read)
+{
+    if (read.errorNumber == 0)
+        return fileErrorText(read.error);
+    std::string text = std::strerror(read.errorNumber);
+    if (!text.empty())
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
 FileHandle openForReading(const std::string &path, FileError *error)
 {
     FileError ignored;
@@ -80,10 +92,11 @@ FileHandle openForReading(const std::string &path, FileError *error)
 
 namespace {
 
-FileRead failedRead(FileError error)
+FileRead failedRead(FileError error, int errorNumber = 0)
 {
     FileRead read;
     read.error = error;
+    read.errorNumber = errorNumber;
     return read;
 }
 
@@ -110,7 +123,7 @@ FileRead readRegularFile(const std::string &path, std::size_t maxBytes, bool who
     FileError error = FileError::None;
     const FileHandle file = openForReading(path, &error);
     if (!file)
-        return failedRead(error);
+        return failedRead(error, error == FileError::CannotOpen ? errno : 0);
     struct stat info {};
     if (::fstat(::fileno(file.get()), &info) != 0)
         return failedRead(FileError::ReadFailed);
@@ -124,7 +137,7 @@ FileRead readRegularFile(const std::string &path, std::size_t maxBytes, bool who
         const std::size_t limit = whole ? std::max(maxBytes, maxBytes + 1) : maxBytes;
         const std::size_t expected = size > limit ? limit : static_cast<std::size_t>(size);
         if (!readUpTo(file.get(), read.bytes, expected, limit))
-            return failedRead(FileError::ReadFailed);
+            return failedRead(FileError::ReadFailed, errno);
     } catch (const std::bad_alloc &) {
         return failedRead(FileError::OutOfMemory);
     } catch (const std::length_error &) {

@@ -60,8 +60,15 @@ struct FileRead {
     // The file's size; above bytes.size() only for a head.
     std::uint64_t size = 0;
     FileError error = FileError::None;
+    // The system's reason when the file could not be opened or read.
+    int errorNumber = 0;
     bool ok() const { return error == FileError::None; }
 };
+
+// Why a read failed, in lower case for a message: the system's reason
+// ("permission denied", "no such file or directory") where it gave one,
+// else fileErrorText.
+PLATFORM_API std::string readFailureText(const FileRead &read);
 
 // The whole regular file, refused (TooLarge) when it holds more than
 // maxBytes.
