@@ -52,14 +52,17 @@ const char *fileErrorText(FileError error)
     return "unknown error";
 }
 
-std::string readFailureText(const FileRead &read)
+std::string systemErrorText(int errorNumber)
 {
-    if (read.errorNumber == 0)
-        return fileErrorText(read.error);
-    std::string text = std::strerror(read.errorNumber);
+    std::string text = std::strerror(errorNumber);
     if (!text.empty())
         text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
     return text;
+}
+
+std::string readFailureText(const FileRead &read)
+{
+    return read.errorNumber == 0 ? std::string(fileErrorText(read.error)) : systemErrorText(read.errorNumber);
 }
 
 FileHandle openForReading(const std::string &path, FileError *error)

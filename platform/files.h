@@ -65,6 +65,10 @@ struct FileRead {
     bool ok() const { return error == FileError::None; }
 };
 
+// The system's text for an errno value in lower case, for a message:
+// "permission denied".
+PLATFORM_API std::string systemErrorText(int errorNumber);
+
 // Why a read failed, in lower case for a message: the system's reason
 // ("permission denied", "no such file or directory") where it gave one,
 // else fileErrorText.

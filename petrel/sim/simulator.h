@@ -224,15 +224,17 @@ public:
     void SetWatchValue(int row, std::string_view text);
     // The Add Watch dialog's guess at what an address text names.
     WatchAddressKind ParseWatchAddress(std::string_view text);
-    // WATCH.DAT in the folder: a missing file leaves the list empty; a file
-    // that cannot be written is skipped.
+    // WATCH.DAT in the folder: a missing file leaves the list empty. A save
+    // replaces the file only by a complete new one; false when it could not
+    // (errno tells why), the old file staying.
     void LoadWatchFile(const std::string &folder);
-    void SaveWatchFile(const std::string &folder) const;
+    bool SaveWatchFile(const std::string &folder) const;
 
     // Coverage: the execution counts of the code cells.
     void ClearCoverage();
     std::string CoverageReport() const;
-    // False when the file cannot be created.
+    // Put in place whole; false, with errno telling why and an old file
+    // as it was, when it cannot be written.
     bool WriteCoverageReport(const std::string &path) const;
 
     // The messages queued since the last call, oldest first.

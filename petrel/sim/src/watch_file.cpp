@@ -3,7 +3,6 @@
 #include "platform/files.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace petrel {
 
@@ -25,12 +24,12 @@ void CSimulator::LoadWatchFile(const std::string &folder)
     InvalidateWatchAddresses();
 }
 
-void CSimulator::SaveWatchFile(const std::string &folder) const
+bool CSimulator::SaveWatchFile(const std::string &folder) const
 {
     std::string text;
     for (const WatchItem &item : watches_)
         text += FormatWatchFileLine(item);
-    (void)platform::saveFile(watchFilePath(folder), text);
+    return platform::saveFile(watchFilePath(folder), text) == platform::FileError::None;
 }
 
 void CSimulator::ClearCoverage() { std::fill(counts_.begin(), counts_.end(), 0); }
@@ -39,11 +38,7 @@ std::string CSimulator::CoverageReport() const { return FormatCoverageReport(cou
 
 bool CSimulator::WriteCoverageReport(const std::string &path) const
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
-        return false;
-    file << CoverageReport();
-    return static_cast<bool>(file.flush());
+    return platform::saveFile(path, CoverageReport()) == platform::FileError::None;
 }
 
 }  // namespace petrel

@@ -2,7 +2,7 @@
 
 #include "platform/textfile.h"
 #include "tests/support/scratch_dir.h"
-#include "tests/support/unreadable_file.h"
+#include "tests/support/locked_path.h"
 
 #include <fstream>
 #include <functional>
@@ -334,7 +334,7 @@ TEST_F(EditorDocTest, AFileWithNulBytesOpensWithAWarningAndKeepsThem)
 TEST_F(EditorDocTest, AFileThatCannotBeReadSaysWhy)
 {
     writeBytes(file("locked.a51"), "NOP\n");
-    suite_test::UnreadableFile locked(file("locked.a51"));
+    suite_test::LockedPath locked(file("locked.a51"));
     CEditorDoc doc(settings_);
     EXPECT_FALSE(doc.OnOpenDocument(locked.path()));
     EXPECT_EQ(prompter_.messageTexts(),

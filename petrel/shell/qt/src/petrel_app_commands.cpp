@@ -294,8 +294,7 @@ void CPetrelApp::BuildSimulatorCommands()
 
 void CPetrelApp::OnCoverageReport()
 {
-    const QString path = AskSavePath(mainFrame_.get(), QStringLiteral("REP"),
-                                     QStringLiteral("Report Files (*.rep)|*.rep|All Files (*.*)|*.*||"));
+    const QString path = AskSaveFile("REP", "Report Files (*.rep)|*.rep|All Files (*.*)|*.*||");
     if (path.isEmpty())
         return;
     if (!simulator_.WriteCoverageReport(path.toStdString()))
@@ -390,8 +389,7 @@ void CPetrelApp::BuildSourceCommands()
 void CPetrelApp::OnFileOpen()
 {
     const QString path =
-        AskOpenPath(mainFrame_.get(), QStringLiteral("A51"),
-                    QStringLiteral("Assemler Files (*.a51)|*.a51|Project Files (*.p51)|*.p51|All Files (*.*)|*.*||"));
+        AskOpenFile("A51", "Assemler Files (*.a51)|*.a51|Project Files (*.p51)|*.p51|All Files (*.*)|*.*||");
     if (path.isEmpty())
         return;
     if (OpenSourceFile(path) != nullptr)
@@ -407,8 +405,7 @@ void CPetrelApp::OnFileClose()
 
 void CPetrelApp::OnSelectProject()
 {
-    const QString path = AskOpenPath(mainFrame_.get(), QStringLiteral("P51"),
-                                     QStringLiteral("Project Files (*.p51)|*.p51|All Files (*.*)|*.*||"));
+    const QString path = AskOpenFile("P51", "Project Files (*.p51)|*.p51|All Files (*.*)|*.*||");
     if (!path.isEmpty())
         SetProjectPath(path.toStdString());
 }

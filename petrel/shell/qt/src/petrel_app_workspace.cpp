@@ -10,7 +10,11 @@
 #include "platform/qt/document_template.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
+#include <cerrno>
+
+#include <string>
 #include <type_traits>
 
 namespace petrel {
@@ -21,18 +25,24 @@ constexpr const char *kWorkspaceFilter = "Workspace Files (*.wsp)|*.wsp|All File
 // Far more than any workspace holds, and still a bound.
 constexpr std::size_t kMaxWorkspaceBytes = 16 << 20;
 
-std::string currentFolder() { return QDir::currentPath().toStdString(); }
-
 }  // namespace
+
+std::string CPetrelApp::UserFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + '/' +
+                           Profile::kMaker + '/' + Profile::kProgram;
+    QDir().mkpath(folder);
+    return folder.toStdString();
+}
 
 std::string CPetrelApp::GetDefaultWorkspacePath() const
 {
-    return petrel::GetDefaultWorkspacePath(settings_, currentFolder());
+    return petrel::GetDefaultWorkspacePath(settings_, UserFolder());
 }
 
 std::string CPetrelApp::GetDataDirectory() const
 {
-    return petrel::GetDataDirectory(workspacePath_, settings_, currentFolder());
+    return petrel::GetDataDirectory(workspacePath_, settings_, UserFolder());
 }
 
 void CPetrelApp::SetProjectPath(const std::string &path)
@@ -87,7 +97,10 @@ void CPetrelApp::LoadWorkspace(const std::string &path)
     }
     loadingWorkspace_ = false;
     ShowFirstSourceView();
-    QDir::setCurrent(QString::fromStdString(DirectoryOf(path)));
+    // A workspace the user named sets the folder that relative names start
+    // from; the default one, in the user's own folder, leaves it alone.
+    if (!defaultWorkspace_)
+        QDir::setCurrent(QString::fromStdString(DirectoryOf(path)));
     const std::string data = GetDataDirectory();
     LoadRadixFile(radix_, data);
     if (watches_ != nullptr)
@@ -111,21 +124,32 @@ bool CPetrelApp::SaveWorkspace(const std::string &path)
         platform::showMessageBox("Petrel", "Unable to open file to save workspace into.", platform::IconKind::Warning);
         return false;
     }
-    const std::string data = GetDataDirectory();
-    SaveRadixFile(radix_, data);
-    if (watches_ != nullptr)
-        watches_->Save(data);
+    // Its RADIX.DAT and WATCH.DAT beside it: where it is loaded from.
+    SaveDataFiles(DirectoryOf(path));
     return true;
+}
+
+void CPetrelApp::SaveDataFiles(const std::string &data)
+{
+    auto failed = [&data](const char *what, const char *name) {
+        const std::string reason = platform::systemErrorText(errno);
+        platform::showMessageBox("Petrel",
+                                 std::string("Unable to save the ") + what + " into " + JoinPath(data, name) + " (" +
+                                     reason + "); the file there stays as it was.",
+                                 platform::IconKind::Warning);
+    };
+    if (!SaveRadixFile(radix_, data))
+        failed("display radixes", RadixBlock::kFileName);
+    if (watches_ != nullptr && !watches_->Save(data))
+        failed("watch list", kWatchFileName);
 }
 
 bool CPetrelApp::SaveAllModified()
 {
-    const std::string data = GetDataDirectory();
-    if (watches_ != nullptr)
-        watches_->Save(data);
-    SaveRadixFile(radix_, data);
-    if (!workspacePath_.empty())
-        SaveWorkspace(workspacePath_);
+    // The workspace brings its RADIX.DAT and WATCH.DAT; without one, or
+    // when it cannot be written, they are saved alone.
+    if (workspacePath_.empty() || !SaveWorkspace(workspacePath_))
+        SaveDataFiles(GetDataDirectory());
     for (platform::Document *d : documents_.documents())
         if (!d->canClose())
             return false;
@@ -135,8 +159,7 @@ bool CPetrelApp::SaveAllModified()
 
 bool CPetrelApp::OpenWorkspace(const std::string &path)
 {
-    if (!workspacePath_.empty())
-        SaveWorkspace(workspacePath_);
+    // The exit's save, which saves the current workspace first.
     if (!SaveAllModified())
         return false;
     CloseAllDocuments();
@@ -151,7 +174,7 @@ bool CPetrelApp::OpenWorkspace(const std::string &path)
 
 void CPetrelApp::OnOpenWorkspace()
 {
-    const QString path = AskOpenPath(mainFrame_.get(), QStringLiteral("WSP"), kWorkspaceFilter);
+    const QString path = AskOpenFile("WSP", kWorkspaceFilter);
     if (path.isEmpty())
         return;
     if (simulator_.IsStarted())
@@ -163,7 +186,7 @@ void CPetrelApp::OnOpenWorkspace()
 void CPetrelApp::OnSaveWorkspace()
 {
     if (defaultWorkspace_ || workspacePath_.empty()) {
-        const QString path = AskSavePath(mainFrame_.get(), QStringLiteral("WSP"), kWorkspaceFilter);
+        const QString path = AskSaveFile("WSP", kWorkspaceFilter);
         if (path.isEmpty())
             return;
         workspacePath_ = path.toStdString();

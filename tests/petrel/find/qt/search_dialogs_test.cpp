@@ -184,6 +184,24 @@ TEST_F(Searches, ReplaceAllReplacesEveryMatchOnceInEitherDirection)
     }
 }
 
+TEST_F(Searches, FindInFilesStartsInTheActiveSourcesFolderElseTheLastOneSearched)
+{
+    startWithSearches();
+    setHistory("FileFolder", {"/elsewhere"});
+    QString shown;
+    auto folderShown = [&] {
+        guitest::onNextModal([&shown](QWidget *dialog) {
+            shown = child<QComboBox>(dialog, 1010)->currentText();
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        app->FindInFilesCommand("");
+        return shown.toStdString();
+    };
+    EXPECT_EQ(folderShown(), "/elsewhere");
+    source("\tNOP\n");
+    EXPECT_EQ(folderShown(), folder.path().string());
+}
+
 TEST_F(Searches, FindInFilesOverAFolderTree)
 {
     startWithSearches();

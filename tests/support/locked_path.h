@@ -1,8 +1,9 @@
 #pragma once
-// A file that the test cannot read, also when the tests run as root: its
-// mode grants nobody anything, and while the object lives the calling
-// thread's effective capabilities lack the two that override file modes
-// (they come back with the object; the permitted set is left alone).
+// A file the test cannot read, or a folder it cannot read or write in,
+// also when the tests run as root: its mode grants nobody anything, and
+// while the object lives the calling thread's effective capabilities lack
+// the two that override file modes (they come back with the object; the
+// permitted set is left alone).
 
 #include <filesystem>
 #include <linux/capability.h>
@@ -12,9 +13,9 @@
 
 namespace suite_test {
 
-class UnreadableFile {
+class LockedPath {
 public:
-    explicit UnreadableFile(std::filesystem::path path) : path_(std::move(path))
+    explicit LockedPath(std::filesystem::path path) : path_(std::move(path))
     {
         std::filesystem::permissions(path_, std::filesystem::perms::none);
         ::syscall(SYS_capget, &header_, saved_);
@@ -22,14 +23,14 @@ public:
         lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
         ::syscall(SYS_capset, &header_, lowered);
     }
-    ~UnreadableFile()
+    ~LockedPath()
     {
         ::syscall(SYS_capset, &header_, saved_);
         std::error_code ignored;
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
     }
-    UnreadableFile(const UnreadableFile &) = delete;
-    UnreadableFile &operator=(const UnreadableFile &) = delete;
+    LockedPath(const LockedPath &) = delete;
+    LockedPath &operator=(const LockedPath &) = delete;
 
     std::string path() const { return path_.string(); }
 
