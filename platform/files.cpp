@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -53,6 +55,19 @@ const char *fileErrorText(FileError error)
     return "unknown error";
 }
 
+std::string systemErrorText(int errorNumber)
+{
+    std::string text = std::strerror(errorNumber);
+    if (!text.empty())
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+std::string readFailureText(const FileRead &read)
+{
+    return read.errorNumber == 0 ? std::string(fileErrorText(read.error)) : systemErrorText(read.errorNumber);
+}
+
 FileHandle openForReading(const std::string &path, FileError *error)
 {
     FileError ignored;
@@ -83,10 +98,18 @@ FileHandle openForReading(const std::string &path, FileError *error)
 
 namespace {
 
-FileRead failedRead(FileError error, std::uint64_t size = 0)
+FileRead failedRead(FileError error, int errorNumber = 0)
 {
     FileRead read;
     read.error = error;
+    read.errorNumber = errorNumber;
+    return read;
+}
+
+FileRead refusedAsTooLarge(std::uint64_t size)
+{
+    FileRead read;
+    read.error = FileError::TooLarge;
     read.size = size;
     return read;
 }
@@ -114,13 +137,13 @@ FileRead readRegularFile(const std::string &path, std::size_t maxBytes, bool who
     FileError error = FileError::None;
     const FileHandle file = openForReading(path, &error);
     if (!file)
-        return failedRead(error);
+        return failedRead(error, error == FileError::CannotOpen ? errno : 0);
     struct stat info {};
     if (::fstat(::fileno(file.get()), &info) != 0)
         return failedRead(FileError::ReadFailed);
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (whole && size > maxBytes)
-        return failedRead(FileError::TooLarge, size);
+        return refusedAsTooLarge(size);
     FileRead read;
     try {
         // A whole read looks one byte past the bound, to see a file that
@@ -128,14 +151,14 @@ FileRead readRegularFile(const std::string &path, std::size_t maxBytes, bool who
         const std::size_t limit = whole ? std::max(maxBytes, maxBytes + 1) : maxBytes;
         const std::size_t expected = size > limit ? limit : static_cast<std::size_t>(size);
         if (!readUpTo(file.get(), read.bytes, expected, limit))
-            return failedRead(FileError::ReadFailed);
+            return failedRead(FileError::ReadFailed, errno);
     } catch (const std::bad_alloc &) {
         return failedRead(FileError::OutOfMemory);
     } catch (const std::length_error &) {
         return failedRead(FileError::OutOfMemory);
     }
     if (whole && read.bytes.size() > maxBytes)
-        return failedRead(FileError::TooLarge, std::max<std::uint64_t>(size, read.bytes.size()));
+        return refusedAsTooLarge(std::max<std::uint64_t>(size, read.bytes.size()));
     read.size = std::max<std::uint64_t>(size, read.bytes.size());
     return read;
 }

@@ -61,8 +61,19 @@ struct FileRead {
     // as too large.
     std::uint64_t size = 0;
     FileError error = FileError::None;
+    // The system's reason when the file could not be opened or read.
+    int errorNumber = 0;
     bool ok() const { return error == FileError::None; }
 };
+
+// The system's text for an errno value in lower case, for a message:
+// "permission denied".
+PLATFORM_API std::string systemErrorText(int errorNumber);
+
+// Why a read failed, in lower case for a message: the system's reason
+// ("permission denied", "no such file or directory") where it gave one,
+// else fileErrorText.
+PLATFORM_API std::string readFailureText(const FileRead &read);
 
 // The whole regular file, refused (TooLarge) when it holds more than
 // maxBytes.

@@ -5,12 +5,14 @@
 //
 // In the buffer every line ends with a single carriage return; line feeds
 // never stay and tabs become blanks as text enters. A file with CR, LF or
-// CR LF line ends loads line by line and is saved with CR LF. Lines and
+// CR LF line ends loads line by line; a save keeps the file's own bytes
+// wherever the user did not edit, and its line end (FileImage). Lines and
 // columns are counted from 0; tab stops from 1, as their formulas say.
 // The buffer grows whenever text needs the room; an edit is dropped only
 // when no larger buffer can be had.
 
 #include "petrel/editor/editor_environment.h"
+#include "petrel/editor/file_image.h"
 #include "petrel/editor/line_index.h"
 #include "petrel/editor/text_position.h"
 #include "petrel/editor/undo_record.h"
@@ -53,17 +55,22 @@ public:
     // A new, empty document: true when its buffer exists, else says so.
     bool OnNewDocument();
     // Loads the file; false, with the document as it was, when the file
-    // cannot be read or no buffer can hold it (loaded() tells the same).
+    // cannot be read (said with the reason) or no buffer can hold it
+    // (loaded() tells the same). A file holding NUL bytes loads with a
+    // warning.
     bool OnOpenDocument(const std::string &path);
-    // Saves with CR LF line ends; the old file is replaced only by a complete
-    // new one. A failed save is said and leaves the document modified.
+    // Writes WriteText(); the old file is replaced only by a complete new
+    // one. A failed save is said and leaves the document modified.
     bool OnSaveDocument(const std::string &path);
 
     // Takes a file's bytes as the text: the number of characters stored, or
     // -1, with the text as it was, when no buffer can hold them.
     long long ReadText(std::string_view bytes);
-    // The text as a file holds it: every line end as CR LF.
+    // The text as its file is to hold it: the loaded bytes of every line
+    // the user left alone, the file's line end for new lines (LF in a new
+    // document).
     std::string WriteText() const;
+    std::string_view LineEnd() const { return image_.LineEnd(); }
     // The last load succeeded.
     bool loaded() const { return loaded_; }
 
@@ -117,6 +124,8 @@ public:
     // begins; "Unable to find: %s" when asked and nothing matched.
     std::optional<TextPosition> Find(TextPosition from, std::string_view text, bool matchCase, bool wholeWords,
                                      bool forward, bool showMessage) const;
+    // Every match in text order, none overlapping the one before it.
+    std::vector<TextPosition> FindAll(std::string_view text, bool matchCase, bool wholeWords) const;
 
     int TabWidth() const;
     // Tab stops of 1-based columns: 1, 1 + width, 1 + 2 * width, ...
@@ -163,6 +172,7 @@ private:
     std::size_t capacity_ = 0;
     std::size_t length_ = 0;
     LineIndex lines_;
+    FileImage image_;
     std::string path_;
     std::string title_;
     bool modified_ = false;

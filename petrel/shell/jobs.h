@@ -56,7 +56,8 @@ class WatchListFile {
 public:
     virtual ~WatchListFile();
     virtual void Load(const std::string &folder) = 0;
-    virtual void Save(const std::string &folder) = 0;
+    // False when it could not be written; errno tells why.
+    virtual bool Save(const std::string &folder) = 0;
 };
 
 }  // namespace petrel

@@ -38,10 +38,11 @@ int ValidProcessorType(long long value);
 
 inline constexpr std::string_view kDefaultWorkspaceName = "DEFAULT.WSP";
 
-// AppDirectory (or, when it is empty, the current folder) and DEFAULT.WSP.
-std::string GetDefaultWorkspacePath(const Settings &settings, std::string_view currentFolder);
+// AppDirectory (or, when it is empty, the user's own folder of the program:
+// under the XDG config folder, never the current one) and DEFAULT.WSP.
+std::string GetDefaultWorkspacePath(const Settings &settings, std::string_view userFolder);
 // Where RADIX.DAT and WATCH.DAT live: the folder of the workspace file, or
 // without one the folder of DEFAULT.WSP.
-std::string GetDataDirectory(std::string_view workspacePath, const Settings &settings, std::string_view currentFolder);
+std::string GetDataDirectory(std::string_view workspacePath, const Settings &settings, std::string_view userFolder);
 
 }  // namespace petrel

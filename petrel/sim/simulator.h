@@ -224,17 +224,19 @@ public:
     void SetWatchValue(int row, std::string_view text);
     // The Add Watch dialog's guess at what an address text names.
     WatchAddressKind ParseWatchAddress(std::string_view text);
-    // WATCH.DAT in the folder: a missing file leaves the list empty; a file
-    // that cannot be written is skipped. A file larger than a watch list can
-    // be is refused with a message, left empty, and not saved over.
+    // WATCH.DAT in the folder: a missing file leaves the list empty. A file
+    // larger than a watch list can be is refused with a message, left
+    // empty, and not saved over. A save replaces the file only by a complete
+    // new one; false when it could not (errno tells why), the old file
+    // staying.
     void LoadWatchFile(const std::string &folder);
-    void SaveWatchFile(const std::string &folder) const;
+    bool SaveWatchFile(const std::string &folder) const;
 
     // Coverage: the execution counts of the code cells.
     void ClearCoverage();
     std::string CoverageReport() const;
-    // Saved as every file is saved (platform/files.h); false, with errno
-    // telling why, when it cannot be.
+    // Put in place whole; false, with errno telling why and an old file
+    // as it was, when it cannot be written.
     bool WriteCoverageReport(const std::string &path) const;
 
     // The messages queued since the last call, oldest first.

@@ -1,6 +1,7 @@
 #pragma once
-// The save dialog of a source: default extension "a51", the source filter,
-// an overwrite prompt. Gives the chosen path, or an empty one on Cancel.
+// The save dialog of a source, starting in the folder: default extension
+// "a51", the source filter, an overwrite prompt. Gives the chosen path, or
+// an empty one on Cancel.
 
 #include <string>
 
@@ -8,6 +9,6 @@ class QWidget;
 
 namespace petrel {
 
-std::string askSourceSavePath(QWidget *parent);
+std::string askSourceSavePath(QWidget *parent, const std::string &folder);
 
 }  // namespace petrel

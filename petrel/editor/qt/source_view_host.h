@@ -41,6 +41,9 @@ public:
     virtual void addWatch(const std::string & /*preset*/) {}
     // The last search of the find dialogs, for Find Next.
     virtual SearchRequest lastSearch() const { return {}; }
+    // Where a save dialog starts, and the path chosen in one.
+    virtual std::string dialogFolder() const { return {}; }
+    virtual void folderChosen(const std::string & /*path*/) {}
 
     // The host of views made without one.
     static SourceViewHost &none();

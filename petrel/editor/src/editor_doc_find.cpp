@@ -74,4 +74,23 @@ std::optional<TextPosition> CEditorDoc::Find(TextPosition from, std::string_view
     return std::nullopt;
 }
 
+std::vector<TextPosition> CEditorDoc::FindAll(std::string_view text, bool matchCase, bool wholeWords) const
+{
+    std::vector<TextPosition> found;
+    if (text.empty())
+        return found;
+    constexpr int kLineEnd = 0x7FFFFFFF;
+    for (int line = 0; line < GetLineCount(); ++line) {
+        const std::string_view content = GetLine(line);
+        for (int from = 0;;) {
+            const std::optional<int> column = matchInLine(content, text, matchCase, wholeWords, from, kLineEnd, false);
+            if (!column)
+                break;
+            found.push_back({*column, line});
+            from = *column + static_cast<int>(text.size());
+        }
+    }
+    return found;
+}
+
 }  // namespace petrel

@@ -77,6 +77,7 @@ long long CEditorDoc::ReadText(std::string_view bytes)
         return -1;
     }
     buffer[out] = '\0';
+    image_.Take(std::string(bytes), tabWidth);
     buffer_ = std::move(buffer);
     capacity_ = capacity;
     length_ = out;
@@ -92,16 +93,10 @@ long long CEditorDoc::ReadText(std::string_view bytes)
 
 std::string CEditorDoc::WriteText() const
 {
-    const std::string_view body = text();
-    std::string bytes;
-    bytes.reserve(body.size() + lines_.count());
-    std::size_t from = 0;
-    for (std::size_t end; (end = body.find('\r', from)) != std::string_view::npos; from = end + 1) {
-        bytes.append(body, from, end - from);
-        bytes += "\r\n";
-    }
-    bytes.append(body, from);
-    return bytes;
+    std::vector<std::string_view> lines(static_cast<std::size_t>(GetLineCount()));
+    for (int i = 0; i < GetLineCount(); ++i)
+        lines[static_cast<std::size_t>(i)] = GetLine(i);
+    return image_.Compose(lines);
 }
 
 bool CEditorDoc::OnOpenDocument(const std::string &path)
@@ -109,11 +104,13 @@ bool CEditorDoc::OnOpenDocument(const std::string &path)
     loaded_ = false;
     const platform::FileRead file = platform::readWholeFile(path, platform::kMaxTextFileBytes);
     if (!file.ok()) {
-        showEditorMessage("Unable to open file: " + path);
+        showEditorMessage("Unable to open file: " + path + " (" + platform::readFailureText(file) + ")");
         return false;
     }
     if (ReadText(file.bytes) < 0)
         return false;
+    if (image_.HoldsNul())
+        showEditorMessage(path + " holds NUL bytes and may not be a text file.", platform::IconKind::Warning);
     loaded_ = true;
     SetPathName(path);
     SetModifiedFlag(false);
@@ -122,10 +119,12 @@ bool CEditorDoc::OnOpenDocument(const std::string &path)
 
 bool CEditorDoc::OnSaveDocument(const std::string &path)
 {
-    if (platform::saveFile(path, WriteText()) != platform::FileError::None) {
+    std::string bytes = WriteText();
+    if (platform::saveFile(path, bytes) != platform::FileError::None) {
         showEditorMessage("Unable to save file: " + path + "\n" + std::strerror(errno), platform::IconKind::Error);
         return false;
     }
+    image_.Saved(std::move(bytes));
     SetPathName(path);
     SetModifiedFlag(false);
     return true;

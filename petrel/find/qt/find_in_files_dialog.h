@@ -22,8 +22,9 @@ class CFindInFilesDlg : public QDialog {
     Q_OBJECT
 
 public:
-    // The text is the word at the caret (or none); the folder the current
-    // directory, unless the folder history has one.
+    // The text is the word at the caret (or none). The folder is the active
+    // source's (or none): it comes before the folder history's first item,
+    // the last one searched; without either, the home folder.
     CFindInFilesDlg(Profile &profile, const std::string &text, const std::string &folder, QWidget *parent = nullptr);
 
     // Find: the options, LastSearch and the three histories saved.

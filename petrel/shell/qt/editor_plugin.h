@@ -63,6 +63,8 @@ private:
         bool runFindDialog(const std::string &preset) override;
         void runReplaceDialog(CEditorView &view, const std::string &preset) override;
         SearchRequest lastSearch() const override;
+        std::string dialogFolder() const override;
+        void folderChosen(const std::string &path) override;
 
     private:
         CPetrelApp &app_;

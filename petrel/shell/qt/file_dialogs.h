@@ -12,10 +12,10 @@ namespace petrel {
 // ";;"; "*.*" stands for every file.
 QString QtFilter(const QString &filter);
 
-// An existing file; empty on Cancel.
-QString AskOpenPath(QWidget *parent, const QString &defaultSuffix, const QString &filter);
+// An existing file, the dialog starting in the folder; empty on Cancel.
+QString AskOpenPath(QWidget *parent, const QString &folder, const QString &defaultSuffix, const QString &filter);
 // A path to write, after an overwrite question for an existing file; the
 // default suffix is added to a name without one. Empty on Cancel.
-QString AskSavePath(QWidget *parent, const QString &defaultSuffix, const QString &filter);
+QString AskSavePath(QWidget *parent, const QString &folder, const QString &defaultSuffix, const QString &filter);
 
 }  // namespace petrel

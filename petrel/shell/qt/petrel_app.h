@@ -131,13 +131,17 @@ public:
     const std::string &WorkspacePath() const { return workspacePath_; }
     const std::string &ProjectPath() const { return projectPath_; }
     bool UsingDefaultWorkspace() const { return defaultWorkspace_; }
+    // The user's own folder of the program, under the XDG config folder:
+    // DEFAULT.WSP and, without a named workspace, RADIX.DAT and WATCH.DAT.
+    static std::string UserFolder();
     std::string GetDefaultWorkspacePath() const;
     std::string GetDataDirectory() const;
     void OpenLastWorkspace();
     // A file larger than a workspace can be is refused with a message and
     // is no longer the workspace path, so that nothing is saved over it.
     void LoadWorkspace(const std::string &path);
-    // False when the file could not be written (the user was told).
+    // The workspace file and, beside it, RADIX.DAT and WATCH.DAT. False
+    // when the file could not be written (the user was told).
     bool SaveWorkspace(const std::string &path);
     // Saves and closes what is open, then loads the workspace; false when
     // the user kept a modified document open, or when the file is larger
@@ -147,10 +151,22 @@ public:
     // Find in Files: the dialog, its text preset, then the search.
     void FindInFilesCommand(const std::string &preset);
 
+    // Where the file dialogs and Find in Files start: the active source's
+    // folder, else the folder last chosen in a file dialog (kept in the
+    // profile), else the home folder; never the current folder unasked.
+    QString DialogFolder() const;
+    // Empty paths (a dialog cancelled) change nothing.
+    void RememberDialogFolder(const QString &path);
+    // The source's folder; empty when the active window is no saved source.
+    QString ActiveSourceFolder() const;
+
     // The save at exit and before another workspace: WATCH.DAT, RADIX.DAT,
     // the workspace, then the question for each modified document. False
     // when the user cancelled.
     bool SaveAllModified();
+    // RADIX.DAT and WATCH.DAT in the folder; a file that cannot be written
+    // is said.
+    void SaveDataFiles(const std::string &folder);
     // Closes every document without asking.
     void CloseAllDocuments();
 
@@ -182,6 +198,9 @@ private:
     int FontSize() const override { return settings_.fontSize; }
 
     bool IdleStep();
+    // The program's open and save dialogs, starting in DialogFolder.
+    QString AskOpenFile(const char *suffix, const char *filter);
+    QString AskSaveFile(const char *suffix, const char *filter);
     void RegisterTemplates();
     void BuildCommands();
     void BuildSimulatorCommands();
@@ -229,7 +248,7 @@ private:
     public:
         explicit SessionWatchFile(CSimulator &sim) : sim_(sim) {}
         void Load(const std::string &folder) override { sim_.LoadWatchFile(folder); }
-        void Save(const std::string &folder) override { sim_.SaveWatchFile(folder); }
+        bool Save(const std::string &folder) override { return sim_.SaveWatchFile(folder); }
 
     private:
         CSimulator &sim_;

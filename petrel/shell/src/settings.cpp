@@ -28,17 +28,17 @@ int ValidProcessorType(long long value)
     return inRangeOr(value, 0, static_cast<int>(Settings::kProcessorNames.size()) - 1, Settings::kDefaultProcessorType);
 }
 
-std::string GetDefaultWorkspacePath(const Settings &settings, std::string_view currentFolder)
+std::string GetDefaultWorkspacePath(const Settings &settings, std::string_view userFolder)
 {
-    const std::string_view folder = settings.appDirectory.empty() ? currentFolder : settings.appDirectory;
+    const std::string_view folder = settings.appDirectory.empty() ? userFolder : settings.appDirectory;
     return JoinPath(folder, kDefaultWorkspaceName);
 }
 
-std::string GetDataDirectory(std::string_view workspacePath, const Settings &settings, std::string_view currentFolder)
+std::string GetDataDirectory(std::string_view workspacePath, const Settings &settings, std::string_view userFolder)
 {
     if (!workspacePath.empty())
         return DirectoryOf(workspacePath);
-    return settings.appDirectory.empty() ? std::string(currentFolder) : settings.appDirectory;
+    return settings.appDirectory.empty() ? std::string(userFolder) : settings.appDirectory;
 }
 
 }  // namespace petrel

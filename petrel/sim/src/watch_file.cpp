@@ -32,14 +32,14 @@ void CSimulator::LoadWatchFile(const std::string &folder)
     InvalidateWatchAddresses();
 }
 
-void CSimulator::SaveWatchFile(const std::string &folder) const
+bool CSimulator::SaveWatchFile(const std::string &folder) const
 {
     if (watchFilePath(folder) == refusedWatchFile_)
         return;
     std::string text;
     for (const WatchItem &item : watches_)
         text += FormatWatchFileLine(item);
-    (void)platform::saveFile(watchFilePath(folder), text);
+    return platform::saveFile(watchFilePath(folder), text) == platform::FileError::None;
 }
 
 void CSimulator::ClearCoverage() { std::fill(counts_.begin(), counts_.end(), 0); }

@@ -3,8 +3,10 @@
 #include "platform/textfile.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/locked_path.h"
 
 #include <fstream>
+#include <functional>
 
 using namespace petrel;
 using petrel::test::EditorTest;
@@ -18,30 +20,83 @@ void writeBytes(const std::string &path, const std::string &bytes) { std::ofstre
 
 class EditorDocTest : public EditorTest {};
 
-TEST_F(EditorDocTest, EveryLineEndLoadsAsLinesAndSavesAsCrLf)
+TEST_F(EditorDocTest, EveryLineEndLoadsAsLinesAndSavesAsItCame)
 {
     struct Case {
         std::string file;
         Lines lines;
-        std::string saved;
+        std::string lineEnd;
     };
     const Case cases[] = {
-        {"", {""}, ""},
-        {"MOV A,#1", {"MOV A,#1"}, "MOV A,#1"},
-        {"A\r\nB\r\n", {"A", "B", ""}, "A\r\nB\r\n"},
-        {"A\nB\n", {"A", "B", ""}, "A\r\nB\r\n"},
-        {"A\rB", {"A", "B"}, "A\r\nB"},
-        {"A\r\n\r\nB", {"A", "", "B"}, "A\r\n\r\nB"},
-        {"A\n\rB", {"A", "", "B"}, "A\r\n\r\nB"},
-        {"\n\n", {"", "", ""}, "\r\n\r\n"},
-        {"A\r\nB\nC\rD", {"A", "B", "C", "D"}, "A\r\nB\r\nC\r\nD"},
+        {"", {""}, "\n"},
+        {"MOV A,#1", {"MOV A,#1"}, "\n"},
+        {"A\r\nB\r\n", {"A", "B", ""}, "\r\n"},
+        {"A\nB\n", {"A", "B", ""}, "\n"},
+        {"A\rB", {"A", "B"}, "\r"},
+        {"A\r\n\r\nB", {"A", "", "B"}, "\r\n"},
+        {"A\n\rB", {"A", "", "B"}, "\n"},
+        {"\n\n", {"", "", ""}, "\n"},
+        {"A\r\nB\nC\rD", {"A", "B", "C", "D"}, "\r\n"},
+        {"\tA \t\r\n", {"        A       ", ""}, "\r\n"},
     };
     for (const Case &c : cases) {
         CEditorDoc doc(settings_);
-        EXPECT_EQ(doc.ReadText(c.file), static_cast<long long>(c.saved.size() - (c.lines.size() - 1)));
+        doc.ReadText(c.file);
         EXPECT_EQ(lines(doc), c.lines) << c.file;
-        EXPECT_EQ(doc.WriteText(), c.saved) << c.file;
+        EXPECT_EQ(doc.WriteText(), c.file);
+        EXPECT_EQ(doc.LineEnd(), c.lineEnd) << c.file;
     }
+}
+
+// A save writes back what the user did not edit: line ends, tabs and
+// blanks as the file had them, the file's own line end for new lines.
+TEST_F(EditorDocTest, ASaveChangesOnlyWhatWasEdited)
+{
+    struct Case {
+        const char *what;
+        std::string file;
+        std::function<void(CEditorDoc &)> edit;
+        std::string saved;
+    };
+    auto type = [](std::string text, TextPosition at) {
+        return [=](CEditorDoc &doc) { doc.InsertText(at, text); };
+    };
+    auto erase = [](TextPosition from, TextPosition to) {
+        return [=](CEditorDoc &doc) { doc.DeleteRange(doc.offsetOf(from), doc.offsetOf(to)); };
+    };
+    const Case cases[] = {
+        {"one character in an LF file", "\tMOV A,#1\n\tRET\n", type(";", {11, 1}), "\tMOV A,#1\n\tRET;\n"},
+        {"a new line in a CR file", "A\rB\r", type("\rX", {1, 0}), "A\rX\rB\r"},
+        {"a new line in a CR LF file", "A\r\nB", type("C\r", {0, 1}), "A\r\nC\r\nB"},
+        {"after a last line without an end", "A\nB", type("\rC", {1, 1}), "A\nB\nC"},
+        {"mixed ends kept", "A\r\nB\nC\rD", type("!", {1, 3}), "A\r\nB\nC\rD!"},
+        {"tabs before the edit", "\tMOV\tA,#1\n", erase({19, 0}, {20, 0}), "\tMOV\tA,#\n"},
+        {"a tab after the edit on its stop", "x\tMOV\n", [](CEditorDoc &doc) {
+             doc.DeleteRange(0, 1);
+             doc.InsertText({0, 0}, "y");
+         }, "y\tMOV\n"},
+        {"a tab the edit moved off its stop", "ab\tc\n", type("X", {0, 0}), "Xab      c\n"},
+        {"lines gone and new between kept ones", "1\n2\n\t3\n4\n5\n", [](CEditorDoc &doc) {
+             doc.DeleteRange(doc.offsetOf({0, 1}), doc.offsetOf({0, 2}));
+             doc.InsertText({0, 2}, "X\r");
+         }, "1\n\t3\nX\n4\n5\n"},
+        {"trailing blanks of other lines", "A  \nB\t\nC\n", type("D", {1, 2}), "A  \nB\t\nCD\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CEditorDoc doc(settings_);
+        doc.ReadText(c.file);
+        c.edit(doc);
+        EXPECT_EQ(doc.WriteText(), c.saved);
+    }
+}
+
+TEST_F(EditorDocTest, ANewDocumentSavesWithLineFeeds)
+{
+    CEditorDoc doc(settings_);
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.InsertText({0, 0}, "ORG 0\r\nEND\r\n");
+    EXPECT_EQ(doc.WriteText(), "ORG 0\nEND\n");
 }
 
 TEST_F(EditorDocTest, TabsBecomeBlanksUpToTheNextStop)
@@ -254,8 +309,37 @@ TEST_F(EditorDocTest, OpenAndSaveARealFile)
     EXPECT_TRUE(doc.IsModified());
     ASSERT_TRUE(doc.OnSaveDocument(path));
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(suite_test::fileBytes(path), "        ORG 0\r\nLOOP:   SJMP LOOP\r\n;");
+    EXPECT_EQ(suite_test::fileBytes(path), "\tORG 0\nLOOP:\tSJMP LOOP\n;");
+    // The next save starts from what this one wrote.
+    doc.TypeChar('\r', {1, 2}, false);
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_EQ(suite_test::fileBytes(path), "\tORG 0\nLOOP:\tSJMP LOOP\n;\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+    EXPECT_TRUE(prompter_.asked().empty());
+}
+
+TEST_F(EditorDocTest, AFileWithNulBytesOpensWithAWarningAndKeepsThem)
+{
+    const std::string path = file("image.bin");
+    writeBytes(path, std::string("AB\0C\n\x01\0\n", 9));
+    CEditorDoc doc(settings_);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    ASSERT_EQ(prompter_.asked().size(), 1u);
+    EXPECT_EQ(prompter_.asked()[0].text, path + " holds NUL bytes and may not be a text file.");
+    EXPECT_EQ(prompter_.asked()[0].icon, platform::IconKind::Warning);
+    doc.TypeChar('x', {0, 2}, false);
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_EQ(suite_test::fileBytes(path), std::string("AB\0C\n\x01\0\nx", 10));
+}
+
+TEST_F(EditorDocTest, AFileThatCannotBeReadSaysWhy)
+{
+    writeBytes(file("locked.a51"), "NOP\n");
+    suite_test::LockedPath locked(file("locked.a51"));
+    CEditorDoc doc(settings_);
+    EXPECT_FALSE(doc.OnOpenDocument(locked.path()));
+    EXPECT_EQ(prompter_.messageTexts(),
+              (std::vector<std::string>{"Unable to open file: " + locked.path() + " (permission denied)"}));
 }
 
 TEST_F(EditorDocTest, AFailedSaveIsSaidAndLeavesNothingBehind)
@@ -302,7 +386,8 @@ TEST_F(EditorDocTest, AMissingFileIsAFailedLoadThatKeepsTheText)
     EXPECT_FALSE(doc.OnOpenDocument(path));
     EXPECT_FALSE(doc.loaded());
     EXPECT_EQ(lines(doc), (Lines{"kept"}));
-    EXPECT_EQ(prompter_.messageTexts(), (std::vector<std::string>{"Unable to open file: " + path}));
+    EXPECT_EQ(prompter_.messageTexts(),
+              (std::vector<std::string>{"Unable to open file: " + path + " (no such file or directory)"}));
 }
 
 TEST_F(EditorDocTest, ObserversHearOfChangesAndOfTheModifiedState)

@@ -25,14 +25,15 @@ TEST(PetrelSettings, ValuesOutOfTheirRangeFallBackToTheDefault)
 TEST(PetrelSettings, DefaultWorkspaceAndDataFolder)
 {
     Settings settings;
-    EXPECT_EQ(GetDefaultWorkspacePath(settings, "/home/u"), "/home/u/DEFAULT.WSP");
-    EXPECT_EQ(GetDataDirectory("", settings, "/home/u"), "/home/u");
-    EXPECT_EQ(GetDataDirectory("/w/p/blink.wsp", settings, "/home/u"), "/w/p");
+    const std::string user = "/home/u/.config/Tamsel/Petrel";
+    EXPECT_EQ(GetDefaultWorkspacePath(settings, user), user + "/DEFAULT.WSP");
+    EXPECT_EQ(GetDataDirectory("", settings, user), user);
+    EXPECT_EQ(GetDataDirectory("/w/p/blink.wsp", settings, user), "/w/p");
 
     settings.appDirectory = "/opt/petrel";
-    EXPECT_EQ(GetDefaultWorkspacePath(settings, "/home/u"), "/opt/petrel/DEFAULT.WSP");
-    EXPECT_EQ(GetDataDirectory("", settings, "/home/u"), "/opt/petrel");
-    EXPECT_EQ(GetDataDirectory("/w/p/blink.wsp", settings, "/home/u"), "/w/p");
+    EXPECT_EQ(GetDefaultWorkspacePath(settings, user), "/opt/petrel/DEFAULT.WSP");
+    EXPECT_EQ(GetDataDirectory("", settings, user), "/opt/petrel");
+    EXPECT_EQ(GetDataDirectory("/w/p/blink.wsp", settings, user), "/w/p");
 }
 
 }  // namespace

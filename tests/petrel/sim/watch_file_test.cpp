@@ -147,10 +147,11 @@ TEST_F(PetrelWatchFile, AMissingOrUnreadableFileLeavesTheListEmpty)
 
     std::filesystem::create_directory(folder / "WATCH.DAT");  // a folder of the name
     sim.SetWatchItem("A", WatchRegister, WatchByte, 0, "", 0, 0, 0, -1);
-    sim.SaveWatchFile(folder.path());
+    EXPECT_FALSE(sim.SaveWatchFile(folder.path()));
     sim.LoadWatchFile(folder.path());
     EXPECT_EQ(sim.GetWatchCount(), 0);
-    sim.SaveWatchFile(folder / "no-such-folder");  // skipped without a word
+    EXPECT_FALSE(sim.SaveWatchFile(folder / "no-such-folder"));
+    EXPECT_TRUE(sim.SaveWatchFile(folder / "WATCH.DAT"));
 }
 
 TEST_F(PetrelWatchFile, AFileFarLargerThanAWatchListIsRefusedAndNotSavedOver)

@@ -158,8 +158,11 @@ bool CEditorView::runCommand(int id)
 bool CEditorView::save()
 {
     std::string path = document_.GetPathName();
-    if (path.empty())
-        path = askSourceSavePath(this);
+    if (path.empty()) {
+        path = askSourceSavePath(this, host_.dialogFolder());
+        if (!path.empty())
+            host_.folderChosen(path);
+    }
     if (path.empty() || !document_.OnSaveDocument(path))
         return false;
     host_.setMainTitle(title());

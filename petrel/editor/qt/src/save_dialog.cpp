@@ -4,9 +4,9 @@
 
 namespace petrel {
 
-std::string askSourceSavePath(QWidget *parent)
+std::string askSourceSavePath(QWidget *parent, const std::string &folder)
 {
-    QFileDialog dialog(parent);
+    QFileDialog dialog(parent, QString(), QString::fromStdString(folder));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);

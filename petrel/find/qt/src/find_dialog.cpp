@@ -202,26 +202,16 @@ void CReplaceDlg::ReplaceAll()
     const std::string findText = find_->currentText().toStdString();
     const std::string replaceText = replace_->currentText().toStdString();
     const SearchRequest search = LoadLastSearch(profile_);
-    const CEditorDoc &document = view_.document();
-
-    // The occurrences there are now: a replacement that holds the search
-    // text must not make the loop endless.
-    int occurrences = 0;
-    const std::optional<TextPosition> first =
-        document.Find({0, 0}, findText, search.matchCase, search.wholeWords, true, false);
-    for (std::optional<TextPosition> at = first; at;) {
-        ++occurrences;
-        at = document.Find({at->column + 1, at->line}, findText, search.matchCase, search.wholeWords, true, false);
-        if (at && *at <= *first)
-            break;  // round the end of the text
-    }
-    TextPosition start = view_.editor().selectionStart();
-    start.column += static_cast<int>(replaceText.size()) - static_cast<int>(findText.size());
-    for (int replaced = 0; view_.editor().hasSelection() && replaced < occurrences; ++replaced) {
+    // The matches there are before the first replacement, each replaced
+    // once: text a replacement brings in is never searched, whatever the
+    // direction. From the last to the first, so the places before each
+    // replacement stay where they were.
+    const std::vector<TextPosition> matches =
+        view_.document().FindAll(findText, search.matchCase, search.wholeWords);
+    const int length = static_cast<int>(findText.size());
+    for (auto at = matches.rbegin(); at != matches.rend(); ++at) {
+        view_.editor().select(*at, {at->column + length, at->line});
         view_.ReplaceSelection(replaceText);
-        view_.FindNext(false);
-        if (view_.editor().hasSelection() && view_.editor().selectionStart() == start)
-            break;
     }
     Finished();
 }

@@ -48,10 +48,12 @@ CFindInFilesDlg::CFindInFilesDlg(Profile &profile, const std::string &text, cons
         find_->setCurrentIndex(0);
     if (filter_->count() > 0)
         filter_->setCurrentIndex(0);
-    if (folder_->count() > 0)
+    if (!folder.empty())
+        folder_->setEditText(toQt(folder));
+    else if (folder_->count() > 0)
         folder_->setCurrentIndex(0);
     else
-        folder_->setEditText(toQt(folder));
+        folder_->setEditText(QDir::homePath());
     const SearchOptions options = LoadSearchOptions(profile);
     wholeWords_->setChecked(options.wholeWords);
     matchCase_->setChecked(options.matchCase);
@@ -138,7 +140,7 @@ CChooseDirDlg::CChooseDirDlg(const std::string &path, QWidget *parent)
     drives_->AddItem(QStringLiteral("/"), kFixedDriveImage);
     drives_->setCurrentIndex(0);
 
-    FillTree(path.empty() ? QDir::currentPath().toStdString() : path);
+    FillTree(path.empty() ? QDir::homePath().toStdString() : path);
     connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { OpenItem(item); });
     connect(drives_, &QComboBox::activated, this, &CChooseDirDlg::ChooseDrive);
 
@@ -215,10 +217,11 @@ void CChooseDirDlg::OpenItem(QTreeWidgetItem *item)
 
 void CChooseDirDlg::ChooseDrive(int index)
 {
-    // The drive's current directory: this file system has one, the process's.
-    if (drives_->GetItemText(index).isEmpty())
+    // The one drive has no current directory of its own: its root.
+    const QString drive = drives_->GetItemText(index);
+    if (drive.isEmpty())
         return;
-    FillTree(QDir::currentPath().toStdString());
+    FillTree(drive.toStdString());
 }
 
 }  // namespace petrel

@@ -6,13 +6,12 @@
 #include "petrel/shell/qt/main_frame.h"
 #include "petrel/shell/qt/petrel_app.h"
 
-#include <QDir>
 
 namespace petrel {
 
 bool FindPlugin::RunDialog(const std::string &preset)
 {
-    CFindInFilesDlg dialog(app_.GetProfile(), preset, QDir::currentPath().toStdString(), app_.MainFrame());
+    CFindInFilesDlg dialog(app_.GetProfile(), preset, app_.ActiveSourceFolder().toStdString(), app_.MainFrame());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     request_ = {dialog.Text(),      dialog.Folder(),     dialog.Filter(),

@@ -154,6 +154,15 @@ QPoint EditorPlugin::Caret(const QWidget *view) const
     return {caret.column, caret.line};
 }
 
-QString EditorPlugin::AskSavePath(QWidget *parent) { return QString::fromStdString(askSourceSavePath(parent)); }
+std::string EditorPlugin::Host::dialogFolder() const { return app_.DialogFolder().toStdString(); }
+
+void EditorPlugin::Host::folderChosen(const std::string &path) { app_.RememberDialogFolder(QString::fromStdString(path)); }
+
+QString EditorPlugin::AskSavePath(QWidget *parent)
+{
+    const QString path = QString::fromStdString(askSourceSavePath(parent, app_.DialogFolder().toStdString()));
+    app_.RememberDialogFolder(path);
+    return path;
+}
 
 }  // namespace petrel

@@ -29,9 +29,10 @@ QString QtFilter(const QString &filter)
 
 namespace {
 
-QString run(QWidget *parent, QFileDialog::AcceptMode mode, const QString &defaultSuffix, const QString &filter)
+QString run(QWidget *parent, QFileDialog::AcceptMode mode, const QString &folder, const QString &defaultSuffix,
+            const QString &filter)
 {
-    QFileDialog dialog(parent);
+    QFileDialog dialog(parent, QString(), folder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -44,14 +45,14 @@ QString run(QWidget *parent, QFileDialog::AcceptMode mode, const QString &defaul
 
 }  // namespace
 
-QString AskOpenPath(QWidget *parent, const QString &defaultSuffix, const QString &filter)
+QString AskOpenPath(QWidget *parent, const QString &folder, const QString &defaultSuffix, const QString &filter)
 {
-    return run(parent, QFileDialog::AcceptOpen, defaultSuffix, filter);
+    return run(parent, QFileDialog::AcceptOpen, folder, defaultSuffix, filter);
 }
 
-QString AskSavePath(QWidget *parent, const QString &defaultSuffix, const QString &filter)
+QString AskSavePath(QWidget *parent, const QString &folder, const QString &defaultSuffix, const QString &filter)
 {
-    return run(parent, QFileDialog::AcceptSave, defaultSuffix, filter);
+    return run(parent, QFileDialog::AcceptSave, folder, defaultSuffix, filter);
 }
 
 }  // namespace petrel

@@ -5,19 +5,23 @@
 #include "petrel/shell/qt/basic_doc.h"
 #include "petrel/shell/qt/child_frame.h"
 #include "petrel/shell/qt/empty_view.h"
+#include "petrel/shell/qt/file_dialogs.h"
 #include "petrel/shell/qt/main_frame.h"
 #include "petrel/shell/qt/shell_file_types.h"
 #include "petrel/shell/shell_helpers.h"
+#include "platform/files.h"
 #include "platform/prompter.h"
 #include "platform/qt/document_template.h"
 #include "platform/qt/instance_link.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStandardPaths>
+
+#include <cerrno>
 
 // The icons live in this static library: their resource is registered by
 // hand, at global scope as the macro wants.
@@ -140,12 +144,18 @@ bool CPetrelApp::InitInstance(const QStringList &arguments)
     // be read.
     const QString named = arguments.value(0);
     if (!named.isEmpty()) {
-        QFile file(named);
-        if (!QFileInfo(named).isFile() || !file.open(QIODevice::ReadOnly))
+        // A file that is there but cannot be read says why.
+        const platform::FileRead read = platform::readFileHead(named.toStdString(), 0);
+        if (read.ok())
+            OpenSourceFile(QFileInfo(named).absoluteFilePath());
+        else if (read.errorNumber == ENOENT || read.errorNumber == ENOTDIR)
             platform::showMessageBox("Petrel", "Unable to locate specified file: " + named.toStdString(),
                                      platform::IconKind::Warning);
         else
-            OpenSourceFile(QFileInfo(named).absoluteFilePath());
+            platform::showMessageBox("Petrel",
+                                     "Unable to open specified file: " + named.toStdString() + " (" +
+                                         platform::readFailureText(read) + ")",
+                                     platform::IconKind::Warning);
     }
 
     OpenLastWorkspace();
@@ -448,6 +458,48 @@ bool CPetrelApp::SaveAllSources()
         }
     }
     return true;
+}
+
+QString CPetrelApp::ActiveSourceFolder() const
+{
+    const CChildFrame *frame = FrameOf(ActiveSourceView());
+    const platform::Document *document = frame != nullptr ? frame->Document() : nullptr;
+    if (document == nullptr || document->path().isEmpty())
+        return {};
+    return QFileInfo(document->path()).absolutePath();
+}
+
+QString CPetrelApp::DialogFolder() const
+{
+    if (QString folder = ActiveSourceFolder(); !folder.isEmpty())
+        return folder;
+    const QString last = profile_.GetString("Settings", "LastFolder");
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    return QDir::homePath();
+}
+
+void CPetrelApp::RememberDialogFolder(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    profile_.WriteString("Settings", "LastFolder", QFileInfo(path).absolutePath());
+}
+
+QString CPetrelApp::AskOpenFile(const char *suffix, const char *filter)
+{
+    const QString path =
+        AskOpenPath(mainFrame_.get(), DialogFolder(), QString::fromLatin1(suffix), QString::fromLatin1(filter));
+    RememberDialogFolder(path);
+    return path;
+}
+
+QString CPetrelApp::AskSaveFile(const char *suffix, const char *filter)
+{
+    const QString path =
+        AskSavePath(mainFrame_.get(), DialogFolder(), QString::fromLatin1(suffix), QString::fromLatin1(filter));
+    RememberDialogFolder(path);
+    return path;
 }
 
 void CPetrelApp::AddToRecentList(const std::string &path, RecentKind kind)

@@ -284,21 +284,29 @@ void CPetrelApp::BuildSimulatorCommands()
            .handler = [this] { simulator_.Break(); },
            .enabled = rule(command::Break),
            .statusTip = "Stops the running program"});
+    // Simulator > Coverage.
     t.add({.id = command::ToggleCoverage,
+           .text = "&Display Coverage",
            .handler =
                [this] {
                    settings_.coverageState = !settings_.coverageState;
                    profile_.WriteInt("Settings", "CoverageState", settings_.coverageState ? 1 : 0);
                },
-           .checked = [this] { return settings_.coverageState; }});
-    t.add({.id = command::ClearCoverage, .handler = [this] { simulator_.ClearCoverage(); }});
-    t.add({.id = command::CoverageReport, .handler = [this] { OnCoverageReport(); }});
+           .checked = [this] { return settings_.coverageState; },
+           .statusTip = "Keeps the coverage display setting; the counts themselves are in the report"});
+    t.add({.id = command::ClearCoverage,
+           .text = "&Clear Counts",
+           .handler = [this] { simulator_.ClearCoverage(); },
+           .statusTip = "Sets the execution count of every code address to 0"});
+    t.add({.id = command::CoverageReport,
+           .text = "&Report...",
+           .handler = [this] { OnCoverageReport(); },
+           .statusTip = "Writes the execution count of every address that ran to a report file"});
 }
 
 void CPetrelApp::OnCoverageReport()
 {
-    const QString path = AskSavePath(mainFrame_.get(), QStringLiteral("REP"),
-                                     QStringLiteral("Report Files (*.rep)|*.rep|All Files (*.*)|*.*||"));
+    const QString path = AskSaveFile("REP", "Report Files (*.rep)|*.rep|All Files (*.*)|*.*||");
     if (path.isEmpty())
         return;
     if (!simulator_.WriteCoverageReport(path.toStdString()))
@@ -394,8 +402,7 @@ void CPetrelApp::BuildSourceCommands()
 void CPetrelApp::OnFileOpen()
 {
     const QString path =
-        AskOpenPath(mainFrame_.get(), QStringLiteral("A51"),
-                    QStringLiteral("Assemler Files (*.a51)|*.a51|Project Files (*.p51)|*.p51|All Files (*.*)|*.*||"));
+        AskOpenFile("A51", "Assemler Files (*.a51)|*.a51|Project Files (*.p51)|*.p51|All Files (*.*)|*.*||");
     if (path.isEmpty())
         return;
     if (OpenSourceFile(path) != nullptr)
@@ -411,8 +418,7 @@ void CPetrelApp::OnFileClose()
 
 void CPetrelApp::OnSelectProject()
 {
-    const QString path = AskOpenPath(mainFrame_.get(), QStringLiteral("P51"),
-                                     QStringLiteral("Project Files (*.p51)|*.p51|All Files (*.*)|*.*||"));
+    const QString path = AskOpenFile("P51", "Project Files (*.p51)|*.p51|All Files (*.*)|*.*||");
     if (!path.isEmpty())
         SetProjectPath(path.toStdString());
 }

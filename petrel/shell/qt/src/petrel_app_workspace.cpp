@@ -10,10 +10,12 @@
 #include "platform/qt/document_template.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <type_traits>
 
 namespace petrel {
@@ -21,8 +23,6 @@ namespace petrel {
 namespace {
 
 constexpr const char *kWorkspaceFilter = "Workspace Files (*.wsp)|*.wsp|All Files (*.*)|*.*||";
-
-std::string currentFolder() { return QDir::currentPath().toStdString(); }
 
 void tellWorkspaceTooLarge(const std::string &path, std::uint64_t size)
 {
@@ -34,14 +34,22 @@ void tellWorkspaceTooLarge(const std::string &path, std::uint64_t size)
 
 }  // namespace
 
+std::string CPetrelApp::UserFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + '/' +
+                           Profile::kMaker + '/' + Profile::kProgram;
+    QDir().mkpath(folder);
+    return folder.toStdString();
+}
+
 std::string CPetrelApp::GetDefaultWorkspacePath() const
 {
-    return petrel::GetDefaultWorkspacePath(settings_, currentFolder());
+    return petrel::GetDefaultWorkspacePath(settings_, UserFolder());
 }
 
 std::string CPetrelApp::GetDataDirectory() const
 {
-    return petrel::GetDataDirectory(workspacePath_, settings_, currentFolder());
+    return petrel::GetDataDirectory(workspacePath_, settings_, UserFolder());
 }
 
 void CPetrelApp::SetProjectPath(const std::string &path)
@@ -105,7 +113,10 @@ void CPetrelApp::LoadWorkspace(const std::string &path)
     }
     loadingWorkspace_ = false;
     ShowFirstSourceView();
-    QDir::setCurrent(QString::fromStdString(DirectoryOf(path)));
+    // A workspace the user named sets the folder that relative names start
+    // from; the default one, in the user's own folder, leaves it alone.
+    if (!defaultWorkspace_)
+        QDir::setCurrent(QString::fromStdString(DirectoryOf(path)));
     const std::string data = GetDataDirectory();
     LoadRadixFile(radix_, data);
     if (watches_ != nullptr)
@@ -130,21 +141,32 @@ bool CPetrelApp::SaveWorkspace(const std::string &path)
                                  platform::IconKind::Warning);
         return false;
     }
-    const std::string data = GetDataDirectory();
-    SaveRadixFile(radix_, data);
-    if (watches_ != nullptr)
-        watches_->Save(data);
+    // Its RADIX.DAT and WATCH.DAT beside it: where it is loaded from.
+    SaveDataFiles(DirectoryOf(path));
     return true;
+}
+
+void CPetrelApp::SaveDataFiles(const std::string &data)
+{
+    auto failed = [&data](const char *what, const char *name) {
+        const std::string reason = platform::systemErrorText(errno);
+        platform::showMessageBox("Petrel",
+                                 std::string("Unable to save the ") + what + " into " + JoinPath(data, name) + " (" +
+                                     reason + "); the file there stays as it was.",
+                                 platform::IconKind::Warning);
+    };
+    if (!SaveRadixFile(radix_, data))
+        failed("display radixes", RadixBlock::kFileName);
+    if (watches_ != nullptr && !watches_->Save(data))
+        failed("watch list", kWatchFileName);
 }
 
 bool CPetrelApp::SaveAllModified()
 {
-    const std::string data = GetDataDirectory();
-    if (watches_ != nullptr)
-        watches_->Save(data);
-    SaveRadixFile(radix_, data);
-    if (!workspacePath_.empty())
-        SaveWorkspace(workspacePath_);
+    // The workspace brings its RADIX.DAT and WATCH.DAT; without one, or
+    // when it cannot be written, they are saved alone.
+    if (workspacePath_.empty() || !SaveWorkspace(workspacePath_))
+        SaveDataFiles(GetDataDirectory());
     for (platform::Document *d : documents_.documents())
         if (!d->canClose())
             return false;
@@ -160,8 +182,7 @@ bool CPetrelApp::OpenWorkspace(const std::string &path)
         tellWorkspaceTooLarge(path, size);
         return false;
     }
-    if (!workspacePath_.empty())
-        SaveWorkspace(workspacePath_);
+    // The exit's save, which saves the current workspace first.
     if (!SaveAllModified())
         return false;
     CloseAllDocuments();
@@ -176,7 +197,7 @@ bool CPetrelApp::OpenWorkspace(const std::string &path)
 
 void CPetrelApp::OnOpenWorkspace()
 {
-    const QString path = AskOpenPath(mainFrame_.get(), QStringLiteral("WSP"), kWorkspaceFilter);
+    const QString path = AskOpenFile("WSP", kWorkspaceFilter);
     if (path.isEmpty())
         return;
     if (simulator_.IsStarted())
@@ -188,7 +209,7 @@ void CPetrelApp::OnOpenWorkspace()
 void CPetrelApp::OnSaveWorkspace()
 {
     if (defaultWorkspace_ || workspacePath_.empty()) {
-        const QString path = AskSavePath(mainFrame_.get(), QStringLiteral("WSP"), kWorkspaceFilter);
+        const QString path = AskSaveFile("WSP", kWorkspaceFilter);
         if (path.isEmpty())
             return;
         workspacePath_ = path.toStdString();

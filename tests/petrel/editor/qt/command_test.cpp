@@ -219,13 +219,13 @@ TEST_F(CommandTest, SavingAnUntitledSourceAsksForItsName)
     });
     EXPECT_TRUE(view.runCommand(cmd::Save));
     EXPECT_EQ(untitled.GetPathName(), path + ".a51");
-    EXPECT_EQ(suite_test::fileBytes(path + ".a51"), "NOP\r\n");
+    EXPECT_EQ(suite_test::fileBytes(path + ".a51"), "NOP\n");  // a new file: LF
     EXPECT_EQ(host_.title_, "first.a51");
 
     // A named source is saved under its name.
     QTest::keyClick(&view, 'X');
     view.runCommand(cmd::Save);
-    EXPECT_EQ(suite_test::fileBytes(path + ".a51"), "NOP\r\nX");
+    EXPECT_EQ(suite_test::fileBytes(path + ".a51"), "NOP\nX");
 }
 
 TEST_F(CommandTest, AnUpdateBringsTheProgramCounterLineIntoSight)

@@ -4,6 +4,7 @@
 #include "petrel/find/qt/find_dialog.h"
 #include "petrel/find/qt/find_in_files_dialog.h"
 #include "petrel/find/qt/find_plugin.h"
+#include "petrel/find/qt/search_profile.h"
 #include "petrel/shell/command_ids.h"
 #include "petrel/shell/qt/app_test_support.h"
 #include "petrel/shell/qt/source_document.h"
@@ -139,7 +140,7 @@ TEST_F(Searches, ReplaceOneByOneThenFinished)
     EXPECT_EQ(profileText("Find1"), "mov");
 }
 
-TEST_F(Searches, ReplaceAllEndsAlsoWhenTheReplacementHoldsTheText)
+TEST_F(Searches, ReplaceAllReplacesEveryMatchOnceInEitherDirection)
 {
     startWithSearches();
     struct Case {
@@ -153,23 +154,52 @@ TEST_F(Searches, ReplaceAllEndsAlsoWhenTheReplacementHoldsTheText)
         {"a", "aa", "a a\na\n", "aa aa\naa\n\n"},
         {"a", "ba", "a a\n", "ba ba\n\n"},
         {"nop", "", "nop\nnop nop\n", "\n \n\n"},
+        // The replacement still matches, ignoring case.
+        {"NOP", "nop", "NOP\nNOP\nNOP\n", "nop\nnop\nnop\n\n"},
+        {"nop", "NOP x", "nop\nnop\n", "NOP x\nNOP x\n\n"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.text);
-        prompter.clear();
-        CEditorView &view = source(c.text);
-        app->GetProfile().WriteInt("Search", "Direction", 1);
-        guitest::onNextModal([&c](QWidget *dialog) {
-            child<QComboBox>(dialog, 1005)->setEditText(QString::fromLatin1(c.find));
-            child<QComboBox>(dialog, 1010)->setEditText(QString::fromLatin1(c.replace));
-            child<QPushButton>(dialog, 1012)->click();
+    for (const int direction : {kDirectionDown, kDirectionUp}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.text) + (direction == kDirectionUp ? " up" : " down"));
+            prompter.clear();
+            CEditorView &view = source(c.text);
+            // From the middle of the text: the matches on both sides.
+            view.editor().click({0, 1}, false);
+            app->GetProfile().WriteInt("Search", "Direction", direction);
+            guitest::onNextModal([&c](QWidget *dialog) {
+                child<QComboBox>(dialog, 1005)->setEditText(QString::fromLatin1(c.find));
+                child<QComboBox>(dialog, 1010)->setEditText(QString::fromLatin1(c.replace));
+                child<QPushButton>(dialog, 1012)->click();
+                static_cast<QDialog *>(dialog)->reject();
+            });
+            ASSERT_TRUE(app->Commands().execute(cmd::Replace));
+            EXPECT_EQ(textOf(view), c.result);
+            EXPECT_EQ(prompter.messageTexts(),
+                      std::vector<std::string>{"Finished searching for: " + std::string(c.find)});
+            // One Undo takes back one replacement.
+            view.editor().Undo();
+            EXPECT_NE(textOf(view), c.result);
+            app->CloseAllDocuments();
+        }
+    }
+}
+
+TEST_F(Searches, FindInFilesStartsInTheActiveSourcesFolderElseTheLastOneSearched)
+{
+    startWithSearches();
+    setHistory("FileFolder", {"/elsewhere"});
+    QString shown;
+    auto folderShown = [&] {
+        guitest::onNextModal([&shown](QWidget *dialog) {
+            shown = child<QComboBox>(dialog, 1010)->currentText();
             static_cast<QDialog *>(dialog)->reject();
         });
-        ASSERT_TRUE(app->Commands().execute(cmd::Replace));
-        EXPECT_EQ(textOf(view), c.result);
-        EXPECT_EQ(prompter.messageTexts(), std::vector<std::string>{"Finished searching for: " + std::string(c.find)});
-        app->CloseAllDocuments();
-    }
+        app->FindInFilesCommand("");
+        return shown.toStdString();
+    };
+    EXPECT_EQ(folderShown(), "/elsewhere");
+    source("\tNOP\n");
+    EXPECT_EQ(folderShown(), folder.path().string());
 }
 
 TEST_F(Searches, FindInFilesOverAFolderTree)

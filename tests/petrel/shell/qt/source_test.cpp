@@ -41,7 +41,8 @@ TEST_F(Sources, SourceWindowsJoinTheWorkspaceAndADeletedSourceLeavesNoWindow)
     // The first source is the active window after the load.
     EXPECT_EQ(area().activeSubWindow(), opened[0]);
     EXPECT_EQ(app->MainFrame()->windowTitle(), "lab - main.a51");
-    EXPECT_EQ(prompter.messageTexts(), std::vector<std::string>{"Unable to open file: " + path("gone.a51")});
+    EXPECT_EQ(prompter.messageTexts(), std::vector<std::string>{"Unable to open file: " + path("gone.a51") +
+                                                                 " (no such file or directory)"});
 
     exit();
     const std::string written = suite_test::fileBytes(path("lab.wsp")).value_or("");

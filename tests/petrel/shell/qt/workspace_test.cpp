@@ -4,7 +4,11 @@
 
 #include "petrel/shell/command_ids.h"
 #include "petrel/shell/qt/profile.h"
+<<<<<<< HEAD
 #include "platform/files.h"
+=======
+#include "tests/support/locked_path.h"
+>>>>>>> i48
 
 #include <QFileDialog>
 #include <QMdiSubWindow>
@@ -68,10 +72,16 @@ TEST_F(Workspace, WindowsComeBackAtTheirExactRectanglesAfterAnExit)
         frames()[i]->SetNormalRect(rects[i]);
     exit();
 
-    // The exit wrote the default workspace where the program started.
-    const std::string written = suite_test::fileBytes(path("DEFAULT.WSP")).value_or("");
+    // The exit wrote the default workspace into the user's own folder and
+    // nothing into the folder the program started from.
+    const std::string user = folder / "config/Tamsel/Petrel";
+    EXPECT_EQ(CPetrelApp::UserFolder(), user);
+    const std::string written = suite_test::fileBytes(user + "/DEFAULT.WSP").value_or("");
     EXPECT_NE(written.find("Window=Register,Register2,,20,650,353,911\r\n"), std::string::npos) << written;
-    EXPECT_EQ(suite_test::fileBytes(path("RADIX.DAT")).value_or("").size(), RadixBlock::kSize);
+    EXPECT_EQ(suite_test::fileBytes(user + "/RADIX.DAT").value_or("").size(), RadixBlock::kSize);
+    EXPECT_TRUE(suite_test::fileBytes(user + "/WATCH.DAT").has_value());
+    for (const char *name : {"DEFAULT.WSP", "RADIX.DAT", "WATCH.DAT"})
+        EXPECT_FALSE(std::filesystem::exists(path(name))) << name;
     EXPECT_EQ(Profile().GetString("WindowPlacement", "XRAMWindow"), "40,30,271,331");
 
     start();
@@ -108,7 +118,7 @@ TEST_F(Workspace, SaveWorkspaceWhileTheDefaultIsInUseAsksForANameThatTheNextStar
     app->Commands().execute(command::CloseWorkspace);
     EXPECT_TRUE(frames().isEmpty());
     EXPECT_TRUE(app->UsingDefaultWorkspace());
-    EXPECT_EQ(app->WorkspacePath(), path("DEFAULT.WSP"));
+    EXPECT_EQ(app->WorkspacePath(), CPetrelApp::UserFolder() + "/DEFAULT.WSP");
     EXPECT_EQ(Profile().GetString("Settings", "LastWorkspace"), "");
 }
 
@@ -176,11 +186,79 @@ TEST_F(Workspace, AWorkspaceThatCannotBeWrittenIsSaid)
               std::vector<std::string>{"Unable to open file to save workspace into.\nNo such file or directory"});
 }
 
+TEST_F(Workspace, WatchAndRadixFilesThatCannotBeSavedAreSaidAndTheOldOnesStay)
+{
+    std::filesystem::create_directories(path("lab"));
+    ScratchDir::writeFile(path("lab/lab.wsp"), "Project=\r\n");
+    ScratchDir::writeFile(path("lab/RADIX.DAT"), "old");
+    writeProfile("Settings", "LastWorkspace", QString::fromStdString(path("lab/lab.wsp")));
+    start();
+    app->Simulator().SetWatchItem("A", WatchRegister, WatchByte, 0, "", 0, 0, 0, -1);
+    {
+        suite_test::LockedPath locked(path("lab"));
+        exit();
+    }
+    const std::string reason = " (permission denied); the file there stays as it was.";
+    EXPECT_EQ(prompter.messageTexts(),
+              (std::vector<std::string>{"Unable to open file to save workspace into.",
+                                        "Unable to save the display radixes into " + path("lab/RADIX.DAT") + reason,
+                                        "Unable to save the watch list into " + path("lab/WATCH.DAT") + reason}));
+    EXPECT_EQ(suite_test::fileBytes(path("lab/RADIX.DAT")), "old");
+    EXPECT_FALSE(std::filesystem::exists(path("lab/WATCH.DAT")));
+}
+
+TEST_F(Workspace, FileDialogsStartInTheActiveSourcesFolderElseTheLastOneChosen)
+{
+    std::filesystem::create_directories(path("src"));
+    std::filesystem::create_directories(path("other"));
+    ScratchDir::writeFile(path("src/main.a51"), "\tNOP\n");
+    ScratchDir::writeFile(path("other/util.a51"), "\tRET\n");
+    start();
+    // Where the Open dialog starts; it then takes the file given, if any.
+    auto openDialog = [this](const std::string &choose) {
+        QString started;
+        guitest::onNextModal([&started, choose](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            ASSERT_NE(dialog, nullptr);
+            started = dialog->directory().absolutePath();
+            if (choose.empty())
+                return dialog->reject();
+            dialog->selectFile(QString::fromStdString(choose));
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        app->Commands().execute(command::Open);
+        return started.toStdString();
+    };
+    // Nothing open and nothing chosen yet: home, not the current folder.
+    EXPECT_EQ(openDialog(path("other/util.a51")), QDir::homePath().toStdString());
+    app->CloseAllDocuments();
+    EXPECT_EQ(openDialog(""), path("other"));  // the last one chosen
+    app->OpenSourceFile(QString::fromStdString(path("src/main.a51")));
+    EXPECT_EQ(openDialog(""), path("src"));  // the active source's
+    exit();
+    start();
+    EXPECT_EQ(openDialog(""), path("src"));  // the workspace brought the source back
+    app->CloseAllDocuments();
+    EXPECT_EQ(openDialog(""), path("other"));  // kept for the next start
+}
+
 TEST_F(Workspace, AFileNamedOnTheCommandLineThatCannotBeReadIsSaidAndNotOpened)
 {
     start({QString::fromStdString(path("gone.a51"))});
     EXPECT_EQ(prompter.messageTexts(),
               std::vector<std::string>{"Unable to locate specified file: " + path("gone.a51")});
+    EXPECT_TRUE(app->Documents().allDocuments().isEmpty());
+    exit();
+
+    // There, but not to be read: it says so.
+    ScratchDir::writeFile(path("locked.a51"), "\tNOP\n");
+    prompter.clear();
+    {
+        suite_test::LockedPath locked(path("locked.a51"));
+        start({QString::fromStdString(locked.path())});
+    }
+    EXPECT_EQ(prompter.messageTexts(), std::vector<std::string>{"Unable to open specified file: " +
+                                                                path("locked.a51") + " (permission denied)"});
     EXPECT_TRUE(app->Documents().allDocuments().isEmpty());
 }
 
