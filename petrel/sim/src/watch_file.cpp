@@ -34,8 +34,9 @@ void CSimulator::LoadWatchFile(const std::string &folder)
 
 bool CSimulator::SaveWatchFile(const std::string &folder) const
 {
+    // The user was told at its load that it stays as it is.
     if (watchFilePath(folder) == refusedWatchFile_)
-        return;
+        return true;
     std::string text;
     for (const WatchItem &item : watches_)
         text += FormatWatchFileLine(item);

@@ -4,11 +4,8 @@
 
 #include "petrel/shell/command_ids.h"
 #include "petrel/shell/qt/profile.h"
-<<<<<<< HEAD
 #include "platform/files.h"
-=======
 #include "tests/support/locked_path.h"
->>>>>>> i48
 
 #include <QFileDialog>
 #include <QMdiSubWindow>
