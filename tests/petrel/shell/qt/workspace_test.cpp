@@ -197,7 +197,7 @@ TEST_F(Workspace, WatchAndRadixFilesThatCannotBeSavedAreSaidAndTheOldOnesStay)
     }
     const std::string reason = " (permission denied); the file there stays as it was.";
     EXPECT_EQ(prompter.messageTexts(),
-              (std::vector<std::string>{"Unable to open file to save workspace into.",
+              (std::vector<std::string>{"Unable to open file to save workspace into.\nPermission denied",
                                         "Unable to save the display radixes into " + path("lab/RADIX.DAT") + reason,
                                         "Unable to save the watch list into " + path("lab/WATCH.DAT") + reason}));
     EXPECT_EQ(suite_test::fileBytes(path("lab/RADIX.DAT")), "old");

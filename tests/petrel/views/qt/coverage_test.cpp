@@ -96,14 +96,13 @@ TEST_F(Coverage, TheReportGoesToTheChosenFileAndClearingEmptiesIt)
     EXPECT_EQ(suite_test::fileBytes(path("cleared.REP")), header);
     EXPECT_TRUE(prompter.asked().empty());
 
-    // A new report takes the old one's place whole: a second name of the
-    // old file still reads the old report.
+    // A report over a file with a second name keeps that link: both names
+    // read the new report.
     std::filesystem::create_hard_link(path("run.rep"), path("kept.rep"));
     overwrite("run.rep");
     ASSERT_TRUE(app->Commands().execute(command::CoverageReport));
     EXPECT_EQ(suite_test::fileBytes(path("run.rep")), header);
-    EXPECT_EQ(suite_test::fileBytes(path("kept.rep")),
-              header + "     0          1\r\n     1          1\r\n     2          2\r\n");
+    EXPECT_EQ(suite_test::fileBytes(path("kept.rep")), header);
 
     // A report that cannot be written leaves the old one as it was.
     std::filesystem::create_directories(path("locked"));
@@ -113,7 +112,7 @@ TEST_F(Coverage, TheReportGoesToTheChosenFileAndClearingEmptiesIt)
         suite_test::LockedPath locked(path("locked"));
         ASSERT_TRUE(app->Commands().execute(command::CoverageReport));
     }
-    EXPECT_EQ(prompter.messageTexts(), std::vector<std::string>{"Unable to open file to save report into."});
+    EXPECT_EQ(prompter.messageTexts(), std::vector<std::string>{"Unable to open file to save report into.\nPermission denied"});
     EXPECT_EQ(suite_test::fileBytes(path("locked/old.rep")), "old");
 }
 
