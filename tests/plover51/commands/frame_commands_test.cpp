@@ -140,15 +140,7 @@ TEST_F(FrameCommandsTest, SaveAllSavesEveryModifiedSource)
 // close: Save All passes over it.
 TEST_F(FrameCommandsTest, SaveAllPassesOverASourceClosedWhileAFailedSaveIsTold)
 {
-    struct ClosingPrompter : platform::ScriptedPrompter {
-        std::function<void()> onAsk;
-        platform::Answer messageBox(const platform::MessageBoxRequest &request) override
-        {
-            if (onAsk)
-                std::exchange(onAsk, nullptr)();
-            return ScriptedPrompter::messageBox(request);
-        }
-    } closing;
+    InterruptedPrompter closing;
     const QString one = file("one.asm", "\tnop\n");
     const QString two = file("two.asm", "\tnop\n");
     ZSourceDoc *first = open(one);
@@ -159,7 +151,7 @@ TEST_F(FrameCommandsTest, SaveAllPassesOverASourceClosedWhileAFailedSaveIsTold)
     // The first cannot be saved: a folder has its name.
     std::filesystem::remove(one.toStdString());
     std::filesystem::create_directories(one.toStdString() + "/inner");
-    closing.onAsk = [&] { app->documents().closeDocument(second); };
+    closing.duringNextBox = [&] { app->documents().closeDocument(second); };
     closing.answer(platform::Answer::No);  // the second's own question: not saved
     const platform::ScopedPrompter scoped(closing);
     ASSERT_TRUE(frame().commands().execute(cmd::SaveAll));

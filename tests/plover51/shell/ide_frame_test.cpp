@@ -328,15 +328,7 @@ TEST_F(FrameTest, AFileThatCannotBeReadAgainIsAskedAboutOnce)
 // is not asked about.
 TEST_F(FrameTest, ADocumentClosedDuringAQuestionIsPassedOver)
 {
-    struct ClosingPrompter : platform::ScriptedPrompter {
-        std::function<void()> onAsk;
-        platform::Answer messageBox(const platform::MessageBoxRequest &request) override
-        {
-            if (onAsk)
-                std::exchange(onAsk, nullptr)();
-            return ScriptedPrompter::messageBox(request);
-        }
-    } closing;
+    InterruptedPrompter closing;
     ASSERT_TRUE(start());
     std::vector<platform::Document *> documents;
     for (const char *name : {"a.asm", "b.asm"}) {
@@ -349,7 +341,7 @@ TEST_F(FrameTest, ADocumentClosedDuringAQuestionIsPassedOver)
         std::filesystem::last_write_time(scratch / name,
                                          std::filesystem::file_time_type::clock::now() + std::chrono::seconds(10));
     }
-    closing.onAsk = [&] { app->documents().closeDocument(documents[1]); };
+    closing.duringNextBox = [&] { app->documents().closeDocument(documents[1]); };
     const platform::ScopedPrompter scoped(closing);
     frame().OnCheckFilesChanged();
     ASSERT_EQ(closing.messageTexts().size(), 1u);
