@@ -59,13 +59,21 @@ QList<ZSourceFrame *> sourceFrames(const QMdiArea &area)
     return frames;
 }
 
-QList<ZSourceDoc *> openSources(CPLOVERApp &app)
+// The open sources, guarded: a save's message box runs an event loop in
+// which any of them may close.
+QList<QPointer<ZSourceDoc>> openSources(CPLOVERApp &app)
 {
-    QList<ZSourceDoc *> sources;
+    QList<QPointer<ZSourceDoc>> sources;
     for (platform::Document *document : app.documents().documents())
         if (auto *source = qobject_cast<ZSourceDoc *>(document))
             sources.append(source);
     return sources;
+}
+
+// Still open: not gone, and not closed and waiting to go.
+bool stillOpen(CPLOVERApp &app, const QPointer<ZSourceDoc> &source)
+{
+    return !source.isNull() && app.documents().documents().contains(source.data());
 }
 
 // Tile Horizontally puts the windows one above the other, Tile Vertically
@@ -335,8 +343,8 @@ void FrameCommandParts::OnCloseAllProjects()
 
 void FrameCommandParts::OnSaveAll()
 {
-    for (const QPointer<ZSourceDoc> source : openSources(app_))
-        if (!source.isNull())
+    for (const QPointer<ZSourceDoc> &source : openSources(app_))
+        if (stillOpen(app_, source))
             source->DoSave(source->path());
 }
 
@@ -405,8 +413,8 @@ void FrameCommandParts::OnEditorOptions()
 
 void FrameCommandParts::ApplyEditorOptions()
 {
-    for (const QPointer<ZSourceDoc> source : openSources(app_)) {
-        if (source.isNull())
+    for (const QPointer<ZSourceDoc> &source : openSources(app_)) {
+        if (!stillOpen(app_, source))
             continue;
         source->ApplyEditorSettings(source->path());
         source->updateAllViews(nullptr, HintOptionsChanged);

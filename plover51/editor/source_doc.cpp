@@ -234,20 +234,26 @@ void ZSourceDoc::ApplyEditorSettings(const QString &path)
     emit settingsApplied();
 }
 
-bool ZSourceDoc::IsChangedOnDisk(bool *statusFailed) const
+bool ZSourceDoc::IsChangedOnDisk() const
 {
-    if (statusFailed != nullptr)
-        *statusFailed = false;
     if (path().isEmpty())
         return false;
     const std::optional<timespec> now = fileTime(path());
-    if (!now) {
-        if (statusFailed != nullptr)
-            *statusFailed = true;
-        return false;
-    }
-    return !diskTime_ || !sameTime(*now, *diskTime_);
+    return !now || !diskTime_ || !sameTime(*now, *diskTime_);
 }
+
+bool ZSourceDoc::IsChangeToAskAbout() const
+{
+    if (!IsChangedOnDisk())
+        return false;
+    if (!answeredTime_)
+        return true;
+    const std::optional<timespec> now = fileTime(path());
+    const std::optional<timespec> &answered = *answeredTime_;
+    return now.has_value() != answered.has_value() || (now && !sameTime(*now, *answered));
+}
+
+void ZSourceDoc::NoteChangeAnswered() { answeredTime_ = fileTime(path()); }
 
 bool ZSourceDoc::ReloadFromDisk()
 {

@@ -62,10 +62,15 @@ public:
     const EditorSettings &settings() const { return settings_; }
     const KeywordTable &keywords() const { return keywords_; }
 
-    // True when the file's time differs from the one last read or saved.
-    // When its status cannot be read, statusFailed (when given) tells so
-    // and the answer is false: the next check looks again.
-    bool IsChangedOnDisk(bool *statusFailed = nullptr) const;
+    // True when the file's time differs from the one last read or saved,
+    // or its status cannot be read.
+    bool IsChangedOnDisk() const;
+    // Changed on disk, and not as it was when the user last answered about
+    // it: a file that could not be read again is asked about once, until
+    // it changes again.
+    bool IsChangeToAskAbout() const;
+    // The user has answered about the file as it is now.
+    void NoteChangeAnswered();
     // The file's text replaces the buffer's; the read-only state stays.
     bool ReloadFromDisk();
     // Takes the file's present time as the known one.
@@ -123,6 +128,9 @@ private:
     KeywordTable keywords_;
     std::optional<timespec> diskTime_;
     std::optional<std::string> fileBytes_;
+    // The file's time (none: no status) when the user last answered about
+    // a change; none before any answer.
+    std::optional<std::optional<timespec>> answeredTime_;
     bool watchingClose_ = false;
     int debugMode_ = 0;
     bool ready_ = false;  // new, or opened from its file

@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <optional>
 #include <strings.h>
 
 namespace plover51 {
@@ -134,6 +135,11 @@ int BuildParts::BuildActiveTarget(bool makeLibrary)
     if (building_)
         return -1;
     BuildingFlag flag(building_);
+    // The build rewrites open files (.err, .lst, .src): no question about
+    // them while it runs; the check comes once after.
+    std::optional<ZIDEFrameWnd::FileCheckHold> holdFileChecks;
+    if (ZIDEFrameWnd *frame = app_.mainFrame())
+        holdFileChecks.emplace(*frame);
     refreshSettings();
     if (ZIDEFrameWnd *frame = app_.mainFrame())
         if (DockingBar *bar = frame->bar(OutputBarId))

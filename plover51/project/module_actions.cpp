@@ -147,29 +147,46 @@ bool DropModule(CProject &project, CModule &dragged, DropTarget target)
 
 // --- Delete -----------------------------------------------------------------------
 
-std::unique_ptr<CModule> DeleteModule(CProject &project, CModule &module)
+std::unique_ptr<CModule> DeleteModule(CProject &project, const std::string &fileName,
+                                      const std::function<bool()> &projectOpen)
 {
-    const std::string path = module.GetPath();
+    const auto found = [&]() -> CModule * {
+        if (projectOpen && !projectOpen())
+            return nullptr;
+        for (const auto &module : project.modules())
+            if (module->GetFileName() == fileName)
+                return module.get();
+        return nullptr;
+    };
+    CModule *module = found();
+    if (module == nullptr)
+        return nullptr;
+    const std::string path = module->GetPath();
     const std::optional<bool> deleteFile = project.host().deleteModuleOptions("Delete module\r\n" + path);
-    if (!deleteFile)
+    if (!deleteFile || (module = found()) == nullptr)
         return nullptr;
     if (*deleteFile) {
         // Asked about whenever the name leads out of the project folder,
         // by its own steps or by a link; the link itself is what goes.
-        const bool outside = module.GetFileName().find('/') != std::string::npos ||
-            !isWithin(realFolderOf(path), realFolderOf(project.path()));
+        const bool outside =
+            fileName.find('/') != std::string::npos || !isWithin(realFolderOf(path), realFolderOf(project.path()));
         if (outside &&
             FormatMessageBox(MB_YESNO | MB_ICONEXCLAMATION,
                              "Module file\r\n%s\r\nis not in the project directory.\r\nIt may be used by another "
                              "project.\r\nWould you like to delete the file anyway ?",
                              path.c_str()) != platform::Answer::Yes)
             return nullptr;
-        if (!RemoveFile(path))
+        if ((module = found()) == nullptr)
+            return nullptr;
+        if (!RemoveFile(path)) {
             FormatSystemErrorBox(MB_ICONERROR, 0);
+            if ((module = found()) == nullptr)
+                return nullptr;
+        }
     }
-    if (module.IsBuildable())
+    if (module->IsBuildable())
         (void)RemoveFile(ChangeExtension(project.path(), ".hex"));
-    std::unique_ptr<CModule> removed = project.RemoveModule(&module);
+    std::unique_ptr<CModule> removed = project.RemoveModule(module);
     if (removed != nullptr)
         (void)project.DoSave(project.path());
     return removed;

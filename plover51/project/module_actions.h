@@ -8,6 +8,7 @@
 #include "plover51/project/project.h"
 
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,7 +46,17 @@ bool DropModule(CProject &project, CModule &dragged, DropTarget target);
 // lie in the project folder), forgets the project's hex file when the
 // module was built, and takes the module out of the project, which is
 // saved. The module taken out, or null when it stays.
-std::unique_ptr<CModule> DeleteModule(CProject &project, CModule &module);
+//
+// Each question may run an event loop in which the project closes or the
+// module goes: after each, projectOpen (when given) tells whether the
+// project is still there, and the module is found again by its file name;
+// when either is gone, nothing more is done.
+std::unique_ptr<CModule> DeleteModule(CProject &project, const std::string &fileName,
+                                      const std::function<bool()> &projectOpen = {});
+inline std::unique_ptr<CModule> DeleteModule(CProject &project, CModule &module)
+{
+    return DeleteModule(project, module.GetFileName());
+}
 
 // The rename of a module from its node's label: the name checked against
 // the module's language and the project's other modules, the question, the

@@ -771,18 +771,27 @@ void ZProjectManager::deleteModuleNode(CProjectView &view, QTreeWidgetItem *node
 
 void ZProjectManager::deleteSelectedModules()
 {
-    CProjectView *view = shownView();
-    if (view == nullptr)
+    CProjectView *shown = shownView();
+    if (shown == nullptr)
         return;
-    CProject &project = view->project();
-    for (QTreeWidgetItem *node : selectedModuleNodes(view)) {
-        if (!view->Contains(node) || view->IsFixedNode(node))
-            continue;
-        CModule *module = CProjectView::ModuleOf(node);
-        if (module == nullptr)
-            continue;
-        if (std::unique_ptr<CModule> removed = DeleteModule(project, *module))
-            deleteModuleNode(*view, node, *removed);
+    // Each module's questions run event loops in which the tree may be
+    // filled again or the project closed: the modules are named, and the
+    // tree guarded, before the first question and looked up after each.
+    const QPointer<CProjectView> view(shown);
+    CProject *project = &shown->project();
+    std::vector<std::string> names;
+    for (QTreeWidgetItem *node : selectedModuleNodes(shown))
+        if (const CModule *module = CProjectView::ModuleOf(node);
+            module != nullptr && !module->generated() && !shown->IsFixedNode(node))
+            names.push_back(module->GetFileName());
+    const auto open = [&] { return !view.isNull() && &view->project() == project && tabs_->indexOf(view) >= 0; };
+    for (const std::string &name : names) {
+        if (!open())
+            return;
+        const std::unique_ptr<CModule> removed = DeleteModule(*project, name, open);
+        if (removed != nullptr && open())
+            if (QTreeWidgetItem *node = view->FindNode(removed.get()))
+                deleteModuleNode(*view, node, *removed);
     }
 }
 

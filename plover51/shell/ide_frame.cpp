@@ -528,32 +528,54 @@ void ZIDEFrameWnd::OnCaretPosition(int line, int column)
 
 void ZIDEFrameWnd::OnCheckFilesChanged()
 {
+    if (fileCheckHolds_ > 0) {
+        fileCheckDue_ = true;
+        return;
+    }
     // The question runs an event loop, in which the timer fires again.
     if (checkingFiles_)
         return;
     checkingFiles_ = true;
-    const QList<platform::Document *> listed = app_.documents().documents();
-    for (const QPointer<platform::Document> document : listed) {
-        auto *source = qobject_cast<ZSourceDoc *>(document.data());
-        if (source == nullptr)
+    // Each question's event loop may close any document: all are guarded
+    // before the first, and one closed meanwhile is passed over.
+    QList<QPointer<ZSourceDoc>> sources;
+    for (platform::Document *document : app_.documents().documents())
+        if (auto *source = qobject_cast<ZSourceDoc *>(document))
+            sources.append(source);
+    const auto open = [this](const QPointer<ZSourceDoc> &source) {
+        return !source.isNull() && app_.documents().documents().contains(source.data());
+    };
+    for (const QPointer<ZSourceDoc> &source : sources) {
+        if (!open(source) || !source->IsChangeToAskAbout())
             continue;
-        bool statusFailed = false;
-        if (!source->IsChangedOnDisk(&statusFailed))
-            continue;  // a file whose status cannot be read is looked at next time
         const std::string path = source->path().toStdString();
         const platform::Answer answer = platform::showMessageBox(
             BoxCaption(MB_ICONWARNING),
             platform::formatText(
                 "%s\r\nhas been changed outside the editor.\r\nWould you like to update from the disk ?", path.c_str()),
             platform::IconKind::Warning, platform::Buttons::YesNo);
-        if (document.isNull())
+        if (!open(source))
             continue;
         if (answer == platform::Answer::Yes)
             source->ReloadFromDisk();
         else
             source->RecordDiskTime();
+        // A file that could not be read again is asked about when it
+        // changes next, not at every check.
+        if (open(source))
+            source->NoteChangeAnswered();
     }
     checkingFiles_ = false;
+}
+
+ZIDEFrameWnd::FileCheckHold::FileCheckHold(ZIDEFrameWnd &frame) : frame_(&frame) { ++frame.fileCheckHolds_; }
+
+ZIDEFrameWnd::FileCheckHold::~FileCheckHold()
+{
+    if (frame_.isNull() || --frame_->fileCheckHolds_ > 0 || !frame_->fileCheckDue_)
+        return;
+    frame_->fileCheckDue_ = false;
+    platform::postMessage(frame_->handle_, WM_CHECK_FILES_CHANGED);
 }
 
 void ZIDEFrameWnd::OnUpdateFrameTitle()

@@ -15,6 +15,7 @@
 #include "plover51/shell/frame_dispatch.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <map>
@@ -101,8 +102,22 @@ public:
     // Milliseconds until the timer fires; -1 when it does not run.
     int TimerRemainingMs(int id) const;
     // Asks about every open source changed on disk since it was read or
-    // saved: Yes reads it again, No keeps it and asks no more.
+    // saved: Yes reads it again, No keeps it. Either way the same change is
+    // not asked about again, also when the file could not be read; the
+    // next change is.
     void OnCheckFilesChanged();
+    // While a hold lives (a build, which rewrites open files) the check
+    // waits; the last hold to go runs it once if it was due meanwhile.
+    class FileCheckHold {
+    public:
+        explicit FileCheckHold(ZIDEFrameWnd &frame);
+        ~FileCheckHold();
+        FileCheckHold(const FileCheckHold &) = delete;
+        FileCheckHold &operator=(const FileCheckHold &) = delete;
+
+    private:
+        QPointer<ZIDEFrameWnd> frame_;
+    };
     void OnUpdateFrameTitle();
     void OnToolChainChanged(const QString &text = {});
 
@@ -169,6 +184,8 @@ private:
     int lastCaretLine_ = -1;
     int lastCaretColumn_ = -1;
     bool checkingFiles_ = false;
+    int fileCheckHolds_ = 0;
+    bool fileCheckDue_ = false;
 };
 
 }  // namespace plover51

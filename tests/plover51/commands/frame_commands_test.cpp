@@ -136,6 +136,32 @@ TEST_F(FrameCommandsTest, SaveAllSavesEveryModifiedSource)
     EXPECT_FALSE(second->isModified());
 }
 
+// A failed save's message runs an event loop in which another source may
+// close: Save All passes over it.
+TEST_F(FrameCommandsTest, SaveAllPassesOverASourceClosedWhileAFailedSaveIsTold)
+{
+    InterruptedPrompter closing;
+    const QString one = file("one.asm", "\tnop\n");
+    const QString two = file("two.asm", "\tnop\n");
+    ZSourceDoc *first = open(one);
+    ZSourceDoc *second = open(two);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    first->buffer().append(QStringLiteral("\tret\n"));
+    second->buffer().append(QStringLiteral("\tret\n"));
+    // The first cannot be saved: a folder has its name.
+    std::filesystem::remove(one.toStdString());
+    std::filesystem::create_directories(one.toStdString() + "/inner");
+    closing.duringNextBox = [&] { app->documents().closeDocument(second); };
+    closing.answer(platform::Answer::No);  // the second's own question: not saved
+    const platform::ScopedPrompter scoped(closing);
+    ASSERT_TRUE(frame().commands().execute(cmd::SaveAll));
+    EXPECT_EQ(suite_test::fileBytes(two.toStdString()).value_or(""), "\tnop\n");
+    // The second's question comes while the first's failure is told.
+    ASSERT_EQ(closing.messageTexts().size(), 2u);
+    EXPECT_EQ(closing.messageTexts()[0], "Save changes to " + two.toStdString() + "?");
+    EXPECT_EQ(closing.messageTexts()[1].rfind("Unable to save \"" + one.toStdString() + "\"", 0), 0u);
+}
+
 TEST_F(FrameCommandsTest, NewWindowAddsAViewAndCloseAllClosesEverySourceWindow)
 {
     ZSourceDoc *first = open(file("one.asm"));

@@ -26,7 +26,10 @@
 #include "program_fixture.h"
 #include "value_list_helpers.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 
 using namespace plover51;
@@ -94,6 +97,46 @@ protected:
     }
     static QString valueText(ZValueListTree &list, int row) { return list.topLevelItem(row)->text(list.valueColumn()); }
 
+    // After a build: "Generate List" ticked in the project's assembly
+    // options, and Build makes every module again, with its listing; a
+    // second Build finds everything up to date.
+    void changedOptionsRebuild()
+    {
+        guitest::onNextModal([](QWidget *modal) {
+            auto *list = modal->findChild<QCheckBox *>(QStringLiteral("1023"));
+            ASSERT_NE(list, nullptr);
+            list->setChecked(true);
+            QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("IDOK")), Qt::LeftButton);
+        });
+        command(cmd::ProjectAssemblyOptions);
+        command(cmd::Build);
+        const std::string built = said();
+        for (const char *module : {"main.asm", "send.asm"})
+            EXPECT_NE(built.find("Assembling  " + std::string(module)), std::string::npos) << built;
+        EXPECT_TRUE(std::filesystem::exists(folder + "/main.lst")) << built;
+        EXPECT_TRUE(std::filesystem::exists(folder + "/send.lst")) << built;
+        command(cmd::Build);
+        EXPECT_NE(said().find("main.asm is up to date\nsend.asm is up to date\n"), std::string::npos) << said();
+    }
+
+    // Alt+F opens the File menu from the editor and types nothing into it.
+    void altFOpensFile()
+    {
+        ZSourceView *view = viewOf(folder + "/main.asm");
+        ASSERT_NE(view, nullptr);
+        const QByteArray text = view->document()->text();
+        frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+        view->setFocus();
+        auto *file = frame().menuBar()->findChild<QMenu *>(QStringLiteral("File"));
+        ASSERT_NE(file, nullptr);
+        QTest::keyClick(view, Qt::Key_F, Qt::AltModifier);
+        EXPECT_TRUE(guitest::processEventsUntil([file] { return file->isVisible(); }, std::chrono::seconds(2)));
+        file->close();
+        pump();
+        EXPECT_EQ(view->document()->text(), text);
+    }
+
     std::string folder;
 };
 
@@ -136,6 +179,8 @@ TEST_F(IdeAcceptanceTest, FromAnEmptyHomeThroughADebugSessionAndBackAfterARestar
 
     command(cmd::Build);
     ASSERT_TRUE(std::filesystem::exists(folder + "/hello.hex")) << said();
+    changedOptionsRebuild();
+    altFOpensFile();
 
     // DEBUG mode on the simulator, the SFR bar shown, a breakpoint on the
     // count.

@@ -277,10 +277,8 @@ TEST_F(EditorTest, AFileRewrittenOutsideIsNoticedAndReloadedKeepingReadOnlyAndMa
     EXPECT_EQ(document->LineFlags(1), 0);
     EXPECT_EQ(saved, std::vector<std::string>{path});
 
-    // A file that is gone: its status cannot be read, and the next check
-    // looks again.
+    // A file that is gone: its status cannot be read, which counts as a
+    // change.
     std::filesystem::remove(path);
-    bool statusFailed = false;
-    EXPECT_FALSE(document->IsChangedOnDisk(&statusFailed));
-    EXPECT_TRUE(statusFailed);
+    EXPECT_TRUE(document->IsChangedOnDisk());
 }

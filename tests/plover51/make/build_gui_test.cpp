@@ -9,6 +9,7 @@
 #include "plover51/output/output_parts.h"
 #include "plover51/project/project_parts.h"
 #include "plover51/shell/frame_commands.h"
+#include "plover51/shell/private_messages.h"
 
 #include "ide_fixture.h"
 
@@ -158,4 +159,29 @@ TEST_F(BuildIdeTest, ASaveThatFailsDuringBuildIsToldOnceAndNothingIsBuilt)
     EXPECT_EQ(boxTexts()[before + 1].rfind("Unable to save \"" + module + "\"", 0), 0u) << boxTexts()[before + 1];
     EXPECT_EQ(pane().text().toStdString(), "main.asm could not be saved: not built\n");
     EXPECT_FALSE(std::filesystem::exists(folder + "/main.obj"));
+}
+
+// The check for files changed on disk waits while a build runs (the build
+// rewrites open files and lets the window repaint between its steps), and
+// runs once after.
+TEST_F(BuildIdeTest, TheFileChangeCheckWaitsForTheBuildAndRunsOnceAfter)
+{
+    ASSERT_TRUE(startIde());
+    const std::string notes = scratch.write("w/notes.inc", "; notes\n");
+    const std::string source = scratch.write("w/blink.asm", "B\tSEGMENT CODE\n\tRSEG B\nL:\tsjmp L\n\tEND\n");
+    for (const std::string &path : {notes, source})
+        ASSERT_NE(app->documents().openDocumentFile(QString::fromStdString(path)), nullptr);
+    settle();
+    scratch.write("w/notes.inc", "; changed outside\n");
+    std::filesystem::last_write_time(notes, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(10));
+
+    platform::postMessage(frame().handle(), WM_CHECK_FILES_CHANGED);
+    prompter.answer(platform::Answer::No);
+    ASSERT_TRUE(frame().commands().execute(cmd::Build));
+    EXPECT_TRUE(pane().text().contains(QStringLiteral("Successful build."))) << pane().text().toStdString();
+    EXPECT_TRUE(boxTexts().empty()) << boxTexts()[0];
+    ASSERT_TRUE(guitest::processEventsUntil([&] { return !boxTexts().empty(); }, std::chrono::seconds(5)));
+    settle();
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_EQ(boxTexts()[0].rfind(notes + "\r\nhas been changed outside the editor.", 0), 0u) << boxTexts()[0];
 }

@@ -174,6 +174,31 @@ TEST(ModuleDelete, Matrix)
     }
 }
 
+// While the dialog is up, the module may leave the project or the project
+// close: then nothing is deleted, neither the file nor anything else.
+TEST(ModuleDelete, AModuleOrProjectGoneDuringTheDialogIsLeftAlone)
+{
+    for (const bool projectCloses : {false, true}) {
+        SCOPED_TRACE(projectCloses ? "the project closes" : "the module leaves");
+        ModuleProject f({{"keep.asm", 0, AssemblyFileKind}, {"main.asm", 0, AssemblyFileKind}});
+        const std::string hex = f.scratch.write("Work/p/p.hex", ":00000001FF\r\n");
+        bool open = true;
+        std::unique_ptr<CModule> taken;
+        f.host.duringDeleteDialog = [&] {
+            if (projectCloses)
+                open = false;
+            else
+                taken = f.project->RemoveModule(f.module("main.asm"));
+        };
+        f.host.deleteAnswers.push_back(true);
+        EXPECT_EQ(DeleteModule(*f.project, "main.asm", [&] { return open; }), nullptr);
+        EXPECT_TRUE(fs::exists(f.path("main.asm")));
+        EXPECT_TRUE(fs::exists(hex));
+        EXPECT_EQ(f.order(), projectCloses ? (std::vector<std::string>{"keep.asm", "main.asm"})
+                                           : std::vector<std::string>{"keep.asm"});
+    }
+}
+
 TEST(ModuleDelete, ABuiltModuleTakesTheHexFileWithIt)
 {
     for (const std::uint32_t exclude : {0u, 1u}) {

@@ -9,8 +9,10 @@
 #include "tests/support/scratch_dir.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plover51_test {
@@ -61,8 +63,13 @@ struct ScriptedHost : plover51::ProjectHost {
     std::optional<bool> deleteModuleOptions(const std::string &text) override
     {
         dialogTexts.push_back(text);
+        if (duringDeleteDialog)
+            std::exchange(duringDeleteDialog, nullptr)();
         return next(deleteAnswers, std::optional<bool>());
     }
+    // What happens while the Delete Module Options dialog is up (its event
+    // loop runs).
+    std::function<void()> duringDeleteDialog;
 
 private:
     template <class T> static T next(std::deque<T> &queue, T otherwise)

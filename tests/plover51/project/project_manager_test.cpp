@@ -504,6 +504,31 @@ TEST_F(ProjectManagerTest, TreeMessagesReachTheBarThroughTheFrame)
     EXPECT_EQ(boxTexts().size(), 1u);
 }
 
+// Delete Module(s) on two selected modules: while the first one's dialog
+// is up the project is closed; nothing is deleted after the dialog, and
+// nothing of the closed project is touched.
+TEST_F(ProjectManagerTest, DeleteModulesStopsWhenTheProjectClosesDuringItsDialog)
+{
+    startWithWorkspace();
+    CExecutableProject *one = open("one", {{"a.asm", 0}, {"b.asm", 0}});
+    ASSERT_NE(one, nullptr);
+    for (const char *name : {"a.asm", "b.asm"})
+        node(one, name)->setSelected(true);
+    int dialogs = 0;
+    whenDialog([&](QDialog &dialog) {
+        ++dialogs;
+        bar().CloseSelectedProject();
+        dialog.findChild<QRadioButton *>(QStringLiteral("1067"))->setChecked(true);
+        press(dialog, "1");
+    });
+    bar().OnDeleteModules();
+    settle();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(bar().GetTabCount(), 0);
+    for (const char *name : {"a.asm", "b.asm"})
+        EXPECT_TRUE(fs::exists(scratch / ("Work/one/" + std::string(name)))) << name;
+}
+
 TEST_F(ProjectManagerTest, ThreeProjectsComeBackAfterARestart)
 {
     startWithWorkspace();

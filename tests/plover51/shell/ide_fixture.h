@@ -18,6 +18,9 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+#include <utility>
+
 namespace plover51::test {
 
 // The profile, the home, the XDG folders and the installation inside the
@@ -35,6 +38,18 @@ inline void useIdeFolders(const suite_test::ScratchDir &scratch)
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(scratch / "run"));
     platform::setInstallFolderOverride(scratch / "install");
 }
+
+// A scripted prompter that does something once, when the next box comes:
+// what may happen in a box's event loop meanwhile.
+struct InterruptedPrompter : platform::ScriptedPrompter {
+    std::function<void()> duringNextBox;
+    platform::Answer messageBox(const platform::MessageBoxRequest &request) override
+    {
+        if (duringNextBox)
+            std::exchange(duringNextBox, nullptr)();
+        return ScriptedPrompter::messageBox(request);
+    }
+};
 
 class IdeTest : public ::testing::Test {
 protected:

@@ -284,6 +284,70 @@ TEST_F(FrameTest, AFileChangedOnDiskAsksOnce)
     EXPECT_EQ(boxTexts().size(), 2u);
 }
 
+// A changed file that cannot be read again (a folder took its name, or it
+// is gone) is asked about once; its next change is asked about again.
+TEST_F(FrameTest, AFileThatCannotBeReadAgainIsAskedAboutOnce)
+{
+    ASSERT_TRUE(start());
+    const std::string path = scratch / "main.asm";
+    suite_test::ScratchDir::writeFile(path, "old\n");
+    auto *document = qobject_cast<ZSourceDoc *>(app->documents().openDocumentFile(QString::fromStdString(path)));
+    ASSERT_NE(document, nullptr);
+    const std::string question =
+        path + "\r\nhas been changed outside the editor.\r\nWould you like to update from the disk ?";
+    const auto questions = [&] {
+        const std::vector<std::string> texts = boxTexts();
+        return std::count(texts.begin(), texts.end(), question);
+    };
+
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path + "/inner");
+    prompter.answer(platform::Answer::Yes);
+    for (int check = 0; check < 3; ++check)
+        frame().OnCheckFilesChanged();
+    EXPECT_EQ(questions(), 1);
+    EXPECT_EQ(document->text(), QByteArray("old\n"));
+
+    // Readable again, with other text: asked, and read.
+    std::filesystem::remove_all(path);
+    suite_test::ScratchDir::writeFile(path, "new\n");
+    prompter.answer(platform::Answer::Yes);
+    frame().OnCheckFilesChanged();
+    EXPECT_EQ(questions(), 2);
+    EXPECT_EQ(document->text(), QByteArray("new\n"));
+
+    // Gone: its status cannot be read, which is a change, asked about once.
+    std::filesystem::remove(path);
+    prompter.answer(platform::Answer::No);
+    for (int check = 0; check < 3; ++check)
+        frame().OnCheckFilesChanged();
+    EXPECT_EQ(questions(), 3);
+}
+
+// The question's event loop may close other documents: one closed meanwhile
+// is not asked about.
+TEST_F(FrameTest, ADocumentClosedDuringAQuestionIsPassedOver)
+{
+    InterruptedPrompter closing;
+    ASSERT_TRUE(start());
+    std::vector<platform::Document *> documents;
+    for (const char *name : {"a.asm", "b.asm"}) {
+        suite_test::ScratchDir::writeFile(scratch / name, "old\n");
+        documents.push_back(app->documents().openDocumentFile(QString::fromStdString(scratch / name)));
+        ASSERT_NE(documents.back(), nullptr);
+    }
+    for (const char *name : {"a.asm", "b.asm"}) {
+        suite_test::ScratchDir::writeFile(scratch / name, "changed\n");
+        std::filesystem::last_write_time(scratch / name,
+                                         std::filesystem::file_time_type::clock::now() + std::chrono::seconds(10));
+    }
+    closing.duringNextBox = [&] { app->documents().closeDocument(documents[1]); };
+    const platform::ScopedPrompter scoped(closing);
+    frame().OnCheckFilesChanged();
+    ASSERT_EQ(closing.messageTexts().size(), 1u);
+    EXPECT_EQ(closing.messageTexts()[0].rfind(scratch / "a.asm", 0), 0u);
+}
+
 TEST_F(FrameTest, TheTitleFollowsTheActiveProject)
 {
     std::string active;
