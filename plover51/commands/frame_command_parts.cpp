@@ -18,6 +18,7 @@
 #include "plover51/shell/doc_templates.h"
 #include "plover51/shell/frame_commands.h"
 #include "plover51/shell/ide_frame.h"
+#include "plover51/shell/ide_help.h"
 #include "plover51/shell/message_boxes.h"
 #include "plover51/shell/plover_app.h"
 #include "plover51/shell/private_messages.h"
@@ -256,8 +257,8 @@ void FrameCommandParts::onFrameCreated(ZIDEFrameWnd &frame)
         });
     own(WorkDirectory, [this] { OnWorkDirectory(); });
     own(CloseAllWindows, [this] { OnCloseAllWindows(); });
-    own(HelpTopics, [this] { OnHelp(); });
-    own(Mcs51Overview, [this] { OnHelp(); });
+    own(HelpTopics, [] { ShowHelpTopics(); });
+    own(Mcs51Overview, [] { ShowHelpTopic(Mcs51OverviewTopic); });
     own(CustomizeToolbars, [&frame] { ZCustomizeDlg(frame).exec(); });
 
     // The window commands: a child to act on; cascading and tiling only
@@ -450,11 +451,6 @@ void FrameCommandParts::OnWindowNew()
     platform::Document *document = child != nullptr ? child->document() : nullptr;
     if (document != nullptr && document->docTemplate() != nullptr)
         document->docTemplate()->createView(*document, true);
-}
-
-void FrameCommandParts::OnHelp()
-{
-    FormatMessageBox(MB_ICONINFORMATION, "Help is not available in this version of %s.", ApplicationName);
 }
 
 // --- Scenes ----------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "petrel/link/qt/connection_dialog.h"
 
-#include "platform/prompter.h"
+#include "platform/qt/program_help.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -60,8 +60,10 @@ CConnectionDlg::CConnectionDlg(Profile &profile, QWidget *parent)
     auto *help = withId(new QPushButton(QStringLiteral("&Help"), this), 1083);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this,
-            [] { platform::showMessageBox("Petrel", "No help file is installed with Petrel."); });
+    connect(help, &QPushButton::clicked, this, [this] {
+        if (platform::ProgramHelp *programHelp = platform::ProgramHelp::current())
+            programHelp->showTopicOf(this);
+    });
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
