@@ -461,6 +461,16 @@ void RegisterCommandScenes()
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();
     };
+    // The help window: F1 on a mnemonic of a source, and the manual's first
+    // project.
+    RegisterScene(QStringLiteral("help-instruction"), [](CPLOVERApp &app) {
+        const QString path =
+            qEnvironmentVariable("SUITE_SOURCE_DIR") + QStringLiteral("/tests/interfaces/vireo8031/data/timer.asm");
+        auto *view = qobject_cast<ZSourceView *>(app.documents().openDocumentFile(path)->firstView());
+        view->setCursorPosition(7, 9);
+        app.mainFrame()->commands().execute(cmd::KeywordHelp);
+    });
+    RegisterScene(QStringLiteral("help-first-project"), [](CPLOVERApp &) { ShowHelpTopic("first-project.html"); });
     RegisterScene(QStringLiteral("editor-options"), [open](CPLOVERApp &app) {
         auto *dialog = new ZEditorOptionsDlg(app.mainFrame());
         dialog->showTab(ZEditorOptionsDlg::AssemblyFilesTab);
