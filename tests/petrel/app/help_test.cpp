@@ -4,14 +4,18 @@
 // window clicked, and the Connection dialog's Help button its page.
 #include "petrel/editor/qt/editor_view.h"
 #include "petrel/link/qt/board_link_plugin.h"
+#include "petrel/link/qt/connection_dialog.h"
 #include "petrel/shell/command_ids.h"
 #include "petrel/shell/qt/petrel_help.h"
 #include "petrel/views/qt/chip_views.h"
 #include "petrel/views/qt/views_test_support.h"
 #include "platform/qt/help_window.h"
 
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QWhatsThis>
 
 namespace petrel::test {
 namespace {
@@ -105,6 +109,25 @@ TEST_F(PetrelHelpTest, TheConnectionDialogsHelpOpensItsPage)
     ASSERT_TRUE(run(command::MonitorStart));
     EXPECT_EQ(seen, QStringLiteral("petrel-board.html#the-connection-dialog"));
     EXPECT_NE(parentThen, nullptr);
+}
+
+TEST_F(PetrelHelpTest, TheRightButtonInTheConnectionDialogShowsThePopUpHelpOfTheControl)
+{
+    CConnectionDlg dialog(app->GetProfile());
+    dialog.show();
+    auto *rates = dialog.findChild<QComboBox *>(QStringLiteral("1003"));
+    ASSERT_NE(rates, nullptr);
+    const QPoint point = rates->geometry().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, dialog.mapToGlobal(point));
+    QCoreApplication::sendEvent(&dialog, &event);
+    QWidget *popup = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && qstrcmp(widget->metaObject()->className(), "QWhatsThat") == 0)
+            popup = widget;
+    EXPECT_NE(popup, nullptr);
+    QWhatsThis::hideText();
+    for (const char *control : {"1085", "1003", "1084", "1086", "1083"})
+        EXPECT_FALSE(dialog.findChild<QWidget *>(QString::fromLatin1(control))->whatsThis().isEmpty()) << control;
 }
 
 }  // namespace
