@@ -23,6 +23,13 @@ inline constexpr std::string_view HelpCatalogFileName = "catalog.txt";
 // The page Help Topics opens.
 inline constexpr std::string_view HelpContentsPage = "index.html";
 
+// A window or dialog and its page: name is a class ("plover51::CModuleDlg")
+// or an object name.
+struct HelpTopicName {
+    const char *name;
+    const char *target;
+};
+
 struct HelpTopic {
     int level = 1;  // 1 for a page, 2 and more for its parts
     std::string target;

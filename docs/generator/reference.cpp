@@ -372,7 +372,18 @@ constexpr ProcessorTable kTables[] = {
      "dialog does not offer; it can be set in a project file)."},
 };
 
-std::string kindText(const toolchain::SfrName &n)
+// The register.bit that a bit of an SFR is, in the same table: "PSW.7".
+std::string bitOfRegister(const toolchain::SfrName &bit, const std::vector<toolchain::SfrName> &table)
+{
+    if (bit.value < 0x80)
+        return "";
+    for (const toolchain::SfrName &r : table)
+        if (r.kind == toolchain::SfrKind::BitRegister && r.value == (bit.value & 0xF8))
+            return upperCase(r.name) + "." + std::to_string(bit.value & 7);
+    return "";
+}
+
+std::string kindText(const toolchain::SfrName &n, const std::vector<toolchain::SfrName> &table)
 {
     std::string name = upperCase(n.name);
     switch (n.kind) {
@@ -380,7 +391,10 @@ std::string kindText(const toolchain::SfrName &n)
     case toolchain::SfrKind::BitRegister:
         return "register, bit-addressable: " + name + ".0-" + name + ".7 are bits " + hexValue(n.value) + "-" +
             hexValue(n.value + 7);
-    case toolchain::SfrKind::Bit: return "bit";
+    case toolchain::SfrKind::Bit: {
+        const std::string place = bitOfRegister(n, table);
+        return place.empty() ? "bit" : "bit " + place;
+    }
     case toolchain::SfrKind::Vector: return "interrupt vector (code address)";
     case toolchain::SfrKind::Alias: return "name the assembler keeps; the chip has no such register";
     }
@@ -392,8 +406,9 @@ std::string processorTablePage(const ProcessorTable &table)
     std::string md = "# Processor table: " + std::string(table.name) + "\n\n" + table.introduction + "\n\n";
     md += "Names may be written in any letter case. Bit-addressable registers also give the names of their "
           "eight bits, register.0 to register.7.\n\n| Name | Value | Kind |\n|---|---|---|\n";
-    for (const toolchain::SfrName &n : toolchain::predefinedSfrNames(table.code)) {
-        std::string kind = kindText(n);
+    const std::vector<toolchain::SfrName> names = toolchain::predefinedSfrNames(table.code);
+    for (const toolchain::SfrName &n : names) {
+        std::string kind = kindText(n, names);
         if (n.timer2 && table.code == 1)
             kind += "; timer 2 (8052 only)";
         md += "| <a id=\"kw-" + n.name + "\"></a>`" + upperCase(n.name) + "` | " + hexValue(n.value) + " | " + kind +

@@ -155,6 +155,12 @@ void HelpWindow::fillIndex()
     const auto &entries = catalog_.index;
     for (std::size_t i = 0; i < entries.size();) {
         const QString term = text(entries[i].term);
+        // The numbered bits of a register (P1.3) are found under the
+        // register; they stay keywords for F1.
+        if (entries[i].keyword && term.contains(QLatin1Char('.'))) {
+            ++i;
+            continue;
+        }
         std::size_t end = i + 1;
         while (end < entries.size() && text(entries[end].term).compare(term, Qt::CaseInsensitive) == 0)
             ++end;

@@ -10,10 +10,23 @@
 
 namespace platform {
 
+namespace {
+
+QPointer<ProgramHelp> &currentHelp()
+{
+    static QPointer<ProgramHelp> help;
+    return help;
+}
+
+}  // namespace
+
 ProgramHelp::ProgramHelp(Setup setup, QObject *parent) : QObject(parent), setup_(std::move(setup))
 {
     qApp->installEventFilter(this);
+    currentHelp() = this;
 }
+
+ProgramHelp *ProgramHelp::current() { return currentHelp().data(); }
 
 ProgramHelp::~ProgramHelp()
 {
@@ -98,9 +111,13 @@ QString ProgramHelp::topicOf(const QWidget *widget) const
     for (const QWidget *w = widget; w != nullptr; w = w->parentWidget()) {
         if (const QString topic = w->property("helpTopic").toString(); !topic.isEmpty())
             return topic;
+        const QString name = w->objectName();
+        for (const Topic &topic : setup_.topics)
+            if (!name.isEmpty() && name == QLatin1String(topic.name))
+                return QString::fromLatin1(topic.target);
         for (const QMetaObject *type = w->metaObject(); type != nullptr; type = type->superClass())
             for (const Topic &topic : setup_.topics)
-                if (qstrcmp(type->className(), topic.className) == 0)
+                if (qstrcmp(type->className(), topic.name) == 0)
                     return QString::fromLatin1(topic.target);
     }
     return QString();

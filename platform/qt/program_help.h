@@ -5,10 +5,12 @@
 // dialog opens the dialog's page, and the context-help mode (Shift+F1)
 // opens the page of the window clicked next.
 //
-// The page of a window or dialog is found by its class, from the widget up
-// through its parents: the first class with a topic in the setup gives it
-// (a widget's property "helpTopic" comes before its class).
+// The page of a window or dialog is found from the widget up through its
+// parents: the first with a topic in the setup, by its class (or a base
+// class) or its object name, gives it; a widget's property "helpTopic"
+// comes before both.
 
+#include "platform/help_catalog.h"
 #include "platform/qt/export.h"
 
 #include <QObject>
@@ -29,10 +31,7 @@ class HelpWindow;
 class PLATFORM_QT_API ProgramHelp : public QObject {
     Q_OBJECT
 public:
-    struct Topic {
-        const char *className;  // "CModuleDlg"
-        const char *target;     // "projects.html#modules"
-    };
+    using Topic = HelpTopicName;
 
     struct Setup {
         QString windowTitle;  // "Plover51 Help"
@@ -47,6 +46,10 @@ public:
 
     explicit ProgramHelp(Setup setup, QObject *parent = nullptr);
     ~ProgramHelp() override;
+
+    // The program's help (the one made last that is still there), for a
+    // dialog's Help button in a library that does not know the program.
+    static ProgramHelp *current();
 
     // The help window; null until the manual was first opened.
     HelpWindow *window() const;

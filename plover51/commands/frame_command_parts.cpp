@@ -18,6 +18,7 @@
 #include "plover51/shell/doc_templates.h"
 #include "plover51/shell/frame_commands.h"
 #include "plover51/shell/ide_frame.h"
+#include "plover51/shell/ide_help.h"
 #include "plover51/shell/message_boxes.h"
 #include "plover51/shell/plover_app.h"
 #include "plover51/shell/private_messages.h"
@@ -264,8 +265,8 @@ void FrameCommandParts::onFrameCreated(ZIDEFrameWnd &frame)
         });
     own(WorkDirectory, [this] { OnWorkDirectory(); });
     own(CloseAllWindows, [this] { OnCloseAllWindows(); });
-    own(HelpTopics, [this] { OnHelp(); });
-    own(Mcs51Overview, [this] { OnHelp(); });
+    own(HelpTopics, [] { ShowHelpTopics(); });
+    own(Mcs51Overview, [] { ShowHelpTopic(Mcs51OverviewTopic); });
     own(CustomizeToolbars, [&frame] { ZCustomizeDlg(frame).exec(); });
 
     // The window commands: a child to act on; cascading and tiling only
@@ -460,11 +461,6 @@ void FrameCommandParts::OnWindowNew()
         document->docTemplate()->createView(*document, true);
 }
 
-void FrameCommandParts::OnHelp()
-{
-    FormatMessageBox(MB_ICONINFORMATION, "Help is not available in this version of %s.", ApplicationName);
-}
-
 // --- Scenes ----------------------------------------------------------------------
 
 void RegisterCommandScenes()
@@ -473,6 +469,16 @@ void RegisterCommandScenes()
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();
     };
+    // The help window: F1 on a mnemonic of a source, and the manual's first
+    // project.
+    RegisterScene(QStringLiteral("help-instruction"), [](CPLOVERApp &app) {
+        const QString path =
+            qEnvironmentVariable("SUITE_SOURCE_DIR") + QStringLiteral("/tests/interfaces/vireo8031/data/timer.asm");
+        auto *view = qobject_cast<ZSourceView *>(app.documents().openDocumentFile(path)->firstView());
+        view->setCursorPosition(7, 9);
+        app.mainFrame()->commands().execute(cmd::KeywordHelp);
+    });
+    RegisterScene(QStringLiteral("help-first-project"), [](CPLOVERApp &) { ShowHelpTopic("first-project.html"); });
     RegisterScene(QStringLiteral("editor-options"), [open](CPLOVERApp &app) {
         auto *dialog = new ZEditorOptionsDlg(app.mainFrame());
         dialog->showTab(ZEditorOptionsDlg::AssemblyFilesTab);

@@ -44,7 +44,6 @@ public:
     void OnWorkDirectory();
     void OnCloseAllWindows();
     void OnWindowNew();
-    void OnHelp();
 
     // Printing of the active source view.
     void OnFilePrint();

@@ -8,6 +8,7 @@
 #include "plover51/editor/text_search.h"
 #include "plover51/shell/frame_commands.h"
 #include "plover51/shell/ide_frame.h"
+#include "plover51/shell/ide_help.h"
 #include "plover51/shell/private_messages.h"
 
 #include <QAction>
@@ -131,7 +132,18 @@ void AddEditorCommands(platform::CommandTable &table, ZIDEFrameWnd &frame)
     add(cmd::BookmarkPrevious, [](ZSourceView &view) { NextBookmark(view, false); });
     add(cmd::BookmarkClearAll, ClearAllBookmarks);
     add(cmd::JumpToLine, [](ZSourceView &view) { view.OnJumpToLine(); });
-    add(cmd::KeywordHelp, [](ZSourceView &view) { view.OnKeywordHelp(); });
+    // F1: the word at the caret of the active source; without one, Help Topics.
+    {
+        QAction *action = table.action(cmd::KeywordHelp);
+        platform::CommandSpec spec{cmd::KeywordHelp, action->text(), action->shortcuts(), action->icon()};
+        spec.handler = [] {
+            if (ZSourceView *view = ActiveSourceView())
+                view->OnKeywordHelp();
+            else
+                ShowHelpTopics();
+        };
+        table.add(std::move(spec));
+    }
     add(
         cmd::ReadOnly, [](ZSourceView &view) { view.OnReadOnly(); }, {},
         [](ZSourceView &view) { return view.isReadOnly(); });

@@ -8,6 +8,7 @@
 #include "plover51/shell/document_lookup.h"
 #include "plover51/shell/frame_commands.h"
 #include "plover51/shell/ide_frame.h"
+#include "plover51/shell/ide_help.h"
 #include "plover51/shell/message_boxes.h"
 #include "plover51/shell/plover_app.h"
 #include "plover51/shell/private_messages.h"
@@ -211,11 +212,11 @@ QString ZSourceView::WordAtCaret() const
 void ZSourceView::OnKeywordHelp()
 {
     SendScintilla(SCI_SETEMPTYSELECTION, SendScintilla(SCI_GETCURRENTPOS));
-    const std::string word = WordAtCaret().left(510).toStdString();
-    if (word.empty())
-        FormatMessageBox(MB_ICONINFORMATION, "Help is not available.");
+    const QString word = WordAtCaret().left(510);
+    if (word.isEmpty())
+        ShowHelpTopics();
     else
-        FormatMessageBox(MB_ICONINFORMATION, "Help is not available for \"%s\".", word.c_str());
+        ShowKeywordHelp(word);
 }
 
 void ZSourceView::OnReadOnly()

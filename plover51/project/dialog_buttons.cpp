@@ -1,6 +1,6 @@
 #include "plover51/project/dialog_buttons.h"
 
-#include "plover51/shell/message_boxes.h"
+#include "plover51/shell/ide_help.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -20,8 +20,7 @@ QDialogButtonBox *MakeDialogButtons(QDialog &dialog, HelpButton help)
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     if (help == HelpButton::With) {
         buttons->button(QDialogButtonBox::Help)->setObjectName(QStringLiteral("57670"));
-        QObject::connect(buttons, &QDialogButtonBox::helpRequested, &dialog,
-                         [] { FormatMessageBox(MB_ICONINFORMATION, "Help is not available in this version."); });
+        QObject::connect(buttons, &QDialogButtonBox::helpRequested, &dialog, [&dialog] { ShowHelpFor(&dialog); });
     }
     return buttons;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The button row the project dialogs share: OK, Cancel and, where the
 // dialog has one, Help, found by their ids 1, 2 and 57670. Cancel rejects
-// and Help says there is none; what OK does is the dialog's own.
+// and Help opens the dialog's page of the manual; what OK does is the
+// dialog's own.
 
 class QDialog;
 class QDialogButtonBox;

@@ -1,5 +1,7 @@
 #include "plover51/shell/plover_app.h"
 
+#include "plover51/shell/ide_help.h"
+
 #include "interfaces/vireo8031/vireo8031.h"
 #include "platform/install_folder.h"
 #include "platform/qt/instance_link.h"
@@ -109,6 +111,8 @@ bool CPLOVERApp::InitInstance()
 
     LoadEditorSettings();
     CreateDocTemplates();
+    // F1 in any dialog opens its page from the first one on.
+    IdeHelp();
 
     frame_ = new ZIDEFrameWnd(*this);
     instanceLink_ = std::make_unique<platform::InstanceLink>(

@@ -78,10 +78,12 @@ int RunScene(CPLOVERApp &app, const QString &scene, const QString &file)
         it->second(app);
         settle(SettleMs / 5);
     }
-    // A scene may leave a dialog open: the picture is of the dialog then.
+    // A scene may leave a dialog or the help window open: the picture is of
+    // that window then.
     QWidget *shown = frame;
     for (QWidget *window : QApplication::topLevelWidgets())
-        if (qobject_cast<QDialog *>(window) != nullptr && window->isVisible())
+        if ((qobject_cast<QDialog *>(window) != nullptr || window->objectName() == QLatin1String("helpWindow")) &&
+            window->isVisible())
             shown = window;
     const bool written = shown->grab().save(file, "PNG");
     frame->close();

@@ -3,12 +3,16 @@
 // inside the manual (it is read offline), every page is in the contents,
 // and the catalog names only what is there. The README links the manual
 // and tells the first project in the manual's own words.
+#include "interfaces/optboxutil/property_string.h"
 #include "platform/help_catalog.h"
+#include "plover51/make/headless_build.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -106,6 +110,79 @@ TEST(Manual, TheCatalogHoldsEveryPageInItsContentsAndNamesOnlyWhatIsThere)
     }
     for (const platform::HelpIndexEntry &entry : catalog->index)
         EXPECT_TRUE(catalog->hasTarget(entry.target)) << entry.term << " " << entry.target;
+}
+
+// The text of a Markdown section: from the line after its heading to the
+// next heading of the same level (or the end).
+std::string sectionOf(const std::string &markdown, const std::string &heading)
+{
+    const std::size_t at = markdown.find("\n" + heading + "\n");
+    if (at == std::string::npos)
+        return {};
+    const std::size_t start = at + heading.size() + 2;
+    const std::string level = heading.substr(0, heading.find(' ') + 1);
+    const std::size_t end = markdown.find("\n" + level, start);
+    return markdown.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+}
+
+TEST(Readme, TellsTheFirstProjectInTheManualsWords)
+{
+    const fs::path source(SUITE_SOURCE_DIR);
+    const std::string readme = readText(source / "README.md");
+    std::string page = "\n" + readText(source / "docs/manual/first-project.md");
+    const std::string title = "# A first project in five minutes";
+    ASSERT_EQ(page.find("\n" + title + "\n"), 0u);
+    std::string manualText = sectionOf(page, title);
+    // The manual's links lead from docs/manual, the README's from the top.
+    for (std::size_t at = manualText.find("]("); at != std::string::npos; at = manualText.find("](", at + 2))
+        manualText.insert(at + 2, "docs/manual/");
+    const std::string readmeText = sectionOf(readme, "#" + title);
+    ASSERT_FALSE(readmeText.empty()) << "README has no section " << title;
+    EXPECT_EQ(readmeText, manualText + "\n");
+}
+
+// The first project's program, as the manual gives it, builds with the
+// suite's tools and the installation's Include folder into code at 0000H
+// with a line for each instruction in the map file.
+TEST(Manual, TheFirstProjectsProgramBuildsAsTheManualSays)
+{
+    const fs::path source(SUITE_SOURCE_DIR);
+    const std::string page = readText(source / "docs/manual/first-project.md");
+    const std::size_t open = page.find("   ```\n");
+    const std::size_t close = page.find("   ```\n", open + 1);
+    ASSERT_NE(close, std::string::npos);
+    std::string program;
+    std::istringstream lines(page.substr(open + 7, close - open - 7));
+    for (std::string line; std::getline(lines, line);)
+        program += (line.size() > 3 ? line.substr(3) : "") + "\n";
+
+    suite_test::ScratchDir scratch;
+    const std::string path = (scratch.path() / "main.asm").string();
+    std::ofstream(path) << program;
+    plover51::BuildSettings settings;
+    settings.includeDirectory = (fs::path(SUITE_BINARY_DIR) / "Include").string();
+    _ModifyStrProperty(settings.defaultAsmOptions, "AsmIncludeDirectory", settings.includeDirectory);
+    _ModifyIntProperty(settings.defaultAsmOptions, "GenerateDebugInfo", 1);
+    plover51::HeadlessBuild build(settings, nullptr);
+    ASSERT_EQ(build.BuildSource(path, false), 0) << program;
+    EXPECT_EQ(readText(scratch.path() / "main.hex").substr(0, 9), ":0A000000");
+    const std::string map = readText(scratch.path() / "main.map");
+    EXPECT_NE(map.find("#\"" + path + "\""), std::string::npos) << map;
+    EXPECT_EQ(std::count(map.begin(), map.end(), '\n'), 6) << map;
+}
+
+TEST(Readme, LinksTheManualAndEachLinkOfItLeadsToAFile)
+{
+    const fs::path source(SUITE_SOURCE_DIR);
+    const std::string readme = readText(source / "README.md");
+    EXPECT_NE(readme.find("](docs/manual/index.md)"), std::string::npos);
+    for (std::size_t at = readme.find("]("); at != std::string::npos; at = readme.find("](", at + 2)) {
+        std::string link = readme.substr(at + 2, readme.find(')', at) - at - 2);
+        link = link.substr(0, link.find('#'));
+        if (link.find("://") == std::string::npos) {
+            EXPECT_TRUE(fs::exists(source / link)) << link;
+        }
+    }
 }
 
 }  // namespace

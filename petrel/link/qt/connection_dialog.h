@@ -26,6 +26,11 @@ public:
     int Port() const { return port_; }
     int Rate() const { return rate_; }
 
+protected:
+    // The right button (or Shift+F10) shows the pop-up help of the control
+    // under the point.
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
 private:
     Profile &profile_;
     QComboBox *ports_;

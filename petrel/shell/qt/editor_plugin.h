@@ -32,6 +32,7 @@ public:
     void ScrollToLine(QWidget *view, int line) override;
     bool AutoScroll(QWidget *view, bool waiting) override;
     QPoint Caret(const QWidget *view) const override;
+    std::string WordAtCaret(const QWidget *view) const override;
     bool OverwriteMode() const override { return environment_.overwriteMode(); }
     QString AskSavePath(QWidget *parent) override;
 

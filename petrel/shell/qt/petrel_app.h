@@ -214,6 +214,9 @@ private:
 
     // Commands.
     void OnFileOpen();
+    // F1: the entry of the word at the caret of the active source, else the
+    // page of the active window.
+    void OnHelp();
     void OnFileClose();
     void OnOpenWorkspace();
     void OnSaveWorkspace();

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace petrel {
 
@@ -37,6 +38,8 @@ public:
     virtual bool AutoScroll(QWidget *view, bool waiting) = 0;
     // The caret's column (x) and line (y), from 0.
     virtual QPoint Caret(const QWidget *view) const = 0;
+    // The word at the caret, for F1.
+    virtual std::string WordAtCaret(const QWidget *view) const = 0;
     virtual bool OverwriteMode() const = 0;
     // The save dialog of a source; empty on Cancel.
     virtual QString AskSavePath(QWidget *parent) = 0;

@@ -58,7 +58,7 @@ protected:
         help = std::make_unique<ProgramHelp>(ProgramHelp::Setup{
             QStringLiteral("Test Help"),
             {"things.html"},
-            {{"QInputDialog", "things.html#new-thing"}},
+            {{"QInputDialog", "things.html#new-thing"}, {"orgSheet", "things.html#kw-org"}},
             [this] { return manual; },
             [this](const QString &text) { reports.push_back(text); }});
         help->watchDialogs();
@@ -144,12 +144,16 @@ TEST_F(ProgramHelpTest, F1InADialogOpensItsPage)
     QTest::keyClick(dialog.findChild<QLineEdit *>(), Qt::Key_F1);
     EXPECT_EQ(shown(), QStringLiteral("things.html#new-thing"));
 
+    // By its name, and by a page set on it, which comes first.
     QDialog other;
-    other.setProperty("helpTopic", QStringLiteral("things.html#kw-org"));
+    other.setObjectName(QStringLiteral("orgSheet"));
     auto *button = new QPushButton(&other);
     other.show();
     QTest::keyClick(button, Qt::Key_F1);
     EXPECT_EQ(shown(), QStringLiteral("things.html#kw-org"));
+    other.setProperty("helpTopic", QStringLiteral("index.html"));
+    QTest::keyClick(button, Qt::Key_F1);
+    EXPECT_EQ(shown(), QStringLiteral("index.html"));
 }
 
 TEST_F(ProgramHelpTest, HelpFromAModalDialogIsLentToItAndComesBackWhenItCloses)

@@ -110,16 +110,6 @@ TEST_F(FrameCommandsTest, SkipOverExternalCodeTogglesAndIsStored)
     EXPECT_EQ(GetProfileInt(QStringLiteral("Debug"), QStringLiteral("SkipExtCode"), -1), 0);
 }
 
-TEST_F(FrameCommandsTest, HelpSaysItIsNotAvailable)
-{
-    ASSERT_TRUE(frame().commands().execute(cmd::HelpTopics));
-    ASSERT_TRUE(frame().commands().execute(cmd::Mcs51Overview));
-    const std::vector<std::string> texts = boxTexts();
-    ASSERT_EQ(texts.size(), 2U);
-    for (const std::string &text : texts)
-        EXPECT_NE(text.find("not available"), std::string::npos) << text;
-}
-
 TEST_F(FrameCommandsTest, SaveAllSavesEveryModifiedSource)
 {
     const QString one = file("one.asm", "\tnop\n");

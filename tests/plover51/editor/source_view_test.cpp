@@ -391,7 +391,7 @@ TEST_F(ViewTest, Bookmarks)
     EXPECT_FALSE(NextBookmark(*view, true));
 }
 
-TEST_F(ViewTest, ContextMenuAndKeywordHelp)
+TEST_F(ViewTest, ContextMenuOffersKeywordHelpReadOnlyAndClose)
 {
     ZSourceDoc *a = open(file("a.asm", "        mov a,r0\n\n"));
     ZSourceView *view = viewOf(a);
@@ -411,12 +411,6 @@ TEST_F(ViewTest, ContextMenuAndKeywordHelp)
     EXPECT_TRUE(items[items.size() - 2]->isChecked());
     EXPECT_EQ(items[items.size() - 1]->text(), QStringLiteral("Close Window and File"));
     menu->close();
-
-    view->setCursorPosition(0, 9);
-    ASSERT_TRUE(frame().commands().execute(cmd::KeywordHelp));
-    view->setCursorPosition(1, 0);
-    ASSERT_TRUE(frame().commands().execute(cmd::KeywordHelp));
-    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Help is not available for \"mov\".", "Help is not available."}));
 }
 
 TEST_F(ViewTest, EachMenuHasItsOwnAltLetterAndAltLettersNeverTypeIntoTheSource)

@@ -1,6 +1,6 @@
 #include "petrel/link/qt/connection_dialog.h"
 
-#include "platform/prompter.h"
+#include "platform/qt/program_help.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWhatsThis>
 
 #include <algorithm>
 #include <iterator>
@@ -60,8 +61,17 @@ CConnectionDlg::CConnectionDlg(Profile &profile, QWidget *parent)
     auto *help = withId(new QPushButton(QStringLiteral("&Help"), this), 1083);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this,
-            [] { platform::showMessageBox("Petrel", "No help file is installed with Petrel."); });
+    connect(help, &QPushButton::clicked, this, [this] {
+        if (platform::ProgramHelp *programHelp = platform::ProgramHelp::current())
+            programHelp->showTopicOf(this);
+    });
+    ports_->setWhatsThis(QStringLiteral("The serial port of the board. COM1 to COM4 stand for /dev/ttyS0 to "
+                                        "/dev/ttyS3, or for the device set for the port as DeviceN in the "
+                                        "section ReaderPort of the settings."));
+    rates_->setWhatsThis(QStringLiteral("The bit rate of the board's monitor, in bits per second."));
+    ok->setWhatsThis(QStringLiteral("Keeps the port and the rate, and opens the link."));
+    cancel->setWhatsThis(QStringLiteral("Closes the dialog; the link stays closed."));
+    help->setWhatsThis(QStringLiteral("Opens the page of this dialog in the manual."));
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -73,6 +83,15 @@ CConnectionDlg::CConnectionDlg(Profile &profile, QWidget *parent)
     all->addSpacing(8);
     all->addLayout(buttons);
     all->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void CConnectionDlg::contextMenuEvent(QContextMenuEvent *event)
+{
+    QWidget *control = childAt(event->pos());
+    while (control != nullptr && control != this && control->whatsThis().isEmpty())
+        control = control->parentWidget();
+    if (control != nullptr && !control->whatsThis().isEmpty())
+        QWhatsThis::showText(event->globalPos(), control->whatsThis(), this);
 }
 
 void CConnectionDlg::accept()

@@ -145,6 +145,12 @@ bool EditorPlugin::AutoScroll(QWidget *view, bool waiting)
     return editor->autoScrollStep();
 }
 
+std::string EditorPlugin::WordAtCaret(const QWidget *view) const
+{
+    const auto *editor = qobject_cast<const CEditorView *>(view);
+    return editor != nullptr ? editor->editor().wordAtCaret() : std::string();
+}
+
 QPoint EditorPlugin::Caret(const QWidget *view) const
 {
     const auto *editor = qobject_cast<const CEditorView *>(view);

@@ -8,10 +8,12 @@
 #include "petrel/shell/qt/file_dialogs.h"
 #include "petrel/shell/qt/main_frame.h"
 #include "petrel/shell/qt/petrel_app.h"
+#include "petrel/shell/qt/petrel_help.h"
 #include "platform/prompter.h"
 #include "platform/qt/document_template.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -202,10 +204,13 @@ void CPetrelApp::BuildCommands()
            .icon = icon("about"),
            .handler = [this] { OnAbout(); },
            .statusTip = "Shows the program's version"});
-    auto noHelp = [] { platform::showMessageBox("Petrel", "No help file is installed with Petrel."); };
-    t.add({.id = command::HelpTopics, .text = "&Help Topics", .handler = noHelp});
-    t.add({.id = command::Help, .shortcuts = {keys(Qt::Key_F1)}, .handler = noHelp});
-    t.add({.id = command::ContextHelp, .shortcuts = {keys(Qt::SHIFT | Qt::Key_F1)}, .handler = noHelp});
+    // Made with the commands, so that F1 works in every dialog from the start.
+    platform::ProgramHelp &help = PetrelHelp(*this);
+    t.add({.id = command::HelpTopics, .text = "&Help Topics", .handler = [&help] { help.showTopic({}); }});
+    t.add({.id = command::Help, .shortcuts = {keys(Qt::Key_F1)}, .handler = [this] { OnHelp(); }});
+    t.add({.id = command::ContextHelp,
+           .shortcuts = {keys(Qt::SHIFT | Qt::Key_F1)},
+           .handler = [&help] { help.startContextHelp(); }});
 
     BuildSourceCommands();
 }
@@ -397,6 +402,17 @@ void CPetrelApp::BuildSourceCommands()
         }
         commands_.add(std::move(spec));
     }
+}
+
+void CPetrelApp::OnHelp()
+{
+    platform::ProgramHelp &help = PetrelHelp(*this);
+    if (QWidget *view = ActiveSourceView()) {
+        help.showKeyword(QString::fromStdString(sourceEditor_->WordAtCaret(view)));
+        return;
+    }
+    QMdiSubWindow *active = mainFrame_ != nullptr ? mainFrame_->MdiArea()->activeSubWindow() : nullptr;
+    help.showTopicOf(active != nullptr ? active->widget() : mainFrame_.get());
 }
 
 void CPetrelApp::OnFileOpen()
