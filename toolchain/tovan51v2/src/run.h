@@ -39,7 +39,9 @@ public:
     void FlushGlobalData();
 
 private:
-    int fail(const std::string &message);
+    // The status text of failures that end a run (with the error file's
+    // line when it was written); their count.
+    int fail(const std::vector<std::string> &failures, bool errorFileWritten);
 };
 
 }  // namespace tovan51v2
