@@ -115,6 +115,12 @@ void BuildDriver::assemble(CExecutableProject *project, const std::string &sourc
     GetIntOption(options, "GenerateSymbolList", symbolList);
     Tovan51GenerateFiles((listFile != 0 ? 1u : 0u) + (symbolList != 0 ? 2u : 0u));
     errors = Tovan51PreprocessAndAssembleAll({source}, include, fromCompiler ? 0 : 1);
+    // A run that could not write its error file says why only in its
+    // status text: the Build pane shows it.
+    std::string status;
+    if (errors != 0 && !StampOf(ChangeExtension(source, file_kinds::kError)).exists && Tovan51GetMsg(status) == 0 &&
+        !status.empty())
+        host_.buildText(status.back() == '\n' ? status : status + "\n");
     Tovan51FlushGlobalData();
 }
 
@@ -142,7 +148,8 @@ bool BuildDriver::CompileFileV4(CExecutableProject *project, const std::string &
     }
     default: return true;
     }
-    if (errors != 0)
+    // Without an error file the Build pane already tells why.
+    if (errors != 0 && StampOf(errorFile).exists)
         host_.showErrorFile(errorFile);
     return true;
 }

@@ -127,6 +127,28 @@ TEST(ProjectBuild, FirstModuleWithErrorsStopsTheBuild)
     EXPECT_FALSE(std::filesystem::exists(f.scratch / "p.hex"));
 }
 
+// An error file that cannot be written: the Build pane says why.
+TEST(ProjectBuild, AnErrorFileThatCannotBeWrittenIsSaidInTheBuildPane)
+{
+    BuildFixture f;
+    std::string source;
+    for (int i = 0; i < 50; ++i)
+        source += "\tmov q,#" + std::to_string(i) + "\n";
+    f.scratch.write("bad.asm", source + "\tEND\n");
+    auto p = f.project("p.zpr", {"bad.asm"});
+    int errors = 0;
+    {
+        // Room for the preprocessed copies, not for the error file.
+        suite_test::FileSizeLimit full(2000);
+        ASSERT_TRUE(f.driver.Build(*p, errors, false));
+    }
+    EXPECT_EQ(errors, 51);
+    EXPECT_FALSE(std::filesystem::exists(f.scratch / "bad.err"));
+    EXPECT_TRUE(f.host.errorFiles.empty());
+    EXPECT_TRUE(contains(f.host.text, "Error : cannot write \"" + (f.scratch / "bad.err") + "\": File too large...\n"))
+        << f.host.text;
+}
+
 TEST(ProjectBuild, CModuleGivesAClickableError)
 {
     BuildFixture f;

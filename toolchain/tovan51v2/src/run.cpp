@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 #include <new>
 #include <optional>
 #include <vector>
@@ -142,9 +143,14 @@ int Assembler::PreprocessAndAssemble(const std::string &source, const std::strin
     const int failed = static_cast<int>(failures.size());
     if (preprocessed != 0) {
         progress += preprocessorOutcome(preprocessed);
-        progress += failures.empty() ? std::string() : "\n" + failureText(failures);
-        if (errorFileWritten)
+        // Files it could not write are the status text too: a caller
+        // without the queue learns of them there.
+        if (!failures.empty()) {
+            statusText.set(failureText(failures) + (errorFileWritten ? "Generating error file..." : ""));
+            progress += "\n" + statusText.get();
+        } else if (errorFileWritten) {
             progress += "Generating error file...";
+        }
         queue.queue(progress);
         return preprocessed > 0 ? preprocessed + failed : preprocessed;
     }
@@ -156,8 +162,14 @@ int Assembler::PreprocessAndAssemble(const std::string &source, const std::strin
 
     const int errors = Assemble(expanded);
     progress += errors > 0 ? std::to_string(errors) + " error(s) found." : std::string("\n");
-    progress += statusText.take();
+    const std::string status = statusText.take();
+    progress += status;
     queue.queue(progress);
+    // Without an error file the status text alone tells why the run failed:
+    // it stays for a caller that does not take the queue.
+    struct stat found {};
+    if (errors != 0 && ::stat(errorFile.c_str(), &found) != 0)
+        statusText.set(status);
     if (keep == 0) {
         DeleteFileByName(expanded);
         DeleteFileByName(lineInfo);
