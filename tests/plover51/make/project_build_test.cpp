@@ -239,6 +239,28 @@ TEST(SingleFileBuild, OlderChainMatchesAs31)
     EXPECT_EQ(lines.size(), 2u);
 }
 
+// The older tool chain's error file cannot be written: the Build pane says
+// why, and the run is not taken for a clean one.
+TEST(SingleFileBuild, OlderChainErrorFileThatCannotBeWrittenIsSaid)
+{
+    BuildFixture f;
+    f.driver.settings().toolChain = 1;
+    std::string source;
+    for (int i = 0; i < 50; ++i)
+        source += "\tmov q,#" + std::to_string(i) + "\n";
+    const std::string bad = f.scratch.write("bad.asm", source);
+    int errors = 0;
+    {
+        suite_test::FileSizeLimit full(1000);
+        ASSERT_TRUE(f.driver.BuildSingleFile(bad, errors));
+    }
+    EXPECT_EQ(errors, 1);
+    EXPECT_FALSE(std::filesystem::exists(f.scratch / "bad.err"));
+    EXPECT_TRUE(f.host.errorFiles.empty());
+    EXPECT_TRUE(contains(f.host.text, "cannot write \"" + (f.scratch / "bad.err") + "\": File too large\n"))
+        << f.host.text;
+}
+
 TEST(SingleFileBuild, LoneFileBesideARealProjectLeavesIt)
 {
     BuildFixture f;
