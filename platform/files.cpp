@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
@@ -231,12 +232,17 @@ bool copyContent(int from, int to)
 
 // A new file beside target under a name no other writer uses: target, the
 // infix, the process, a counter and "~", and O_EXCL against a name that is
-// taken all the same.
+// taken all the same. The target's own name is cut where the whole would
+// be longer than a folder takes.
 int createBeside(const std::string &target, const char *infix, mode_t mode, std::string &name)
 {
     static std::atomic<unsigned> counter{0};
+    const std::size_t slash = target.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target + infix + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "~";
+        const std::string suffix = infix + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "~";
+        const std::size_t room = NAME_MAX > suffix.size() ? NAME_MAX - suffix.size() : 0;
+        name = target.substr(0, nameStart + std::min(room, target.size() - nameStart)) + suffix;
         const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;

@@ -1,8 +1,9 @@
 #pragma once
 // Text files with CR LF line ends, as the suite's file forms have them.
 //
-// Output: a file opened "in text mode" turns every line feed into CR LF, so
-// a CR written before it shows as CR CR LF, which some file forms depend on.
+// Output: a file written "in text mode" has every line feed as CR LF, so a
+// CR written before it shows as CR CR LF, which some file forms depend on
+// (platform/output_file.h writes tools' files so).
 // Input: every reader accepts CR LF, LF and a lone CR as a line end.
 
 #include "platform/export.h"
@@ -14,25 +15,6 @@
 #include <vector>
 
 namespace platform {
-
-// Writes in text mode: every '\n' goes out as "\r\n".
-class PLATFORM_API TextModeWriter {
-public:
-    TextModeWriter() = default;
-    TextModeWriter(const TextModeWriter &) = delete;
-    TextModeWriter &operator=(const TextModeWriter &) = delete;
-
-    // Creates (truncates) the file; false when it cannot be created.
-    bool open(const std::string &path);
-    bool isOpen() const { return file_.isOpen(); }
-    void write(std::string_view text);
-    // Flushes and closes; false when any write failed.
-    bool close();
-
-private:
-    FileHandle file_;
-    bool failed_ = false;
-};
 
 // Reads lines, accepting CR LF, LF and a lone CR as line ends. A last line
 // without an end is a line too; a file ending in a line end has no empty

@@ -3,6 +3,8 @@
 #include "interfaces/cembra/cembra.h"
 #include "interfaces/paskomf51/paskomf51.h"
 #include "interfaces/trellissetup/trellissetup.h"
+#include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/prompter.h"
 #include "plover51/project/project.h"
 #include "plover51/shell/default_options.h"
@@ -12,6 +14,7 @@
 #include "plover51/shell/message_boxes.h"
 #include "plover51/shell/option_access.h"
 #include "plover51/shell/path_helpers.h"
+#include "toolchain/common/error_codes.h"
 #include "toolchain/common/file_kinds.h"
 #include "toolchain/mendle/mendle.h"
 #include "toolchain/tovan51v2/tovan51v2.h"
@@ -130,6 +133,12 @@ void BuildDriver::assemble(CExecutableProject *project, const std::string &sourc
     Tovan51GenerateDebugInfo(run.debug ? 1 : 0);
     Tovan51GenerateFiles(run.files);
     errors = Tovan51PreprocessAndAssembleAll({source}, run.include, fromCompiler ? 0 : 1);
+    // A run that could not write its error file says why only in its
+    // status text: the Build pane shows it.
+    std::string status;
+    if (errors != 0 && !StampOf(ChangeExtension(source, file_kinds::kError)).exists && Tovan51GetMsg(status) == 0 &&
+        !status.empty())
+        host_.buildText(status.back() == '\n' ? status : status + "\n");
     Tovan51FlushGlobalData();
 }
 
@@ -152,7 +161,8 @@ bool BuildDriver::CompileFileV4(CExecutableProject *project, const std::string &
     }
     default: return true;
     }
-    if (errors != 0)
+    // Without an error file the Build pane already tells why.
+    if (errors != 0 && StampOf(errorFile).exists)
         host_.showErrorFile(errorFile);
     return true;
 }
@@ -304,9 +314,22 @@ int BuildDriver::RunPreprocessor(const std::string &source, std::string &outputN
     outputName = ChangeExtension(source, outputExtension);
     std::string sourceText = source;
     const int result = mendle(sourceText.data(), language.data(), folder.data(), 1);
-    CopyFileContents(file_kinds::kPreprocessorExpandedSource, outputName);
+    // Copies that cannot be written whole say so; where the preprocessor
+    // wrote nothing, no older copy is left to pass for this run's.
+    std::string failures = result == toolchain::ERR_CREATE_FILE ? mendleOutputFailures() : std::string();
     const std::string errors = std::string("mendle") + file_kinds::kError;
-    CopyFileContents(file_kinds::kPreprocessorErrorFile, errors);
+    for (const auto &[from, to] : {std::pair<std::string, std::string>(file_kinds::kPreprocessorExpandedSource, outputName),
+                                   std::pair<std::string, std::string>(file_kinds::kPreprocessorErrorFile, errors)}) {
+        const platform::FileRead file = platform::readWholeFile(from, platform::kMaxTextFileBytes);
+        if (!file.ok())
+            platform::removeOlderOutput(to);
+        else if (std::string failure = platform::writeOutputFile(to, file.bytes); !failure.empty())
+            failures += (failures.empty() ? "" : "\r\n") + failure;
+    }
+    if (!failures.empty()) {
+        FormatMessageBox(MB_ICONERROR, "The preprocessor's output cannot be written:\r\n%s", failures.c_str());
+        return result != 0 ? result : 1;
+    }
     if (result != 0)
         host_.showErrorFile(errors);
     return result;

@@ -12,11 +12,30 @@
 #include "toolchain/common/file_kinds.h"
 #include "toolchain/tovan51/tovan51.h"
 
+#include <string>
+#include <string_view>
+
 namespace plover51 {
 
 namespace {
 
-int ignoreProgress(const char *) { return 0; }
+// The progress texts are not shown; the reports of files the assembler
+// could not write are kept, for a run that leaves no error file to say so.
+std::string &writeFailures()
+{
+    static std::string failures;
+    return failures;
+}
+
+int keepWriteFailures(const char *text)
+{
+    if (text == nullptr || !std::string_view(text).starts_with("cannot write "))
+        return 0;
+    for (const char *c = text; *c != '\0'; ++c)
+        if (*c != '\r')
+            writeFailures() += *c;
+    return 0;
+}
 
 }  // namespace
 
@@ -34,7 +53,8 @@ bool BuildDriver::buildOlderChainFile(const std::string &path, int &errors)
     int processor = 51;
     GetIntOption(settings_.defaultAsmOptions, "Processor", processor);
     host_.buildText("Assembling " + path + "\n");
-    const int result = Tovan51v1Assemble(processorCodeFor(processor), path.c_str(), ignoreProgress);
+    writeFailures().clear();
+    const int result = Tovan51v1Assemble(processorCodeFor(processor), path.c_str(), keepWriteFailures);
     platform::beep(platform::IconKind::None);
 
     const std::string errorFile = ChangeExtension(path, file_kinds::kError);
@@ -55,8 +75,10 @@ bool BuildDriver::buildOlderChainFile(const std::string &path, int &errors)
         host_.buildText(std::to_string(errors) + " errors found\n");
         FormatMessageBox(MB_ICONINFORMATION, "%d errors found.  Generating error file...\n", errors);
     }
-    if (errors != 0)
+    if (errors != 0 && StampOf(errorFile).exists)
         host_.showErrorFile(errorFile);
+    else if (errors != 0)
+        host_.buildText(writeFailures());
     return true;
 }
 

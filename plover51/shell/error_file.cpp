@@ -1,5 +1,6 @@
 #include "plover51/shell/error_file.h"
 
+#include "platform/output_file.h"
 #include "platform/textfile.h"
 
 namespace plover51 {
@@ -65,11 +66,7 @@ std::optional<std::string> ConvertErrorFile(const std::string &path)
     if (!converted)
         return std::nullopt;
     const std::string name(ConvertedErrorFileName);
-    platform::TextModeWriter writer;
-    if (!writer.open(name))
-        return std::nullopt;
-    writer.write(*converted);
-    if (!writer.close())
+    if (!platform::writeOutputFile(name, *converted, platform::OutputFile::LineEnds::CrLf).empty())
         return std::nullopt;
     return name;
 }

@@ -104,21 +104,31 @@ TEST(SaveFile, FailureLeavesTheOldFileAndNoTemporary)
 {
     ScratchDir dir;
     fs::create_directory(dir.path() / "d.lib");
-    // The longest name a folder takes: no temporary name fits beside it.
-    const std::string longest = dir.write(std::string(255, 'n'), "old");
+    const std::string old = dir.write("x.lib", "old");
     // errno tells why, for the caller's report.
     struct Case {
         std::string path;
         int error;
     };
-    const Case cases[] = {{dir.file("d.lib"), EISDIR}, {dir.file("missing/y.lib"), ENOENT}, {longest, ENAMETOOLONG}};
+    const Case cases[] = {{dir.file("d.lib"), EISDIR},
+                          {dir.file("missing/y.lib"), ENOENT},
+                          {dir.file(std::string(256, 'n')), ENAMETOOLONG}};
     for (const Case &c : cases) {
         errno = 0;
         EXPECT_EQ(saveFile(c.path, "new"), FileError::WriteFailed) << c.path;
         EXPECT_EQ(errno, c.error) << c.path;
     }
-    EXPECT_EQ(fileBytes(longest), "old");
+    EXPECT_EQ(fileBytes(old), "old");
     EXPECT_EQ(entries(dir.path()), 2u);
+}
+
+TEST(SaveFile, TheLongestNameAFolderTakesIsSavedToo)
+{
+    ScratchDir dir;
+    const std::string longest = dir.write(std::string(255, 'n'), "old");
+    ASSERT_EQ(saveFile(longest, "new"), FileError::None);
+    EXPECT_EQ(fileBytes(longest), "new");
+    EXPECT_EQ(entries(dir.path()), 1u);
 }
 
 TEST(SaveFile, SavesThroughASymbolicLink)

@@ -6,6 +6,10 @@
 // thread at a time. Results are 0 or the negative codes of toolchain/common
 // error_codes.h (-2001 memory, -2002 no file name, -2012 range table full,
 // -2013 overlap, -2014 bad address, -2015 bad data, -2016 file not created).
+//
+// A save writes the file whole or not at all (platform/files.h): it gives
+// -2016 when the file cannot be made or written, with errno telling why, and
+// then an older file of that name stays as it was.
 
 #include "toolchain/common/suite_string.h"
 

@@ -26,6 +26,17 @@ extern "C" MENDLE_API int mendle(char *source, char *language, char *includeDire
         });
 }
 
+std::string mendleOutputFailures()
+{
+    return platform::guardExport(std::string(), [] {
+        std::lock_guard<std::mutex> lock(runLock);
+        std::string text;
+        for (const std::string &failure : mendle_core::lastOutputFailures())
+            text += (text.empty() ? "" : "\n") + failure;
+        return text;
+    });
+}
+
 std::optional<toolchain::ErrorList> mendleParseErrorFile(std::string_view text)
 {
     return platform::guardExport(std::nullopt, [&] { return mendle_core::parseErrorFile(text); });

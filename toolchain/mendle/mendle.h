@@ -13,6 +13,7 @@
 #include "toolchain/common/error_list.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #ifdef MENDLE_BUILDING
@@ -25,6 +26,13 @@
 // null or a folder ending with its separator, put in front of the name of
 // an #include <name>. keepComments: nonzero keeps comments in the output.
 extern "C" MENDLE_API int mendle(char *source, char *language, char *includeDirectory, int keepComments);
+
+// What the last run could not write, when it gave -2016: one line per file
+// naming it and the reason ("cannot write "mendle.xsf": No space left on
+// device; the older file was removed"). A run that cannot write one of its
+// three files leaves none of them. Empty when the last run wrote all it had
+// to.
+MENDLE_API std::string mendleOutputFailures();
 
 // Reads back the text of the error file: each error with the file and line
 // it points at (its message holds the token, " ," and the text, as

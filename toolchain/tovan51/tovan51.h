@@ -51,7 +51,11 @@ extern "C" {
 // Assembles the source at path. A path without a dot in its last component
 // names <path>.asm. Every progress and error text goes to callback (which
 // may be null). Result: the number of errors (0 = success), or -2 when the
-// source or an output file cannot be opened or written.
+// source or an output file cannot be opened. Each output is written whole
+// or not at all: one that cannot be written counts as an error, is said to
+// the callback ("cannot write "PATH": REASON"), and is listed in the error
+// file at line 0 of the source; no older file of its name is left
+// (platform/output_file.h).
 TOVAN51_API int Tovan51v1Assemble(int processorCode, const char *path, int (*callback)(const char *));
 }
 

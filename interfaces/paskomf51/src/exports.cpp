@@ -5,6 +5,7 @@
 
 #include "platform/export_guard.h"
 #include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/paths.h"
 
 #include <set>
@@ -76,9 +77,9 @@ int makeLibrary(const std::string &target, const std::vector<std::string> &objec
         if (library.size() > pask::MaxLibraryBytes || modules.size() > 0xFFFF) {
             queue().queue("More than 65536 bytes in library : \"" + target + "\"");
             ++errors;
-        } else if (platform::saveFile(target, omf51::asText(library), platform::SaveSync::No) !=
-                   platform::FileError::None) {
-            queue().queue("Cannot create file \"" + target + "\"");
+        } else if (std::string failure = platform::writeOutputFile(target, omf51::asText(library));
+                   !failure.empty()) {
+            queue().queue(failure);
             ++errors;
         }
     }

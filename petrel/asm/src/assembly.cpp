@@ -17,14 +17,6 @@ std::tm localNow()
     return local;
 }
 
-// The run goes on without an output file it cannot write: the old one then
-// stays as it was.
-void PutInPlace(platform::SaveStream &file)
-{
-    if (file.isOpen())
-        (void)file.commit(platform::SaveSync::No);
-}
-
 }  // namespace
 
 Assembly::Assembly(CSimulator &session, AssemblerOutput &output)
@@ -79,8 +71,8 @@ void Assembly::Start(const std::string &path, const OutputSwitches &switches)
     locationCounter_ = -1;
     skipping_ = false;
     if (switches.symFile)
-        (void)symFile_.create(OutputPath(".SYM"));
-    (void)linkFile_.create(OutputPath(".LNK"));
+        OpenOutput(symFile_, ".SYM");
+    OpenOutput(linkFile_, ".LNK");
 
     output_.AddLine("Assembling " + mainPath_);
     current_.lineNumber = 0;
@@ -135,9 +127,12 @@ void Assembly::EndPass1()
     output_.AddLine("Pass 1 complete");
     PutInPlace(symFile_);
     if (switches_.hexFile)
-        (void)hexFile_.create(OutputPath(".HEX"));
-    if (switches_.listFile && listFile_.create(OutputPath(".LST")) == platform::FileError::None)
-        listing_.Begin(listFile_, mainPath_, clock_);
+        OpenOutput(hexFile_, ".HEX");
+    if (switches_.listFile) {
+        OpenOutput(listFile_, ".LST");
+        if (listFile_.isOpen())
+            listing_.Begin(listFile_, mainPath_, clock_);
+    }
     programCounter_ = 0;
     dataCounter_ = 0;
     // Pass 2 reads the text as pass 1 did: from the default radix, outside
@@ -166,11 +161,11 @@ void Assembly::Finish()
         listing_.End();
     }
     PutInPlace(listFile_);
+    PutInPlace(symFile_);
+    PutInPlace(linkFile_);
     output_.AddLine("");
     output_.AddLine("Done - " + std::to_string(errors_) + " error(s), " + std::to_string(warnings_) + " warning(s)");
     CloseSources();
-    PutInPlace(symFile_);
-    PutInPlace(linkFile_);
     running_ = false;
     pass_ = 0;
     session_.InvalidateWatchAddresses();
@@ -235,6 +230,22 @@ bool Assembly::OpenIncludeFile(const std::string &path, bool nested)
     current_.lineNumber = 0;
     ReadLine();
     return true;
+}
+
+void Assembly::OpenOutput(platform::OutputFile &file, const char *extension)
+{
+    if (!file.open(OutputPath(extension))) {
+        output_.AddLine("Error: " + file.failure());
+        ++errors_;
+    }
+}
+
+void Assembly::PutInPlace(platform::OutputFile &file)
+{
+    if (file.isOpen() && !file.close()) {
+        output_.AddLine("Error: " + file.failure());
+        ++errors_;
+    }
 }
 
 std::string Assembly::OutputPath(const char *extension) const

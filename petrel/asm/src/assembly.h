@@ -92,6 +92,10 @@ private:
     void CloseSources();
     bool OpenIncludeFile(const std::string &path, bool nested);
     std::string OutputPath(const char *extension) const;
+    // An output file that cannot be made or written whole is an error of
+    // the run, said in the output list; the run goes on without it.
+    void OpenOutput(platform::OutputFile &file, const char *extension);
+    void PutInPlace(platform::OutputFile &file);
 
     // statement.cpp: one line.
     LineAction HandleLine();
@@ -217,10 +221,10 @@ private:
     bool lineListed_ = false;
 
     // Output files.
-    platform::SaveStream symFile_;
-    platform::SaveStream linkFile_;
-    platform::SaveStream hexFile_;
-    platform::SaveStream listFile_;
+    platform::OutputFile symFile_;
+    platform::OutputFile linkFile_;
+    platform::OutputFile hexFile_;
+    platform::OutputFile listFile_;
     HexRecords hex_;
     HexRecords::Sink hexSink_;
     Listing listing_;

@@ -22,7 +22,7 @@ void Listing::Reset()
     subtitle_.clear();
 }
 
-void Listing::Begin(platform::SaveStream &file, const std::string &mainPath, const ListingClock &clock)
+void Listing::Begin(platform::OutputFile &file, const std::string &mainPath, const ListingClock &clock)
 {
     file_ = &file;
     mainPath_ = mainPath;

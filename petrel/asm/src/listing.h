@@ -3,7 +3,7 @@
 #pragma once
 
 #include "petrel/asm/assembler.h"
-#include "platform/files.h"
+#include "platform/output_file.h"
 
 #include <string>
 #include <string_view>
@@ -18,7 +18,7 @@ public:
     // page 1, no title.
     void Reset();
     // Starts writing to an open file: the first page header.
-    void Begin(platform::SaveStream &file, const std::string &mainPath, const ListingClock &clock);
+    void Begin(platform::OutputFile &file, const std::string &mainPath, const ListingClock &clock);
     void End() { file_ = nullptr; }
     bool IsOpen() const { return file_ != nullptr; }
 
@@ -38,7 +38,7 @@ public:
 private:
     void Header();
 
-    platform::SaveStream *file_ = nullptr;
+    platform::OutputFile *file_ = nullptr;
     std::string mainPath_;
     const ListingClock *clock_ = nullptr;
     int pageLength_ = 66;

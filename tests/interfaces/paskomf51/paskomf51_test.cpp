@@ -6,6 +6,7 @@
 #include "toolchain/trellis51/trellis51.h"
 
 #include "platform/recording_router.h"
+#include "tests/support/write_failures.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,21 @@ TEST_F(Librarian, BadInputWritesNothing)
     }
     EXPECT_EQ(Pask51MakeLibrary("", {good}), 0);
     EXPECT_EQ(Pask51MakeLibrary(dir.path("none/z.lib"), {good}), 0);
+
+    // A library that cannot be written whole leaves no library at all: an
+    // older one would pass for this one.
+    drain();
+    int made = 1;
+    {
+        suite_test::FileSizeLimit full(8);
+        made = Pask51MakeLibrary(dir.path("z.lib"), {good});
+    }
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.path("z.lib")));
+    const std::vector<std::string> lines = drain();
+    EXPECT_EQ(lines[lines.size() - 2],
+              "cannot write \"" + dir.path("z.lib") + "\": File too large; the older file was removed");
+    EXPECT_EQ(lines.back(), "Library not written: 1 error(s)");
 }
 
 TEST_F(Librarian, MessagesComeOutLikeTheAssemblers)

@@ -3,6 +3,7 @@
 
 #include "assembler_fixture.h"
 #include "child_process.h"
+#include "tests/support/write_failures.h"
 
 #include <fstream>
 #include <sstream>
@@ -191,14 +192,45 @@ TEST_F(AssemblerTest, SwitchedOffFilesAreNotWritten)
     EXPECT_EQ(dir.names(), (Lines{"prog.LNK", "prog.a51"}));
 }
 
-TEST_F(AssemblerTest, FilesThatCannotBePutInPlaceLeaveTheRunGoing)
+// Each file that cannot be made is an error of the run, said and counted;
+// the run goes on without it.
+TEST_F(AssemblerTest, FilesThatCannotBeMadeAreErrorsAndTheRunGoesOn)
 {
     for (const char *name : {"prog.LST", "prog.HEX", "prog.SYM", "prog.LNK"})
         dir.write(std::string(name) + "/keep", "");
     assemble(" LJMP 1234H\n");
     EXPECT_EQ(code(0, 3), (std::vector<std::uint8_t>{0x02, 0x12, 0x34}));
-    EXPECT_EQ(output.lines.back(), "Done - 0 error(s), 0 warning(s)");
+    for (const char *name : {"prog.SYM", "prog.LNK", "prog.HEX", "prog.LST"}) {
+        const std::string said = "Error: cannot write \"" + dir.file(name) + "\": Is a directory";
+        EXPECT_NE(std::find(output.lines.begin(), output.lines.end(), said), output.lines.end()) << said;
+    }
+    EXPECT_EQ(output.lines.back(), "Done - 4 error(s), 0 warning(s)");
     EXPECT_EQ(dir.names(), (Lines{"prog.HEX", "prog.LNK", "prog.LST", "prog.SYM", "prog.a51"}));
+}
+
+// Files that cannot be written whole are not left at all, nor are the
+// older ones of their names: they would pass for this run's.
+TEST_F(AssemblerTest, FilesThatCannotBeWrittenWholeLeaveNoneOfTheirNames)
+{
+    std::string source;
+    for (int i = 0; i < 100; ++i)
+        source += "L" + std::to_string(i) + ": LJMP L" + std::to_string(i) + "\n";
+    assemble(source);
+    ASSERT_EQ(output.lines.back(), "Done - 0 error(s), 0 warning(s)");
+    const Outputs older = outputs();
+    {
+        // Room for none of the four.
+        suite_test::FileSizeLimit full(100);
+        run("prog.a51");
+    }
+    for (const char *name : {"prog.SYM", "prog.LNK", "prog.HEX", "prog.LST"}) {
+        const std::string said =
+            "Error: cannot write \"" + dir.file(name) + "\": File too large; the older file was removed";
+        EXPECT_NE(std::find(output.lines.begin(), output.lines.end(), said), output.lines.end()) << said;
+    }
+    EXPECT_EQ(output.lines.back(), "Done - 4 error(s), 0 warning(s)");
+    EXPECT_EQ(dir.names(), Lines{"prog.a51"});
+    EXPECT_FALSE(older.hex.empty());
 }
 
 }  // namespace

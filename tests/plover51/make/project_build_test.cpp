@@ -1,5 +1,6 @@
 // Builds in scratch folders with the real toolchain, checked against as31.
 #include "build_fixture.h"
+#include "tests/support/write_failures.h"
 
 #include "plover51/make/build_target.h"
 #include "run_program.h"
@@ -242,6 +243,28 @@ TEST(ProjectBuild, FirstModuleWithErrorsStopsTheBuild)
     EXPECT_FALSE(std::filesystem::exists(f.scratch / "p.hex"));
 }
 
+// An error file that cannot be written: the Build pane says why.
+TEST(ProjectBuild, AnErrorFileThatCannotBeWrittenIsSaidInTheBuildPane)
+{
+    BuildFixture f;
+    std::string source;
+    for (int i = 0; i < 50; ++i)
+        source += "\tmov q,#" + std::to_string(i) + "\n";
+    f.scratch.write("bad.asm", source + "\tEND\n");
+    auto p = f.project("p.zpr", {"bad.asm"});
+    int errors = 0;
+    {
+        // Room for the preprocessed copies, not for the error file.
+        suite_test::FileSizeLimit full(2000);
+        ASSERT_TRUE(f.driver.Build(*p, errors, false));
+    }
+    EXPECT_EQ(errors, 51);
+    EXPECT_FALSE(std::filesystem::exists(f.scratch / "bad.err"));
+    EXPECT_TRUE(f.host.errorFiles.empty());
+    EXPECT_TRUE(contains(f.host.text, "Error : cannot write \"" + (f.scratch / "bad.err") + "\": File too large...\n"))
+        << f.host.text;
+}
+
 TEST(ProjectBuild, CModuleGivesAClickableError)
 {
     BuildFixture f;
@@ -332,6 +355,28 @@ TEST(SingleFileBuild, OlderChainMatchesAs31)
     EXPECT_EQ(lines.size(), 2u);
 }
 
+// The older tool chain's error file cannot be written: the Build pane says
+// why, and the run is not taken for a clean one.
+TEST(SingleFileBuild, OlderChainErrorFileThatCannotBeWrittenIsSaid)
+{
+    BuildFixture f;
+    f.driver.settings().toolChain = 1;
+    std::string source;
+    for (int i = 0; i < 50; ++i)
+        source += "\tmov q,#" + std::to_string(i) + "\n";
+    const std::string bad = f.scratch.write("bad.asm", source);
+    int errors = 0;
+    {
+        suite_test::FileSizeLimit full(1000);
+        ASSERT_TRUE(f.driver.BuildSingleFile(bad, errors));
+    }
+    EXPECT_EQ(errors, 1);
+    EXPECT_FALSE(std::filesystem::exists(f.scratch / "bad.err"));
+    EXPECT_TRUE(f.host.errorFiles.empty());
+    EXPECT_TRUE(contains(f.host.text, "cannot write \"" + (f.scratch / "bad.err") + "\": File too large\n"))
+        << f.host.text;
+}
+
 TEST(SingleFileBuild, LoneFileBesideARealProjectLeavesIt)
 {
     BuildFixture f;
@@ -383,4 +428,37 @@ TEST(Preprocessor, CopiesByExtension)
         EXPECT_EQ(output, f.scratch / c.copy);
         EXPECT_TRUE(std::filesystem::exists(output)) << c.copy;
     }
+}
+
+TEST(Preprocessor, ACopyThatCannotBeWrittenIsSaidAndNoOlderOneStays)
+{
+    BuildFixture f;
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "MOV A,#" + std::to_string(i) + "\n";
+    const std::string source = f.scratch.write("m.asm", text);
+    std::string output;
+    // The copy's place is taken by a folder.
+    std::filesystem::create_directory(f.scratch / "m.xas");
+    EXPECT_NE(f.driver.RunPreprocessor(source, output), 0);
+    ASSERT_EQ(f.prompter.messageTexts().size(), 1u);
+    EXPECT_EQ(f.prompter.messageTexts()[0], "The preprocessor's output cannot be written:\r\ncannot write \"" +
+                                                (f.scratch / "m.xas") + "\": Is a directory");
+    std::filesystem::remove(f.scratch / "m.xas");
+
+    // The preprocessor cannot write its own files: an older copy goes.
+    f.scratch.write("m.xas", "older copy");
+    int result = 0;
+    {
+        suite_test::FileSizeLimit full(100);
+        result = f.driver.RunPreprocessor(source, output);
+    }
+    EXPECT_EQ(result, -2016);
+    EXPECT_FALSE(std::filesystem::exists(f.scratch / "m.xas"));
+    ASSERT_EQ(f.prompter.messageTexts().size(), 2u);
+    EXPECT_EQ(f.prompter.messageTexts()[1].rfind(
+                  "The preprocessor's output cannot be written:\r\ncannot write \"mendle.xsf\": File too large", 0),
+              0u)
+        << f.prompter.messageTexts()[1];
+    EXPECT_TRUE(f.host.errorFiles.empty());
 }

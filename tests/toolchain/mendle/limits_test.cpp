@@ -2,6 +2,7 @@
 // overrun, the run-ending codes and the names that cannot be written.
 
 #include "run_helper.h"
+#include "tests/support/write_failures.h"
 
 #include <gtest/gtest.h>
 
@@ -212,9 +213,40 @@ TEST(MendleLimits, MissingArgumentsAndUnwritableFiles)
     EXPECT_EQ(out.result, 0);
     EXPECT_EQ(out.expanded, "; a\n;\"#b.x\"\n// b\n");
 
+    EXPECT_EQ(mendleOutputFailures(), "");
+
+    // A file that cannot be made: none of the three is left, as an older
+    // one would pass for this run's, and the report names it.
     std::filesystem::remove(dir.path() / file_kinds::kPreprocessorExpandedSource);
     std::filesystem::create_directory(dir.path() / file_kinds::kPreprocessorExpandedSource);
-    EXPECT_EQ(runMendle(dir, "a.x").result, -2016);
+    out = runMendle(dir, "a.x");
+    EXPECT_EQ(out.result, -2016);
+    EXPECT_EQ(out.lineInfo, "");
+    EXPECT_EQ(out.errors, "");
+    EXPECT_EQ(mendleOutputFailures(), "cannot write \"mendle.xsf\": Is a directory");
+}
+
+TEST(MendleLimits, FilesThatCannotBeWrittenWholeAreNotLeftAtAll)
+{
+    ScratchDir dir;
+    std::string source;
+    for (int i = 0; i < 200; ++i)
+        source += "MOV A,#" + std::to_string(i) + "\n";
+    dir.write("big.asm", source);
+    ASSERT_EQ(runMendle(dir, "big.asm").result, 0);
+    // Room for the error file, not for the text and its line information.
+    int result = 0;
+    {
+        suite_test::FileSizeLimit full(1000);
+        result = mendle(std::string("big.asm").data(), std::string("ASM").data(), nullptr, 1);
+    }
+    EXPECT_EQ(result, -2016);
+    for (const char *name : {file_kinds::kPreprocessorExpandedSource, file_kinds::kPreprocessorLineInfo,
+                             file_kinds::kPreprocessorErrorFile})
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / name)) << name;
+    EXPECT_EQ(mendleOutputFailures(), "cannot write \"mendle.xsf\": File too large; the older file was removed\n"
+                                      "cannot write \"mendle.lif\": File too large; the older file was removed");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 }  // namespace

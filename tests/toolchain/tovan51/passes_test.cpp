@@ -3,6 +3,7 @@
 
 #include "assemble_fixture.h"
 
+#include "tests/support/write_failures.h"
 #include "toolchain/tovan51/tovan51.h"
 
 #include <gtest/gtest.h>
@@ -106,19 +107,33 @@ TEST(Tovan51Failures, OutputThatCannotBeCreatedIsReported)
     EXPECT_NE(run.messages.find("Unable to Open File: " + dir.file("prog.err") + "\r\n"), std::string::npos);
 }
 
+// Files that cannot be written whole are errors, said and listed in the
+// error file; no older file of their name is left to pass for a result.
 TEST(Tovan51Failures, OutputThatCannotBeWrittenIsNotASuccess)
 {
     ScratchDir dir;
-    fs::create_symlink("/dev/full", dir.file("prog.map"));
-    dir.write("prog.asm", "\tnop\n");
-    static std::string messages;
-    messages.clear();
-    int result = Tovan51v1Assemble(0, dir.file("prog.asm").c_str(), [](const char *text) {
-        messages += text;
-        return 0;
-    });
-    EXPECT_EQ(result, -2);
-    EXPECT_NE(messages.find("Unable to Write File: " + dir.file("prog.map") + "\r\n"), std::string::npos);
+    std::string source;
+    for (int i = 0; i < 200; ++i)
+        source += "\tnop\n";
+    ASSERT_EQ(assemble(dir, source).result, 0);
+    dir.write("prog.asm", source + "\tinc a\n");
+    Assembly run;
+    {
+        // Room for the error file, not for the hex and map files.
+        suite_test::FileSizeLimit full(500);
+        run = assemblePath(dir.file("prog.asm"));
+    }
+    EXPECT_EQ(run.result, 2);
+    const std::string hexFailure = "cannot write \"" + dir.file("prog.hex") + "\": File too large; the older file was removed";
+    const std::string mapFailure = "cannot write \"" + dir.file("prog.map") + "\": File too large; the older file was removed";
+    EXPECT_NE(run.messages.find(hexFailure + "\r\n"), std::string::npos) << run.messages;
+    EXPECT_NE(run.messages.find(mapFailure + "\r\n"), std::string::npos) << run.messages;
+    EXPECT_FALSE(fs::exists(dir.file("prog.hex")));
+    EXPECT_FALSE(fs::exists(dir.file("prog.map")));
+    EXPECT_EQ(run.err.rfind("2 error(s) encountered\r\n", 0), 0u) << run.err;
+    EXPECT_EQ(errorLines(run), (std::vector<std::string>{dir.file("prog.asm") + "\t0\t" + hexFailure,
+                                                         dir.file("prog.asm") + "\t0\t" + mapFailure}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 2);
 }
 
 TEST(Tovan51Failures, NullPathAndNullCallbackAreSafe)

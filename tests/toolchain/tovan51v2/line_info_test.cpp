@@ -66,22 +66,27 @@ TEST(RasmFileNames, QuotablePaths)
     EXPECT_FALSE(QuotablePath("a\rb.asm"));
 }
 
-// A copy from a missing file leaves the destination as it was.
-TEST(RasmFileNames, CopyAndMove)
+// A move from a missing file leaves no older destination, which would pass
+// for the moved one; one that cannot be written is reported.
+TEST(RasmFileNames, Move)
 {
     WorkDir dir;
     std::string big(5000, 'x');
     big += "end";
     WorkDir::write("from", big);
-    WorkDir::write("to", "old");
-    EXPECT_FALSE(CopyFileBlocks("to", "missing"));
-    EXPECT_EQ(WorkDir::read("to"), "old");
-    EXPECT_TRUE(CopyFileBlocks("to", "from"));
-    EXPECT_EQ(WorkDir::read("to"), big);
-    EXPECT_TRUE(MoveFileOver("moved", "from"));
+    WorkDir::write("other", "old");
+    std::vector<std::string> failures;
+    EXPECT_TRUE(MoveFileOver("moved", "from", failures));
     EXPECT_EQ(WorkDir::read("moved"), big);
     EXPECT_FALSE(WorkDir::exists("from"));
-    EXPECT_FALSE(MoveFileOver("other", "from"));
-    EXPECT_TRUE(DeleteFileByName("moved"));
+    EXPECT_FALSE(MoveFileOver("other", "from", failures));
+    EXPECT_FALSE(WorkDir::exists("other"));
+    EXPECT_TRUE(failures.empty());
+
+    std::filesystem::create_directory("folder");
+    EXPECT_FALSE(MoveFileOver("folder", "moved", failures));
+    EXPECT_EQ(failures, std::vector<std::string>{"cannot write \"folder\": Is a directory"});
+    EXPECT_FALSE(WorkDir::exists("moved"));
+    EXPECT_TRUE(std::filesystem::is_directory("folder"));
     EXPECT_FALSE(DeleteFileByName("moved"));
 }

@@ -134,8 +134,8 @@ TEST(RasmHexOutput, CodeRecordsBecomeHexRecords)
 {
     WorkDir dir;
     const Assembled a = assembleText("NOP\nDB 1,2\nDSEG AT 40h\nDS 4\nCSEG AT 1000h\nLJMP 0\nEND\n");
-    ASSERT_TRUE(WriteHexFile(a.lines(), "p.xsf"));
+    ASSERT_EQ(WriteHexFile(a.lines(), "p.xsf"), "");
     EXPECT_EQ(WorkDir::read("p.hex"), ":03000000000102FA\r\n:03100000020000EB\r\n:00000001FF\r\n");
     std::filesystem::create_directory("q.hex");
-    EXPECT_FALSE(WriteHexFile(a.lines(), "q.xsf"));
+    EXPECT_EQ(WriteHexFile(a.lines(), "q.xsf"), "cannot write \"q.hex\": Is a directory");
 }

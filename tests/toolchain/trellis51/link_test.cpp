@@ -193,7 +193,11 @@ TEST(Link, FailedHexWriteIsAnError)
     TempDir dir;
     const std::string f = dir.write("f.obj", codeModule("func", 1));
     Linked l = runLink(dir.path("none/p.hex"), {f});
-    EXPECT_EQ(l.outcome.errors, std::vector<std::string>{"Cannot create file \"" + dir.path("none/p.hex") + "\""});
+    // The error file cannot go there either: the summary says so too.
+    EXPECT_EQ(l.outcome.errors,
+              (std::vector<std::string>{"cannot write \"" + dir.path("none/p.hex") + "\": No such file or directory",
+                                        "cannot write \"" + dir.path("none/p.err") + "\": No such file or directory"}));
+    EXPECT_NE(l.progress.back().find("Linker errors: 2 errors found\n"), std::string::npos) << l.progress.back();
     EXPECT_TRUE(l.outcome.reachedOutputs);
 }
 

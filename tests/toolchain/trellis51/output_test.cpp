@@ -80,15 +80,17 @@ TEST(Output, FilesAreWrittenWithCrLfOrReported)
     Errors errors;
     EXPECT_TRUE(writeMapFile({a}, dir.path("p.map"), errors));
     EXPECT_EQ(readText(dir.path("p.map")), "#\"prog.asm\"\r\n0000            1\r\n");
-    EXPECT_TRUE(writeErrorFile(dir.path("p.hex"), {"bad"}));
+    Errors bad{"bad"};
+    EXPECT_TRUE(writeErrorFile(dir.path("p.hex"), bad));
     EXPECT_EQ(readText(dir.path("p.err")), "Error Count = 1\r\n\"" + dir.path("p") + "\" 0, bad\r\n");
 
     // A map or hex file that cannot be written is an error, not a silence.
     std::filesystem::create_directory(dir.path("q.map"));
     EXPECT_FALSE(writeMapFile({a}, dir.path("q.map"), errors));
     EXPECT_FALSE(writeHexFile({a}, dir.path("none/q.hex"), errors));
-    const std::vector<std::string> expected{"Cannot create file \"" + dir.path("q.map") + "\"",
-                                            "Cannot create file \"" + dir.path("none/q.hex") + "\""};
+    const std::vector<std::string> expected{"cannot write \"" + dir.path("q.map") + "\": Is a directory",
+                                            "cannot write \"" + dir.path("none/q.hex") +
+                                                "\": No such file or directory"};
     EXPECT_EQ(errors, expected);
     EXPECT_FALSE(std::filesystem::exists(dir.path("q.map.tmp~")));
 }

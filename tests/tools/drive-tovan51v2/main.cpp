@@ -65,15 +65,17 @@ int main(int argc, char **argv)
 
     char buffer[4096];
     int more = 0;
+    std::string line;
     while (Tovan51GetOutputMsg(buffer, sizeof buffer, more)) {
-        std::string line = buffer;
+        line = buffer;
         while (more && Tovan51GetOutputMsg(buffer, sizeof buffer, more))
             line += buffer;
         std::printf("%s\n", line.c_str());
     }
+    // A status text the last line already ended with is not said twice.
     std::string status;
     Tovan51GetMsg(status);
-    if (!status.empty())
+    if (!status.empty() && !line.ends_with(status))
         std::printf("%s\n", status.c_str());
     return result == 0 ? 0 : 1;
 }

@@ -140,11 +140,10 @@ int HexList::save(const char *fileName, int recordLength) const
 {
     if (fileName == nullptr)
         return ERR_FILE_NOT_FOUND;
-    platform::TextModeWriter file;
-    if (!file.open(fileName))
-        return ERR_CREATE_FILE;
-    file.write(format(nodes_, recordLength));
-    return file.close() ? 0 : ERR_CREATE_FILE;
+    return platform::saveTextFile(fileName, format(nodes_, recordLength), platform::SaveSync::No) ==
+            platform::FileError::None
+        ? 0
+        : ERR_CREATE_FILE;
 }
 
 }  // namespace dorsel

@@ -36,11 +36,9 @@ int writeFile(const char *fileName, const std::string &text)
 {
     if (fileName == nullptr)
         return ERR_FILE_NOT_FOUND;
-    platform::TextModeWriter file;
-    if (!file.open(fileName))
-        return ERR_CREATE_FILE;
-    file.write(text);
-    return file.close() ? 0 : ERR_CREATE_FILE;
+    return platform::saveTextFile(fileName, text, platform::SaveSync::No) == platform::FileError::None
+        ? 0
+        : ERR_CREATE_FILE;
 }
 
 }  // namespace

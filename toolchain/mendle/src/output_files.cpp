@@ -21,9 +21,12 @@ void appendNumber(std::string &out, int value)
 
 bool OutputFiles::open(std::string_view source)
 {
-    if (!errors_.open(file_kinds::kPreprocessorErrorFile) || !expanded_.open(file_kinds::kPreprocessorExpandedSource) ||
-        !lineInfo_.open(file_kinds::kPreprocessorLineInfo))
-        return false;
+    constexpr auto CrLf = platform::OutputFile::LineEnds::CrLf;
+    failures_.clear();
+    if (!errors_.open(file_kinds::kPreprocessorErrorFile, CrLf) ||
+        !expanded_.open(file_kinds::kPreprocessorExpandedSource, CrLf) ||
+        !lineInfo_.open(file_kinds::kPreprocessorLineInfo, CrLf))
+        return close();
     std::string banner(kBanner);
     banner.append(source);
     banner.append("\"\n\n");
@@ -101,23 +104,32 @@ void OutputFiles::errorLine(std::string_view file, int line, std::optional<std::
 bool OutputFiles::close()
 {
     flush(true);
-    bool expanded = expanded_.close();
-    bool lineInfo = lineInfo_.close();
-    bool errors = errors_.close();
-    return expanded && lineInfo && errors;
+    const std::pair<platform::OutputFile *, const char *> files[] = {
+        {&expanded_, file_kinds::kPreprocessorExpandedSource},
+        {&lineInfo_, file_kinds::kPreprocessorLineInfo},
+        {&errors_, file_kinds::kPreprocessorErrorFile},
+    };
+    for (const auto &[file, name] : files) {
+        if (!file->failure().empty() || !file->close())
+            failures_.push_back(file->failure());
+    }
+    if (failures_.empty())
+        return true;
+    for (const auto &[file, name] : files) {
+        file->drop();
+        if (file->failure().empty())
+            platform::removeOlderOutput(name);
+    }
+    return false;
 }
 
-void writeSourceNotFound(std::string_view source, std::string_view message)
+std::string writeSourceNotFound(std::string_view source, std::string_view message)
 {
-    platform::TextModeWriter errors;
-    if (!errors.open(file_kinds::kPreprocessorErrorFile))
-        return;
     std::string line(source);
     line.append(" 0 ");
     line.append(message);
     line.push_back('\n');
-    errors.write(line);
-    errors.close();
+    return platform::writeOutputFile(file_kinds::kPreprocessorErrorFile, line, platform::OutputFile::LineEnds::CrLf);
 }
 
 std::optional<toolchain::ErrorList> parseErrorFile(std::string_view text)

@@ -2,19 +2,21 @@
 // The three files of a run: the expanded source, the line-information file
 // that maps its lines back to the source files, and the error file.
 
-#include "platform/textfile.h"
+#include "platform/output_file.h"
 #include "toolchain/common/error_list.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mendle_core {
 
 class OutputFiles {
 public:
-    // Creates the three files in the current directory and writes the
-    // error file's banner naming the source; false when one cannot be created.
+    // Starts the three files in the current directory and writes the error
+    // file's banner naming the source; false when one cannot be made, and
+    // then none of them is left (as after a close() that fails).
     bool open(std::string_view source);
 
     // Text for the expanded source. Every newline in it completes an output
@@ -34,8 +36,11 @@ public:
     void fileLine(std::string_view path);
     void errorLine(std::string_view file, int line, std::optional<std::string_view> token, std::string_view message);
 
-    // False when any write failed.
+    // Puts the three files in place. False when one cannot be written
+    // whole: then none of the three is left, since an older one would pass
+    // for this run's, and failures() says which could not and why.
     bool close();
+    const std::vector<std::string> &failures() const { return failures_; }
 
 private:
     static constexpr std::size_t kPiece = 1 << 16;
@@ -45,14 +50,16 @@ private:
     // little with every token.
     std::string expandedText_;
     std::string lineInfoText_;
-    platform::TextModeWriter expanded_;
-    platform::TextModeWriter lineInfo_;
-    platform::TextModeWriter errors_;
+    platform::OutputFile expanded_;
+    platform::OutputFile lineInfo_;
+    platform::OutputFile errors_;
     int outputLine_ = 1;
+    std::vector<std::string> failures_;
 };
 
-// The error file of a source that cannot be read: one line naming it.
-void writeSourceNotFound(std::string_view source, std::string_view message);
+// The error file of a source that cannot be read: one line naming it. The
+// report of a file that cannot be written, or empty.
+std::string writeSourceNotFound(std::string_view source, std::string_view message);
 
 // The error file read back. After the banner, each quoted line is an error
 // (its message holds the token, " ," and the text, as written); the one

@@ -54,9 +54,22 @@ void Run::scanError(const Scanner &scanner, int line, std::optional<std::string_
 
 void Run::continuationInDefinition(int line) { pending.endLine(line); }
 
+namespace {
+std::vector<std::string> outputFailures;
+
+void notFound(const std::string &shown, std::string_view message)
+{
+    if (std::string failure = writeSourceNotFound(shown, message); !failure.empty())
+        outputFailures.push_back(std::move(failure));
+}
+}  // namespace
+
+const std::vector<std::string> &lastOutputFailures() { return outputFailures; }
+
 int preprocess(const char *source, const char *language, const char *includeDirectory, int keepComments,
                std::size_t window)
 {
+    outputFailures.clear();
     if (source == nullptr)
         return toolchain::ERR_FILE_NOT_FOUND;
     std::string sourceName = source;
@@ -65,18 +78,18 @@ int preprocess(const char *source, const char *language, const char *includeDire
         for (char &c : shown)
             if (c == '\r' || c == '\n')
                 c = ' ';
-        writeSourceNotFound(shown, messages::kUnquotableName);
+        notFound(shown, messages::kUnquotableName);
         return toolchain::ERR_FILE_NOT_FOUND;
     }
     std::optional<SourceText> text = openNamedFile(sourceName);
     if (!text) {
-        writeSourceNotFound(sourceName, messages::kSourceNotFound);
+        notFound(sourceName, messages::kSourceNotFound);
         return toolchain::ERR_FILE_NOT_FOUND;
     }
 
     OutputFiles out;
     if (!out.open(sourceName)) {
-        out.close();
+        outputFailures = out.failures();
         return toolchain::ERR_CREATE_FILE;
     }
     std::string languageText = language ? std::string(language).substr(0, kLanguageLength) : std::string();
@@ -90,8 +103,12 @@ int preprocess(const char *source, const char *language, const char *includeDire
     } catch (const std::bad_alloc &) {
         result = toolchain::ERR_MEMORY;
     }
-    if (!out.close() && result >= 0)
+    // Files that could not be written are gone, whatever the run found:
+    // that is the result the callers must see.
+    if (!out.close()) {
+        outputFailures = out.failures();
         result = toolchain::ERR_CREATE_FILE;
+    }
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mendle_core {
 
@@ -64,5 +65,8 @@ private:
 // The whole run behind the export: the result of mendle(). window: as Run's.
 int preprocess(const char *source, const char *language, const char *includeDirectory, int keepComments,
                std::size_t window = Scanner::kWindow);
+// What the last run could not write, one report per file
+// (platform/output_file.h); empty when it wrote all it had to.
+const std::vector<std::string> &lastOutputFailures();
 
 }  // namespace mendle_core

@@ -8,7 +8,7 @@
 #include "sfr_table.h"
 #include "text.h"
 
-#include "platform/textfile.h"
+#include "platform/output_file.h"
 
 #include <algorithm>
 #include <new>
@@ -50,10 +50,15 @@ int Assembler::run(const std::string &path)
         messenger_.send("Unable to Open File: " + names.source + "\r\n");
         return kUnableToOpen;
     }
-    for (const std::string *output : {&names.hex, &names.err, &names.map}) {
-        platform::TextModeWriter probe;
-        if (!probe.open(*output)) {
-            messenger_.send("Unable to Open File: " + *output + "\r\n");
+    // The three files are started before the passes, so that one that
+    // cannot be made ends the run at once; an older file stays until its
+    // new one is whole.
+    Outputs outputs;
+    const std::pair<platform::OutputFile *, const std::string *> files[] = {
+        {&outputs.hex, &names.hex}, {&outputs.err, &names.err}, {&outputs.map, &names.map}};
+    for (const auto &[file, name] : files) {
+        if (!file->open(*name, platform::OutputFile::LineEnds::CrLf)) {
+            messenger_.send("Unable to Open File: " + *name + "\r\n" + file->failure() + "\r\n");
             return kUnableToOpen;
         }
     }
@@ -64,7 +69,7 @@ int Assembler::run(const std::string &path)
     } catch (const std::bad_alloc &) {
         stop("out of memory");
     }
-    return writeOutputs(names.hex, names.err, names.map);
+    return writeOutputs(outputs, names.source);
 }
 
 void Assembler::stop(std::string text)
@@ -279,35 +284,35 @@ void Assembler::control(LineRecord &record, std::string_view name, std::string_v
 
 AssembledProgram Assembler::program() const { return AssembledProgram{records_, data_, sources_.paths()}; }
 
-int Assembler::writeOutputs(const std::string &hexPath, const std::string &errPath, const std::string &mapPath)
+int Assembler::writeOutputs(Outputs &outputs, const std::string &sourcePath)
 {
-    std::string errText;
-    std::string mapText;
-    std::string hexText;
     int count = 0;
+    // Files that cannot be written whole are errors of the run: the error
+    // file, written last, lists them at line 0 of the source.
+    std::vector<std::string> failures;
+    const auto put = [&](platform::OutputFile &file, const std::string &text) {
+        file.write(text);
+        if (!file.close()) {
+            messenger_.send(file.failure() + "\r\n");
+            failures.push_back(file.failure());
+        }
+    };
     try {
         count = errorCount();
-        errText = formatErrorFile(program(), count, stop_ ? &*stop_ : nullptr);
-        mapText = formatMapFile(program());
-        hexText = formatHexFile(program());
+        if (records_.empty())
+            messenger_.send("Warning : no code generated\r\n");
+        put(outputs.hex, formatHexFile(program()));
+        put(outputs.map, formatMapFile(program()));
+        std::string errText = formatErrorFile(program(), count + static_cast<int>(failures.size()),
+                                              stop_ ? &*stop_ : nullptr);
+        for (const std::string &failure : failures)
+            errText += sourcePath + "\t0\t" + failure + "\n";
+        put(outputs.err, errText);
     } catch (const std::bad_alloc &) {
         messenger_.sendLiteral("\r\n******* Critical Error *******\r\nout of memory\r\nprogram terminates...\r\n");
         return count + 1;
     }
-    if (records_.empty())
-        messenger_.send("Warning : no code generated\r\n");
-    const std::pair<const std::string *, const std::string *> outputs[] = {
-        {&hexPath, &hexText}, {&errPath, &errText}, {&mapPath, &mapText}};
-    for (const auto &[outputPath, text] : outputs) {
-        platform::TextModeWriter writer;
-        bool written = writer.open(*outputPath);
-        writer.write(*text);
-        if (!writer.close() || !written) {
-            messenger_.send("Unable to Write File: " + *outputPath + "\r\n");
-            return kUnableToOpen;
-        }
-    }
-    return count;
+    return count + static_cast<int>(failures.size());
 }
 
 }  // namespace tovan51

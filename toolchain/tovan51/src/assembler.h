@@ -7,6 +7,7 @@
 #include "line_record.h"
 #include "messenger.h"
 #include "output_files.h"
+#include "platform/output_file.h"
 #include "source_stack.h"
 #include "symbols.h"
 
@@ -18,7 +19,7 @@ namespace tovan51 {
 
 class SfrTable;
 
-// The result code when a file cannot be opened or written.
+// The result code when the source or an output file cannot be opened.
 inline constexpr int kUnableToOpen = -2;
 
 class Assembler {
@@ -45,7 +46,12 @@ private:
     void stop(std::string text);
     int errorCount() const;
     AssembledProgram program() const;
-    int writeOutputs(const std::string &hexPath, const std::string &errPath, const std::string &mapPath);
+    struct Outputs {
+        platform::OutputFile hex, err, map;
+    };
+    // Writes the three files; the error count, each file that could not be
+    // written counted too.
+    int writeOutputs(Outputs &outputs, const std::string &sourcePath);
 
     Messenger messenger_;
     const SfrTable &sfrs_;

@@ -2,6 +2,7 @@
 
 #include "file_names.h"
 
+#include "platform/output_file.h"
 #include "platform/textfile.h"
 
 #include <charconv>
@@ -23,15 +24,6 @@ std::string format(const char *pattern, int number)
     char text[32];
     std::snprintf(text, sizeof text, pattern, number);
     return text;
-}
-
-bool writeText(const std::string &path, const std::string &text)
-{
-    platform::TextModeWriter out;
-    if (!out.open(path))
-        return false;
-    out.write(text);
-    return out.close();
 }
 
 }  // namespace
@@ -100,21 +92,22 @@ std::string RemapAsmErrorText(const std::string &firstForm, LineInfo *lineInfo)
     return out;
 }
 
-bool WriteAsmErrorFile(const LineList &lines, const std::string &argument, int errorCount, const std::string &runError)
+std::string WriteAsmErrorFile(const LineList &lines, const std::string &argument, int errorCount,
+                              const std::vector<std::string> &runErrors)
 {
-    if (lines.empty() && runError.empty())
-        return true;
+    if (lines.empty() && runErrors.empty())
+        return {};
     std::optional<LineInfo> lineInfo = LineInfo::load(withExtension(argument, file_kinds::kLineInfo));
     LineInfo *info = lineInfo ? &*lineInfo : nullptr;
     std::string text = RemapAsmErrorText(AsmErrorText(lines, argument, errorCount), info);
-    if (!runError.empty()) {
-        std::string file = argument;
-        if (info)
-            if (const auto first = info->LookupLine(0))
-                file = first->file;
+    std::string file = argument;
+    if (info)
+        if (const auto first = info->LookupLine(0))
+            file = first->file;
+    for (const std::string &runError : runErrors)
         text += FinalErrorLine(file, 0, "   " + runError) + "\n";
-    }
-    return writeText(withExtension(argument, file_kinds::kError), text);
+    return platform::writeOutputFile(withExtension(argument, file_kinds::kError), text,
+                                     platform::OutputFile::LineEnds::CrLf);
 }
 
 std::optional<toolchain::ErrorList> ParseAsmErrorFile(std::string_view text)

@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tovan51v2 {
 
@@ -32,13 +33,13 @@ std::string FinalErrorLine(const std::string &file, int line, const std::string 
 std::string RemapAsmErrorText(const std::string &firstForm, LineInfo *lineInfo);
 
 // Writes <argument>.err in its final form, the line information taken
-// from <argument>.lif. runError, when given, is a failure that belongs to
-// no line (a file that cannot be written, a source the scanner gave up on):
-// it ends the file as a line at line 0 of the first source file. Nothing
-// when there are neither lines nor a run error. False when the file cannot
-// be written.
-bool WriteAsmErrorFile(const LineList &lines, const std::string &argument, int errorCount,
-                       const std::string &runError = {});
+// from <argument>.lif. runErrors are failures that belong to no line (a
+// file that cannot be written, a source the scanner gave up on): they end
+// the file as lines at line 0 of the first source file. Nothing when there
+// are neither lines nor run errors. The report of a file that cannot be
+// written whole (platform/output_file.h), or empty.
+std::string WriteAsmErrorFile(const LineList &lines, const std::string &argument, int errorCount,
+                              const std::vector<std::string> &runErrors = {});
 
 // The final form read back; nothing when the text does not begin with the
 // count line.

@@ -1,10 +1,12 @@
 #include "file_names.h"
 
 #include "platform/files.h"
+#include "platform/output_file.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace tovan51v2 {
 
@@ -27,41 +29,30 @@ std::string withExtension(const std::string &path, const std::string &extension)
     return result;
 }
 
-bool DeleteFileByName(const std::string &name) { return std::remove(name.c_str()) == 0; }
+bool DeleteFileByName(const std::string &name) { return ::unlink(name.c_str()) == 0; }
 
-bool CopyFileBlocks(const std::string &destination, const std::string &source)
+bool MoveFileOver(const std::string &destination, const std::string &source, std::vector<std::string> &failures)
 {
-    platform::FileHandle in = platform::openForReading(source);
-    if (!in)
-        return false;
-    platform::FileHandle out(destination, "wb");
-    if (!out)
-        return false;
-    bool ok = true;
-    char block[1024];
-    for (;;) {
-        const std::size_t got = std::fread(block, 1, sizeof block, in.get());
-        if (got == 0)
-            break;
-        if (std::fwrite(block, 1, got, out.get()) != got) {
-            ok = false;
-            break;
-        }
-    }
-    ok = !std::ferror(in.get()) && ok;
-    return out.close() && ok;
-}
-
-bool MoveFileOver(const std::string &destination, const std::string &source)
-{
+    // Only a file moves: a folder of that name is none of the preprocessor's.
     std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(source, error))) {
+        platform::removeOlderOutput(destination);
+        return false;
+    }
     std::filesystem::rename(source, destination, error);
     if (!error)
         return true;
-    if (!CopyFileBlocks(destination, source))
+    const platform::FileRead file = platform::readWholeFile(source, platform::kMaxTextFileBytes);
+    if (!file.ok()) {
+        platform::removeOlderOutput(destination);
         return false;
+    }
+    std::string failure = platform::writeOutputFile(destination, file.bytes);
     DeleteFileByName(source);
-    return true;
+    if (failure.empty())
+        return true;
+    failures.push_back(std::move(failure));
+    return false;
 }
 
 bool QuotablePath(const std::string &path) { return path.find_first_of("\"\r\n") == std::string::npos; }

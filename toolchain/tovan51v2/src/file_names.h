@@ -5,6 +5,7 @@
 #include "toolchain/common/file_kinds.h"
 
 #include <string>
+#include <vector>
 
 namespace tovan51v2 {
 
@@ -15,18 +16,16 @@ bool SwapExtension(const std::string &path, const std::string &extension, std::s
 // The same for a path known not to be empty.
 std::string withExtension(const std::string &path, const std::string &extension);
 
-// True when the file was deleted.
+// True when the file was deleted (a folder never is).
 bool DeleteFileByName(const std::string &name);
 
-// Copies source over destination. The destination is touched only once the
-// source is open; false when either cannot be opened or a read or write
-// fails.
-bool CopyFileBlocks(const std::string &destination, const std::string &source);
-
 // Puts source in the place of destination and removes source: a rename, or
-// a copy and a delete where a rename cannot be done. False when the
-// destination could not be made.
-bool MoveFileOver(const std::string &destination, const std::string &source);
+// where a rename cannot be done a copy written whole (platform/
+// output_file.h) and a delete. False when nothing was moved: a source that
+// is missing or cannot be read leaves no older destination behind, which
+// would pass for this run's; a destination that cannot be written adds its
+// report to failures.
+bool MoveFileOver(const std::string &destination, const std::string &source, std::vector<std::string> &failures);
 
 // Whether a path can be written between the double quotes of the error
 // file and the line-information file.

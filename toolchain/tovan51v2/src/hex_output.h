@@ -8,8 +8,8 @@
 
 namespace tovan51v2 {
 
-// Writes <argument>.hex from the code-space records; false when the file
-// cannot be created.
-bool WriteHexFile(const LineList &lines, const std::string &argument);
+// Writes <argument>.hex from the code-space records. The report of a file
+// that cannot be written whole (platform/output_file.h), or empty.
+std::string WriteHexFile(const LineList &lines, const std::string &argument);
 
 }  // namespace tovan51v2

@@ -7,9 +7,11 @@
 #include "toolchain/dorsel/dorsel.h"
 #include "toolchain/omf51/omf51.h"
 
+#include "platform/output_file.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -155,30 +157,35 @@ char *field(std::optional<std::string> &text) { return text ? text->data() : nul
 
 }  // namespace
 
-void WriteListing(const Assembly &assembly, const std::string &argument, unsigned fileFlags, const std::string &source)
+std::string WriteListing(const Assembly &assembly, const std::string &argument, unsigned fileFlags,
+                         const std::string &source)
 {
     if (!(fileFlags & 1) || assembly.lines.empty())
-        return;
+        return {};
     std::error_code error;
     if (!std::filesystem::is_regular_file(withExtension(argument, file_kinds::kExpandedSource), error))
-        return;
+        return {};
     std::optional<LineInfo> lineInfo = LineInfo::load(withExtension(argument, file_kinds::kLineInfo));
     if (!lineInfo)
-        return;
+        return {};
     SourceLines sources;
     std::vector<ListingEntry> entries = ListingEntries(assembly.lines, argument, *lineInfo, sources);
+    std::string path = withExtension(argument, file_kinds::kListing);
     if (LSTLIST_Create() != 0)
-        return;
+        return platform::dropFailedOutput(path, ENOMEM);
     for (ListingEntry &e : entries) {
         int first = e.expandedLine.value_or(0), second = e.sourceLine.value_or(0), address = e.address.value_or(0);
         LSTLIST_Insert(e.expandedLine ? &first : nullptr, e.sourceLine ? &second : nullptr,
                        e.address ? &address : nullptr, field(e.object), field(e.text), field(e.heading));
     }
-    std::string path = withExtension(argument, file_kinds::kListing);
-    LSTLIST_Save(path.data(), ObjectWidth);
+    const int saved = LSTLIST_Save(path.data(), ObjectWidth);
+    const int reason = errno;
     LSTLIST_Delete();
+    if (saved != 0)
+        return platform::dropFailedOutput(path, reason);
     if ((fileFlags & 2) && !source.empty())
-        AppendSymbolReport(assembly, source);
+        return AppendSymbolReport(assembly, source);
+    return {};
 }
 
 }  // namespace tovan51v2

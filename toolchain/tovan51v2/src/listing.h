@@ -42,7 +42,10 @@ std::vector<ListingEntry> ListingEntries(const LineList &lines, const std::strin
 
 // Writes <argument>.lst when file-flag bit 0 is set and there are lines,
 // the argument can be opened and its line information read; then, with
-// bit 1 and a source name, appends the symbol report to <source>.lst.
-void WriteListing(const Assembly &assembly, const std::string &argument, unsigned fileFlags, const std::string &source);
+// bit 1 and a source name, appends the symbol report to <source>.lst. The
+// report of a listing that cannot be written whole (platform/
+// output_file.h), or empty.
+std::string WriteListing(const Assembly &assembly, const std::string &argument, unsigned fileFlags,
+                         const std::string &source);
 
 }  // namespace tovan51v2

@@ -3,7 +3,7 @@
 #include "code_runs.h"
 #include "file_names.h"
 
-#include "platform/files.h"
+#include "platform/output_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -194,21 +194,8 @@ std::optional<Bytes> BuildAbsoluteObject(const LineList &lines, const std::strin
 
 namespace {
 
-// Written in place, as long as the name allows; a file that could not be
-// written whole is removed rather than left for the linker.
-bool writeBytes(const std::string &path, const Bytes &bytes)
-{
-    platform::FileHandle file(path, "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    if (file.close() && written)
-        return true;
-    std::remove(path.c_str());
-    return false;
-}
-
-template <typename Build> ObjectWrite writeModule(const std::string &path, bool debug, Build build)
+template <typename Build>
+ObjectWrite writeModule(const std::string &path, bool debug, std::string &failure, Build build)
 {
     if (path.size() > omf51::MaxNameLength)
         return ObjectWrite::NameTooLong;
@@ -218,20 +205,21 @@ template <typename Build> ObjectWrite writeModule(const std::string &path, bool 
     const std::optional<Bytes> bytes = build(lineInfo ? &*lineInfo : nullptr);
     if (!bytes)
         return ObjectWrite::SourceNameTooLong;
-    return writeBytes(withExtension(path, file_kinds::kObject), *bytes) ? ObjectWrite::Written
-                                                                        : ObjectWrite::NotCreated;
+    failure = platform::writeOutputFile(withExtension(path, file_kinds::kObject), omf51::asText(*bytes));
+    return failure.empty() ? ObjectWrite::Written : ObjectWrite::NotCreated;
 }
 
 }  // namespace
 
-ObjectWrite WriteObjectModule(const Assembly &assembly, const std::string &path, bool debug)
+ObjectWrite WriteObjectModule(const Assembly &assembly, const std::string &path, bool debug, std::string &failure)
 {
-    return writeModule(path, debug, [&](LineInfo *info) { return BuildObjectModule(assembly, path, info); });
+    return writeModule(path, debug, failure,
+                       [&](LineInfo *info) { return BuildObjectModule(assembly, path, info); });
 }
 
-ObjectWrite WriteAbsoluteObject(const LineList &lines, const std::string &path, bool debug)
+ObjectWrite WriteAbsoluteObject(const LineList &lines, const std::string &path, bool debug, std::string &failure)
 {
-    return writeModule(path, debug, [&](LineInfo *info) { return BuildAbsoluteObject(lines, path, info); });
+    return writeModule(path, debug, failure, [&](LineInfo *info) { return BuildAbsoluteObject(lines, path, info); });
 }
 
 }  // namespace tovan51v2

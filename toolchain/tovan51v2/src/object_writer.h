@@ -34,8 +34,9 @@ enum class ObjectWrite { Written, NameTooLong, SourceNameTooLong, NotCreated };
 
 // Writes <path>.obj (path with its extension swapped) for the module named
 // path; with debug, the line information comes from <path>.lif (a missing
-// one gives a module without debug records).
-ObjectWrite WriteObjectModule(const Assembly &assembly, const std::string &path, bool debug);
-ObjectWrite WriteAbsoluteObject(const LineList &lines, const std::string &path, bool debug);
+// one gives a module without debug records). NotCreated: the file could not
+// be written whole, as failure reports (platform/output_file.h).
+ObjectWrite WriteObjectModule(const Assembly &assembly, const std::string &path, bool debug, std::string &failure);
+ObjectWrite WriteAbsoluteObject(const LineList &lines, const std::string &path, bool debug, std::string &failure);
 
 }  // namespace tovan51v2

@@ -10,10 +10,13 @@
 #include "passes.h"
 
 #include "platform/files.h"
+#include "toolchain/common/error_codes.h"
 #include "toolchain/mendle/mendle.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 #include <new>
 #include <optional>
 #include <vector>
@@ -55,6 +58,47 @@ int Assembler::PreprocessAndAssembleAll(const std::vector<std::string> &sources,
     return sum;
 }
 
+namespace {
+
+// What the progress line says of a preprocessor run that failed: its count
+// of errors, or why it stopped (a code is no count).
+std::string preprocessorOutcome(int result)
+{
+    if (result > 0)
+        return std::to_string(result) + " preprocessor error(s) found";
+    if (result == toolchain::ERR_CREATE_FILE)
+        return "the preprocessor cannot write its files";
+    if (result == toolchain::ERR_LINE_TOO_LONG)
+        return "preprocessing stopped: Input Line Too Long.";
+    if (result >= toolchain::ERR_FUNC_DEPTH && result <= toolchain::ERR_MEMORY)
+        return std::string("preprocessing stopped: ") + toolchain::ErrorCodeText(result);
+    return "preprocessing stopped";
+}
+
+// Failures as the status text tells them, one line each.
+std::string failureText(const std::vector<std::string> &failures)
+{
+    std::string text;
+    for (const std::string &failure : failures)
+        text += "Error : " + failure + "...\n";
+    return text;
+}
+
+// The preprocessor's reports of files it could not write, one per line.
+std::vector<std::string> preprocessorFailures()
+{
+    std::vector<std::string> failures;
+    const std::string text = mendleOutputFailures();
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        failures.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return failures;
+}
+
+}  // namespace
+
 int Assembler::PreprocessAndAssemble(const std::string &source, const std::string &includeDirectory, int keep)
 {
     if (const auto refused = refusal(source)) {
@@ -64,37 +108,68 @@ int Assembler::PreprocessAndAssemble(const std::string &source, const std::strin
     currentSource = source;
     const std::string expanded = withExtension(source, file_kinds::kExpandedSource);
     const std::string lineInfo = withExtension(source, file_kinds::kLineInfo);
+    const std::string errorFile = withExtension(source, file_kinds::kError);
     std::string progress = "Assembling \"" + source + "\"...";
 
     const int preprocessed = RunMendle(source, "ASM", includeDirectory, 1);
-    if (preprocessed != 0) {
-        MoveFileOver(withExtension(source, file_kinds::kError), file_kinds::kPreprocessorErrorFile);
-        progress += std::to_string(preprocessed) + " preprocessor error(s) found" + "Generating error file...";
-        queue.queue(progress);
-    }
+    // Files this run could not write: each is an error of the run.
+    std::vector<std::string> failures;
+    if (preprocessed == toolchain::ERR_CREATE_FILE)
+        failures = preprocessorFailures();
+    // The preprocessor's error file becomes the source's; one that is not
+    // there (the preprocessor could not write it) leaves no older one.
+    const bool errorFileMoved =
+        preprocessed != 0 && MoveFileOver(errorFile, file_kinds::kPreprocessorErrorFile, failures);
     DeleteFileByName(file_kinds::kPreprocessorErrorFile);
     // A file that cannot be moved goes too: the next run starts clean.
     bool copied = true;
     for (const auto &[to, from] : {std::pair(expanded, file_kinds::kPreprocessorExpandedSource),
                                    std::pair(lineInfo, file_kinds::kPreprocessorLineInfo)}) {
-        if (!MoveFileOver(to, from)) {
+        if (!MoveFileOver(to, from, failures)) {
             DeleteFileByName(from);
             copied = false;
         }
     }
-    if (preprocessed != 0)
-        return preprocessed;
+    // Without the preprocessor's error file, the failures are the source's
+    // error file.
+    bool errorFileWritten = errorFileMoved;
+    if (!failures.empty() && !errorFileMoved) {
+        const std::vector<std::string> written = failures;
+        std::string failure = WriteAsmErrorFile({}, source, static_cast<int>(written.size()), written);
+        errorFileWritten = failure.empty();
+        if (!errorFileWritten)
+            failures.push_back(std::move(failure));
+    }
+    const int failed = static_cast<int>(failures.size());
+    if (preprocessed != 0) {
+        progress += preprocessorOutcome(preprocessed);
+        // Files it could not write are the status text too: a caller
+        // without the queue learns of them there.
+        if (!failures.empty()) {
+            statusText.set(failureText(failures) + (errorFileWritten ? "Generating error file..." : ""));
+            progress += "\n" + statusText.get();
+        } else if (errorFileWritten) {
+            progress += "Generating error file...";
+        }
+        queue.queue(progress);
+        return preprocessed > 0 ? preprocessed + failed : preprocessed;
+    }
     if (!copied) {
-        const std::string failure = "Error : cannot copy the preprocessed files to \"" + expanded + "\"...\n";
-        statusText.set(failure);
-        queue.queue(progress + failure);
-        return 1;
+        statusText.set(failureText(failures));
+        queue.queue(progress + statusText.get());
+        return std::max(failed, 1);
     }
 
     const int errors = Assemble(expanded);
     progress += errors > 0 ? std::to_string(errors) + " error(s) found." : std::string("\n");
-    progress += statusText.take();
+    const std::string status = statusText.take();
+    progress += status;
     queue.queue(progress);
+    // Without an error file the status text alone tells why the run failed:
+    // it stays for a caller that does not take the queue.
+    struct stat found {};
+    if (errors != 0 && ::stat(errorFile.c_str(), &found) != 0)
+        statusText.set(status);
     if (keep == 0) {
         DeleteFileByName(expanded);
         DeleteFileByName(lineInfo);
@@ -102,10 +177,10 @@ int Assembler::PreprocessAndAssemble(const std::string &source, const std::strin
     return errors;
 }
 
-int Assembler::fail(const std::string &message)
+int Assembler::fail(const std::vector<std::string> &failures, bool errorFileWritten)
 {
-    statusText.set("Error : " + message + "...\n");
-    return 1;
+    statusText.set(failureText(failures) + (errorFileWritten ? "Generating error file..." : ""));
+    return static_cast<int>(failures.size());
 }
 
 int Assembler::Assemble(const std::string &argument)
@@ -134,39 +209,58 @@ int Assembler::Assemble(const std::string &argument)
     // A source the scanner gave up on gets its errors and the reason, and
     // nothing else.
     if (outcome.fatal) {
-        WriteAsmErrorFile(lines, argument, outcome.errorCount, outcome.fatalMessage);
-        return outcome.errorCount;
+        std::string failure = WriteAsmErrorFile(lines, argument, outcome.errorCount, {outcome.fatalMessage});
+        if (failure.empty())
+            return outcome.errorCount;
+        return outcome.errorCount + fail({std::move(failure)}, false);
     }
     const bool relocatable = !IsAbsolute(lines) || !assembly->publics.empty();
     int errors = outcome.errorCount;
     if (errors == 0 && !relocatable)
         errors = MarkOverlappingCode(lines);
+    // Files that cannot be written count as errors of the run, and the
+    // error file tells them after the lines' errors.
+    std::vector<std::string> failures;
+    if (std::string failure = WriteListing(*assembly, argument, fileFlags, currentSource); !failure.empty())
+        failures.push_back(std::move(failure));
     if (errors != 0) {
-        WriteAsmErrorFile(lines, argument, errors);
-        WriteListing(*assembly, argument, fileFlags, currentSource);
-        statusText.set("Generating error file...");
-        return errors;
+        std::string failure =
+            WriteAsmErrorFile(lines, argument, errors + static_cast<int>(failures.size()), failures);
+        const bool written = failure.empty();
+        if (!written)
+            failures.push_back(std::move(failure));
+        statusText.set(failureText(failures) + (written ? "Generating error file..." : ""));
+        return errors + static_cast<int>(failures.size());
     }
 
     DeleteFileByName(errorFile);
-    WriteListing(*assembly, argument, fileFlags, currentSource);
-    assembly->segments.SetSizesFromCounters();
-    const ObjectWrite written = relocatable ? WriteObjectModule(*assembly, argument, debugFlag != 0)
-                                            : WriteAbsoluteObject(lines, argument, debugFlag != 0);
-    std::string failure;
-    if (written == ObjectWrite::NameTooLong)
-        failure = "the module name \"" + argument + "\" is longer than 255 characters";
-    else if (written == ObjectWrite::SourceNameTooLong)
-        failure = "a source file name of \"" + argument + "\" is longer than 255 characters";
-    else if (written == ObjectWrite::NotCreated)
-        failure = "cannot create " + withExtension(argument, file_kinds::kObject);
-    else if (!relocatable && !WriteHexFile(lines, argument)) {
-        failure = "cannot create " + withExtension(argument, file_kinds::kHex);
-        DeleteFileByName(withExtension(argument, file_kinds::kObject));
+    // A listing that failed stops the run before its object: the run has
+    // an error, and its object would pass for a good one.
+    std::vector<std::string> runErrors = failures;
+    if (failures.empty()) {
+        assembly->segments.SetSizesFromCounters();
+        std::string failure;
+        const ObjectWrite written = relocatable ? WriteObjectModule(*assembly, argument, debugFlag != 0, failure)
+                                                : WriteAbsoluteObject(lines, argument, debugFlag != 0, failure);
+        if (written == ObjectWrite::NameTooLong)
+            runErrors.push_back("the module name \"" + argument + "\" is longer than 255 characters");
+        else if (written == ObjectWrite::SourceNameTooLong)
+            runErrors.push_back("a source file name of \"" + argument + "\" is longer than 255 characters");
+        else if (written == ObjectWrite::NotCreated)
+            runErrors.push_back(std::move(failure));
+        else if (!relocatable) {
+            if (std::string hexFailure = WriteHexFile(lines, argument); !hexFailure.empty()) {
+                runErrors.push_back(std::move(hexFailure));
+                DeleteFileByName(withExtension(argument, file_kinds::kObject));
+            }
+        }
     }
-    if (!failure.empty()) {
-        WriteAsmErrorFile(lines, argument, 1, failure);
-        return fail(failure);
+    if (!runErrors.empty()) {
+        std::string failure = WriteAsmErrorFile(lines, argument, static_cast<int>(runErrors.size()), runErrors);
+        const bool written = failure.empty();
+        if (!written)
+            runErrors.push_back(std::move(failure));
+        return fail(runErrors, written);
     }
     statusText.set(relocatable ? "Assembly successful. Generating OBJ file..."
                                : "Successful absolute assembly. Generating HEX file...");

@@ -29,7 +29,8 @@ public:
                                  int keep);
     // Preprocesses the source into <source>.xsf and <source>.lif and
     // assembles it; the preprocessor's result when that failed, else the
-    // assembly's.
+    // assembly's. The status text goes into the progress line; it stays
+    // as well when the run failed without an error file to say why.
     int PreprocessAndAssemble(const std::string &source, const std::string &includeDirectory, int keep);
     // Assembles an expanded source and writes its outputs; the error count
     // of the last pass, or at least 1 when the run failed.
@@ -39,7 +40,9 @@ public:
     void FlushGlobalData();
 
 private:
-    int fail(const std::string &message);
+    // The status text of failures that end a run (with the error file's
+    // line when it was written); their count.
+    int fail(const std::vector<std::string> &failures, bool errorFileWritten);
 };
 
 }  // namespace tovan51v2

@@ -3,6 +3,7 @@
 #include "file_names.h"
 
 #include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/textfile.h"
 
 #include <cstdio>
@@ -64,14 +65,15 @@ std::string SymbolReportText(const Assembly &assembly)
     return text;
 }
 
-bool AppendSymbolReport(const Assembly &assembly, const std::string &source)
+std::string AppendSymbolReport(const Assembly &assembly, const std::string &source)
 {
-    platform::FileHandle file(withExtension(source, file_kinds::kListing), "ab");
-    if (!file)
-        return false;
-    const std::string text = platform::withCrLf(SymbolReportText(assembly));
-    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-    return file.close() && written;
+    // The listing with the report is written anew whole, so that a report
+    // cut short never ends a listing.
+    const std::string path = withExtension(source, file_kinds::kListing);
+    const platform::FileRead listing = platform::readWholeFile(path, platform::kMaxTextFileBytes);
+    if (!listing.ok())
+        return {};
+    return platform::writeOutputFile(path, listing.bytes + platform::withCrLf(SymbolReportText(assembly)));
 }
 
 }  // namespace tovan51v2

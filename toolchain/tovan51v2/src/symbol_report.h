@@ -14,8 +14,9 @@ std::string TypeWords(int type);
 
 std::string SymbolReportText(const Assembly &assembly);
 
-// Appends the report to <source>.lst (lines end CR LF); false when the
-// file cannot be opened.
-bool AppendSymbolReport(const Assembly &assembly, const std::string &source);
+// Appends the report to <source>.lst (lines end CR LF); nothing without a
+// listing. The report of a listing that cannot be written whole
+// (platform/output_file.h), or empty.
+std::string AppendSymbolReport(const Assembly &assembly, const std::string &source);
 
 }  // namespace tovan51v2

@@ -20,12 +20,13 @@ public:
             progress_(std::move(text));
     }
 
-    // The summary, and the error file when there are errors.
+    // The error file when there are errors, and the summary, which also
+    // tells when the error file could not be written.
     void finish(const std::string &hexPath, bool terminating)
     {
-        say(1, summary(outcome.errors, terminating));
         if (!outcome.errors.empty())
             writeErrorFile(hexPath, outcome.errors);
+        say(1, summary(outcome.errors, terminating));
     }
 
     LinkOutcome outcome;

@@ -2,13 +2,14 @@
 
 #include "texts.h"
 
-#include "platform/textfile.h"
+#include "platform/output_file.h"
 #include "toolchain/common/file_kinds.h"
 
 #include "toolchain/common/error_codes.h"
 #include "toolchain/dorsel/dorsel.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace trellis {
@@ -61,9 +62,10 @@ bool writeHexFile(const Modules &modules, const std::string &hexPath, Errors &er
             errors.push_back(text::overlappingCode(piece.module->path, piece.address));
     }
     const int saved = HEXLIST_Save(const_cast<char *>(hexPath.c_str()), 32);
+    const int reason = errno;
     HEXLIST_Delete();
     if (saved != 0) {
-        errors.push_back(text::cannotCreateFile(hexPath));
+        errors.push_back(platform::dropFailedOutput(hexPath, reason));
         return false;
     }
     return true;
@@ -92,11 +94,11 @@ std::string mapText(const Modules &modules)
 
 bool writeMapFile(const Modules &modules, const std::string &mapPath, Errors &errors)
 {
-    if (platform::saveTextFile(mapPath, mapText(modules), platform::SaveSync::No) != platform::FileError::None) {
-        errors.push_back(text::cannotCreateFile(mapPath));
-        return false;
-    }
-    return true;
+    std::string failure = platform::writeOutputFile(mapPath, mapText(modules), platform::OutputFile::LineEnds::CrLf);
+    if (failure.empty())
+        return true;
+    errors.push_back(std::move(failure));
+    return false;
 }
 
 std::string errorFileText(const std::string &hexPath, const Errors &errors)
@@ -108,10 +110,14 @@ std::string errorFileText(const std::string &hexPath, const Errors &errors)
     return out;
 }
 
-bool writeErrorFile(const std::string &hexPath, const Errors &errors)
+bool writeErrorFile(const std::string &hexPath, Errors &errors)
 {
-    return platform::saveTextFile(errorPathFor(hexPath), errorFileText(hexPath, errors), platform::SaveSync::No) ==
-        platform::FileError::None;
+    std::string failure = platform::writeOutputFile(errorPathFor(hexPath), errorFileText(hexPath, errors),
+                                                    platform::OutputFile::LineEnds::CrLf);
+    if (failure.empty())
+        return true;
+    errors.push_back(std::move(failure));
+    return false;
 }
 
 std::optional<toolchain::ErrorList> parseErrorFile(std::string_view text)

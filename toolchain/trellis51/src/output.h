@@ -18,8 +18,10 @@ std::string mapPathFor(const std::string &hexPath);
 std::string errorPathFor(const std::string &hexPath);
 
 // Every content record of the linked modules at its located address, in
-// ascending address order; false (with a text) when the file cannot be
-// written. Overlapping code adds a text too, but the file is still written.
+// ascending address order. Each file is written whole or not at all; one
+// that cannot be written adds a text naming it and the reason (an older
+// file of its name is removed, platform/output_file.h) and gives false.
+// Overlapping code adds a text too, but the file is still written.
 bool writeHexFile(const Modules &modules, const std::string &hexPath, Errors &errors);
 
 // The map text, with "\n" line ends: per linked module, a file line at each
@@ -28,8 +30,9 @@ std::string mapText(const Modules &modules);
 bool writeMapFile(const Modules &modules, const std::string &mapPath, Errors &errors);
 
 // The error file: the count, then one quoted line per error.
+// One that cannot be written adds its text to the errors (for the summary).
 std::string errorFileText(const std::string &hexPath, const Errors &errors);
-bool writeErrorFile(const std::string &hexPath, const Errors &errors);
+bool writeErrorFile(const std::string &hexPath, Errors &errors);
 
 // The error file read back (every error at line 0 of the hex base); nothing
 // when the text does not begin with the count line.

@@ -84,7 +84,5 @@ std::string overlappingCode(const std::string &path, unsigned address)
     return format("Overlapping code at 0x%04X in module \"%s\"", address, path.c_str());
 }
 
-std::string cannotCreateFile(const std::string &path) { return "Cannot create file \"" + path + "\""; }
-
 }  // namespace text
 }  // namespace trellis

@@ -36,7 +36,6 @@ std::string badFixupId(const std::string &path);
 std::string fixupOutOfRange(const std::string &path, unsigned address);
 std::string fixupOutsideBlock(const std::string &path, unsigned address);
 std::string overlappingCode(const std::string &path, unsigned address);
-std::string cannotCreateFile(const std::string &path);
 
 }  // namespace text
 }  // namespace trellis

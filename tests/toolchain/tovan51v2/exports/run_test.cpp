@@ -167,9 +167,60 @@ TEST_F(ExportTest, AFailedCopyOfThePreprocessedFileIsAFailure)
     WorkDir::write("p.asm", "NOP\nEND\n");
     std::filesystem::create_directory("p.xsf");
     EXPECT_NE(Tovan51PreprocessAndAssemble("p.asm", "", 1), 0);
-    EXPECT_NE(status().find("cannot copy"), std::string::npos);
+    EXPECT_EQ(status(), "Error : cannot write \"p.xsf\": Is a directory...\n");
     EXPECT_FALSE(WorkDir::exists("p.obj"));
     EXPECT_FALSE(WorkDir::exists("mendle.xsf"));
+}
+
+// A run the preprocessor ends early says why; its code is no count.
+TEST_F(ExportTest, APreprocessorThatStopsSaysWhy)
+{
+    WorkDir::write("self.asm", "#include \"self.asm\"\nEND\n");
+    EXPECT_EQ(Tovan51PreprocessAndAssemble("self.asm", "", 1), -2008);
+    EXPECT_EQ(queued(), (std::vector<std::string>{"Assembling \"self.asm\"...preprocessing stopped: Maximum Include "
+                                                  "Depth reached.Generating error file..."}));
+    EXPECT_NE(WorkDir::read("self.err").find("Maximum Include Depth reached."), std::string::npos);
+    EXPECT_EQ(Tovan51PreprocessAndAssembleAll({"self.asm"}, "", 1), 1);
+}
+
+// The preprocessor's files cannot be written: what could not is the
+// source's error file, and no older copy is left.
+TEST_F(ExportTest, APreprocessorThatCannotWriteItsFilesIsAFailure)
+{
+    WorkDir::write("p.asm", "NOP\nEND\n");
+    ASSERT_EQ(Tovan51PreprocessAndAssemble("p.asm", "", 1), 0);
+    std::filesystem::create_directory("mendle.lif");
+    EXPECT_EQ(Tovan51PreprocessAndAssemble("p.asm", "", 1), -2016);
+    EXPECT_EQ(queued().back(), "Assembling \"p.asm\"...the preprocessor cannot write its files\n"
+                               "Error : cannot write \"mendle.lif\": Is a directory...\nGenerating error file...");
+    EXPECT_NE(WorkDir::read("p.err").find("\"p.asm\"  ") , std::string::npos);
+    EXPECT_NE(WorkDir::read("p.err").find("0    cannot write \"mendle.lif\": Is a directory\r\n"), std::string::npos)
+        << WorkDir::read("p.err");
+    for (const char *name : {"p.xsf", "p.lif", "mendle.xsf", "mendle.ef"})
+        EXPECT_FALSE(WorkDir::exists(name)) << name;
+    EXPECT_EQ(Tovan51PreprocessAndAssembleAll({"p.asm"}, "", 1), 1);
+}
+
+// A listing that cannot be written is an error of the run: said, counted,
+// in the error file, and no object is written after it.
+TEST_F(ExportTest, AListingThatCannotBeWrittenIsAnError)
+{
+    WorkDir::write("p.asm", "x SEGMENT CODE\nRSEG x\nRET\nEND\n");
+    WorkDir::write("q.asm", TwoErrors);
+    std::filesystem::create_directory("p.lst");
+    std::filesystem::create_directory("q.lst");
+    Tovan51GenerateFiles(1);
+    EXPECT_EQ(Tovan51PreprocessAndAssemble("p.asm", "", 1), 1);
+    EXPECT_EQ(queued().back(), "Assembling \"p.asm\"...1 error(s) found.Error : cannot write \"p.lst\": Is a "
+                               "directory...\nGenerating error file...");
+    EXPECT_EQ(WorkDir::read("p.err").rfind("1 error found\r\n", 0), 0u);
+    EXPECT_NE(WorkDir::read("p.err").find("cannot write \"p.lst\""), std::string::npos);
+    EXPECT_FALSE(WorkDir::exists("p.obj"));
+    // With errors of its own the count is theirs and the listing's.
+    EXPECT_EQ(Tovan51PreprocessAndAssemble("q.asm", "", 1), 3);
+    EXPECT_EQ(WorkDir::read("q.err").rfind("3 errors found\r\n", 0), 0u);
+    EXPECT_NE(WorkDir::read("q.err").find("cannot write \"q.lst\""), std::string::npos);
+    Tovan51GenerateFiles(0);
 }
 
 // A module that cannot be written is reported, never "successful".
@@ -191,7 +242,8 @@ TEST_F(ExportTest, OutputsThatCannotBeCreatedFailTheAssembly)
         EXPECT_EQ(Tovan51PreprocessAndAssemble("p.asm", "", 1), 1);
         const auto lines = queued();
         EXPECT_EQ(lines.back().find("successful"), std::string::npos) << lines.back();
-        EXPECT_NE(lines.back().find("1 error(s) found.Error : cannot create " + std::string(c.blocked)),
+        EXPECT_NE(lines.back().find("1 error(s) found.Error : cannot write \"" + std::string(c.blocked) +
+                                    "\": Is a directory...\nGenerating error file..."),
                   std::string::npos)
             << lines.back();
         EXPECT_NE(WorkDir::read("p.err").find("\"p.asm\""), std::string::npos);
