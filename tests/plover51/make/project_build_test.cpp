@@ -192,8 +192,9 @@ TEST(ProjectBuild, ALinkWhoseErrorFileCannotBeWrittenSaysWhy)
     auto p = f.project("lone.zpr", {"m1.asm"});
     int errors = 0;
     ASSERT_TRUE(f.driver.Build(*p, errors, false));
-    EXPECT_EQ(errors, 1);
-    EXPECT_TRUE(contains(f.host.text, "1 linker error found.  Generating error file...\nCannot write the linker's "
+    // The error file that could not be written counts as the link's second.
+    EXPECT_EQ(errors, 2);
+    EXPECT_TRUE(contains(f.host.text, "2 linker errors found\nCannot write the linker's "
                                       "error file " +
                                           f.scratch / "lone.err" + ": Is a directory\n"))
         << f.host.text;
