@@ -80,11 +80,29 @@ void ZTTYTerminal::SetBackgroundColour(const QColor &background)
     applyLook();
 }
 
-void ZTTYTerminal::AppendReceived(std::string_view bytes)
+void ZTTYTerminal::AppendReceived(std::string_view bytes, std::size_t droppedBefore)
 {
-    const std::string text = TerminalText(bytes);
-    if (!text.empty())
-        AppendText(text);
+    std::string text = TerminalText(bytes);
+    if (droppedBefore > 0)
+        text = "\n[" + std::to_string(droppedBefore) + " bytes not shown]\n" + text;
+    if (text.empty())
+        return;
+    AppendText(text);
+    // A program that sends without end must not fill the memory: as a
+    // terminal's scrollback, the pane keeps the last part of what came,
+    // from a line's start.
+    const long length = SendScintilla(SCI_GETLENGTH);
+    if (length <= MaxKeptBytes)
+        return;
+    const long from = length - MaxKeptBytes / 2;
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(from));
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long cut = lineStart > length - MaxKeptBytes ? lineStart : from;
+    const bool readOnly = isReadOnly();
+    setReadOnly(false);
+    SendScintilla(SCI_DELETERANGE, 0UL, cut);
+    setReadOnly(readOnly);
+    SendScintilla(SCI_DOCUMENTEND);
 }
 
 void ZTTYTerminal::OnChar(char ch) { TypeCharacter(ch, mainWindow()); }

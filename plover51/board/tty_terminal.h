@@ -27,8 +27,13 @@ public:
     void SetFontAndColour(const QFont &font, const QColor &text);
     void SetBackgroundColour(const QColor &background);
 
-    // Bytes from the board or the chip, shown safely.
-    void AppendReceived(std::string_view bytes);
+    // What the pane keeps at most of what came; the oldest lines go.
+    static constexpr long MaxKeptBytes = 256 * 1024;
+
+    // Bytes from the board or the chip, shown safely. When the chip sent
+    // more than could wait for the pane, the line before them says how
+    // many bytes were not shown.
+    void AppendReceived(std::string_view bytes, std::size_t droppedBefore = 0);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
