@@ -13,10 +13,14 @@
 // most for a short slice of the run. Every call may come from any thread. No
 // exception leaves a call: one that meets one does nothing (or gives 0).
 //
-// Serial output and port writes of the program are posted to the same
-// window as the I/O message: wParam 1 with the byte in lParam, or wParam
-// 16 + n with the new value of port Pn in lParam.
+// Serial output and port writes of the program reach the same window as the
+// I/O message with wParam VIREO8031_IO_BATCH and a vireo8031::IoBatch as its
+// payload, which the window takes (io_batch.h): one message waits at most,
+// however fast the program writes. The window also accepts the single
+// notices: wParam 1 with a byte in lParam, or wParam 16 + n with the new
+// value of port Pn in lParam.
 
+#include "interfaces/vireo8031/io_batch.h"
 #include "platform/messages.h"
 
 #ifdef VIREO8031_BUILDING
@@ -25,6 +29,7 @@
 #define VIREO8031_API
 #endif
 
+#define VIREO8031_IO_BATCH 0   // WM_SIM_IO wParam: the payload holds what came
 #define VIREO8031_IO_SERIAL 1  // WM_SIM_IO wParam: a byte the program sent
 #define VIREO8031_IO_PORT0 16  // WM_SIM_IO wParam: 16 to 19 for P0 to P3
 

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -72,6 +73,7 @@ struct QtMessageRouter::State {
     std::condition_variable answered;
     std::unordered_map<WindowHandle, Window> windows;
     std::deque<Entry> queue;
+    std::size_t peak = 0;
     WindowHandle nextHandle = 1;
     bool wakePending = false;
     bool closing = false;
@@ -89,6 +91,7 @@ struct QtMessageRouter::State {
             if (closing || !registered(entry.message.window))
                 return false;
             queue.push_back(std::move(entry));
+            peak = std::max(peak, queue.size());
             wake = !wakePending;
             wakePending = true;
         }
@@ -285,6 +288,18 @@ void QtMessageRouter::discardPosted(WindowHandle window, unsigned id)
         dropped = state_->takeMatching(
             [&](const Entry &e) { return !e.wait && e.message.window == window && e.message.id == id; });
     }
+}
+
+std::size_t QtMessageRouter::queuePeak() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->peak;
+}
+
+void QtMessageRouter::resetQueuePeak()
+{
+    std::lock_guard lock(state_->mutex);
+    state_->peak = state_->queue.size();
 }
 
 }  // namespace platform

@@ -53,6 +53,11 @@ public:
     bool pump() override;
     void discardPosted(WindowHandle window, unsigned id) override;
 
+    // The most messages that waited at once since the router was made or
+    // the count was last reset: what a flood of posts left behind.
+    std::size_t queuePeak() const;
+    void resetQueuePeak();
+
 private:
     struct State;
     std::unique_ptr<State> state_;

@@ -80,8 +80,16 @@ void ZTTYTerminal::SetBackgroundColour(const QColor &background)
     applyLook();
 }
 
-void ZTTYTerminal::AppendReceived(std::string_view bytes)
+void ZTTYTerminal::AppendReceived(std::string_view bytes, std::size_t droppedBefore)
 {
+    // Bytes the chip sent faster than the pane took them: a line of their
+    // own says how many are missing.
+    std::string noted;
+    if (droppedBefore > 0) {
+        noted = "\r\n[" + std::to_string(droppedBefore) + " bytes not shown]\r\n";
+        noted.append(bytes);
+        bytes = noted;
+    }
     const TerminalLine::Change change = line_.Receive(bytes);
     const auto length = static_cast<long>(SendScintilla(SCI_GETLENGTH));
     const auto lastLine = static_cast<unsigned long>(SendScintilla(SCI_GETLINECOUNT) - 1);
@@ -101,6 +109,17 @@ void ZTTYTerminal::AppendReceived(std::string_view bytes)
     setReadOnly(false);
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(from), length);
     replaceSelectedText(text);
+    // A program that sends without end must not fill the memory: as a
+    // terminal's scrollback, the pane keeps the last part of what came,
+    // from a line's start.
+    const long kept = SendScintilla(SCI_GETLENGTH);
+    if (kept > MaxKeptBytes) {
+        const long cutFrom = kept - MaxKeptBytes / 2;
+        const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(cutFrom));
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long cut = start > kept - MaxKeptBytes ? start : cutFrom;
+        SendScintilla(SCI_DELETERANGE, 0UL, cut);
+    }
     setReadOnly(readOnly);
     SendScintilla(SCI_SCROLLCARET);
 }

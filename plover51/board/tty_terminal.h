@@ -28,9 +28,13 @@ public:
     void SetFontAndColour(const QFont &font, const QColor &text);
     void SetBackgroundColour(const QColor &background);
 
+    // What the pane keeps at most of what came; the oldest lines go.
+    static constexpr long MaxKeptBytes = 256 * 1024;
+
     // Bytes from the board or the chip, shown safely and as a terminal
-    // shows them.
-    void AppendReceived(std::string_view bytes);
+    // shows them. When the chip sent more than could wait for the pane, the
+    // line before them says how many bytes were not shown.
+    void AppendReceived(std::string_view bytes, std::size_t droppedBefore = 0);
     void Clear() override;
 
 protected:

@@ -442,24 +442,58 @@ void settle(const std::function<bool()> &done, int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// The scene's program in DEBUG mode, debug information on; its document,
+// or null.
+ZSourceDoc *sceneSession(CPLOVERApp &app)
+{
+    const std::string folder = QDir::homePath().toStdString() + "/scene";
+    std::filesystem::create_directories(folder);
+    const std::string source = folder + "/hello.asm";
+    if (platform::saveFile(source, SceneProgram) != platform::FileError::None)
+        return nullptr;
+    _ModifyIntProperty(app.defaultOptions().asmOptions, "GenerateDebugInfo", 1);
+    auto *document = qobject_cast<ZSourceDoc *>(app.documents().openDocumentFile(QString::fromStdString(source)));
+    if (document == nullptr)
+        return nullptr;
+    QCoreApplication::processEvents();
+    return app.mainFrame()->SetIdeMode(1) ? document : nullptr;
+}
+
 }  // namespace
 
 void RegisterSessionScenes()
 {
+    // The SFR bar opened after a few steps taken while it was hidden: every
+    // row shows the chip's value at once, none marked changed.
+    RegisterScene(QStringLiteral("sfr-mid-session"), [](CPLOVERApp &app) {
+        ZIDEFrameWnd *frame = app.mainFrame();
+        if (sceneSession(app) == nullptr)
+            return;
+        for (int step = 0; step < 4; ++step) {
+            frame->commands().execute(cmd::StepInto);
+            settle([frame] { return frame->DebugState() == Paused; }, 5000);
+        }
+        DockingBar *sfr = frame->bar(SfrBarId);
+        if (sfr == nullptr || !sfr->isHidden())
+            return;
+        frame->commands().execute(cmd::SfrWindow);
+        QCoreApplication::processEvents();
+        // Every column in sight: the empty project bar makes way.
+        if (DockingBar *projects = frame->bar(ProjectManagerBarId))
+            projects->hide();
+        QCoreApplication::processEvents();
+        if (auto *bar = sfr->findChild<ZSfrManager *>())
+            frame->resizeDocks({sfr}, {bar->sfrTree()->sizeHint().width() + 2 * sfr->frameGeometry().width() -
+                                       2 * sfr->geometry().width() + 24},
+                               Qt::Horizontal);
+        frame->resizeDocks({sfr}, {300}, Qt::Vertical);
+        settle([] { return false; }, 300);
+    });
     RegisterScene(QStringLiteral("debug-breakpoint"), [](CPLOVERApp &app) {
         ZIDEFrameWnd *frame = app.mainFrame();
-        const std::string folder = QDir::homePath().toStdString() + "/scene";
-        std::filesystem::create_directories(folder);
-        const std::string source = folder + "/hello.asm";
-        if (platform::saveFile(source, SceneProgram) != platform::FileError::None)
-            return;
-        _ModifyIntProperty(app.defaultOptions().asmOptions, "GenerateDebugInfo", 1);
         AddWatch(std::make_unique<MEMVAL>(app.memoryPages(), IDataSpace, "count", 0x30, "", -1, 0, 0));
-        auto *document = qobject_cast<ZSourceDoc *>(app.documents().openDocumentFile(QString::fromStdString(source)));
+        ZSourceDoc *document = sceneSession(app);
         if (document == nullptr)
-            return;
-        QCoreApplication::processEvents();
-        if (!frame->SetIdeMode(1))
             return;
         // The debug layout of a first start shows none of these bars.
         DockingBar *tty = frame->bar(TtyBarId);

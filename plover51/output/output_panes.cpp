@@ -66,6 +66,8 @@ ZOutputEdit::ZOutputEdit(int id, QWidget *parent) : QsciScintilla(parent)
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     setReadOnly(true);
+    // Only the program writes here: no undo to keep, whatever the amount.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
 
     connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int line, int column) {
         if (hasFocus())

@@ -49,7 +49,10 @@ int AppendEditText(QsciScintilla &control, std::string_view text, bool repaint, 
     // Text goes in at the caret, never over a selection.
     control.SendScintilla(QsciScintilla::SCI_SETEMPTYSELECTION,
                           control.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS));
-    const QString eol = lineBreak(control);
+    const std::string eol = lineBreak(control).toStdString();
+    // Runs of text and line breaks go in with one insertion each: a pane
+    // fed a flood of lines must not pay an insertion, a caret move and its
+    // notices for every line.
     std::string run;
     auto flush = [&] {
         insertAtCaret(control, QString::fromUtf8(run.data(), static_cast<qsizetype>(run.size())));
@@ -60,8 +63,7 @@ int AppendEditText(QsciScintilla &control, std::string_view text, bool repaint, 
             flush();
             control.SendScintilla(QsciScintilla::SCI_DELETEBACK);
         } else if (c == '\r' || c == '\n') {
-            flush();
-            insertAtCaret(control, eol);
+            run += eol;
         } else {
             run += c;
         }

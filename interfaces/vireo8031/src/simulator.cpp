@@ -6,8 +6,7 @@ namespace vireo {
 
 namespace {
 
-constexpr unsigned kSerialNotice = 1;
-constexpr unsigned kPortNotice = 16;
+constexpr unsigned kBatchNotice = 0;
 // No Intel-hex file of 64 KB comes near this; larger is not one.
 constexpr std::size_t kMaxHexFileSize = 16 * 1024 * 1024;
 // Typed characters the program has not taken yet.
@@ -53,6 +52,9 @@ void Simulator::registerNotify(platform::WindowHandle window, unsigned stoppedMe
     window_ = window;
     stoppedMessage_ = stoppedMessage;
     ioMessage_ = ioMessage;
+    // The new window has seen nothing.
+    ioBatch_.reset();
+    portsPosted_.fill(-1);
 }
 
 void Simulator::init()
@@ -238,14 +240,29 @@ void Simulator::deliverReceived()
     lastReceived_ = now;
 }
 
+template <class Add> void Simulator::noteIo(Add add)
+{
+    if (ioBatch_ && add(*ioBatch_))
+        return;
+    ioBatch_ = std::make_shared<vireo8031::IoBatch>();
+    add(*ioBatch_);
+    if (!platform::postMessage(window_, ioMessage_, kBatchNotice, 0, ioBatch_))
+        ioBatch_.reset();
+}
+
 void Simulator::SerialTransmitted(std::uint8_t byte)
 {
-    platform::postMessage(window_, ioMessage_, kSerialNotice, byte);
+    noteIo([byte](vireo8031::IoBatch &batch) { return batch.AddSerial(byte); });
 }
 
 void Simulator::PortWritten(int port, std::uint8_t value)
 {
-    platform::postMessage(window_, ioMessage_, kPortNotice + static_cast<unsigned>(port), value);
+    // A port written with the value it shows already tells nothing new.
+    int &posted = portsPosted_[static_cast<std::size_t>(port & 3)];
+    if (posted == value)
+        return;
+    posted = value;
+    noteIo([port, value](vireo8031::IoBatch &batch) { return batch.SetPort(port, value); });
 }
 
 std::array<std::uint8_t, 4> Simulator::ports() const

@@ -13,6 +13,7 @@
 #include "run_goal.h"
 
 #include "core51/core51.h"
+#include "interfaces/vireo8031/io_batch.h"
 #include "platform/messages.h"
 
 #include <array>
@@ -21,6 +22,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -101,6 +103,8 @@ private:
     void postStopReport();
     std::array<std::uint8_t, 4> ports() const;
     void postChangedPorts(const std::array<std::uint8_t, 4> &before);
+    // Into the batch the window has not taken yet, or a new one, posted.
+    template <class Add> void noteIo(Add add);
 
     const Options options_;
     std::vector<std::uint8_t> code_;
@@ -120,6 +124,8 @@ private:
     std::uint64_t epoch_ = 0;  // a command or discard since a run began ends it
     std::optional<Command> command_;
     std::deque<std::uint8_t> received_;
+    std::shared_ptr<vireo8031::IoBatch> ioBatch_;
+    std::array<int, 4> portsPosted_{-1, -1, -1, -1};  // the last value put in a batch
     std::optional<std::uint32_t> lastReceived_;  // cycle total at the last delivery
     std::thread worker_;                         // last: starts once the rest is built
 };

@@ -83,24 +83,17 @@ std::vector<unsigned> ChipTest::waitForReports(std::size_t count)
 
 std::string ChipTest::waitForSerial(std::size_t count)
 {
-    std::string text;
     eventually([&] {
-        text.clear();
-        for (const platform::Message &m : router.posted(kSimIo))
-            if (m.wParam == VIREO8031_IO_SERIAL)
-                text += static_cast<char>(m.lParam);
-        return text.size() >= count;
+        io.take(router.posted(kSimIo));
+        return io.serial.size() >= count;
     });
-    return text;
+    return io.serial;
 }
 
-std::vector<std::pair<unsigned, unsigned>> ChipTest::portNotices() const
+std::vector<std::pair<unsigned, unsigned>> ChipTest::portNotices()
 {
-    std::vector<std::pair<unsigned, unsigned>> notices;
-    for (const platform::Message &m : router.posted(kSimIo))
-        if (m.wParam != VIREO8031_IO_SERIAL)
-            notices.emplace_back(static_cast<unsigned>(m.wParam), static_cast<unsigned>(m.lParam));
-    return notices;
+    io.take(router.posted(kSimIo));
+    return io.ports;
 }
 
 bool ChipTest::eventually(const std::function<bool()> &predicate)

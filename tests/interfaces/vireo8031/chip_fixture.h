@@ -4,6 +4,7 @@
 
 #include "interfaces/vireo8031/vireo8031.h"
 #include "platform/recording_router.h"
+#include "tests/interfaces/vireo8031/io_notices.h"
 
 #include <gtest/gtest.h>
 
@@ -45,12 +46,13 @@ protected:
     std::vector<unsigned> reports() const;
     // The serial bytes posted so far, once at least count have come.
     std::string waitForSerial(std::size_t count);
-    // Port notices (wParam, lParam) posted so far.
-    std::vector<std::pair<unsigned, unsigned>> portNotices() const;
+    // Port notices (16 + n, value) posted so far.
+    std::vector<std::pair<unsigned, unsigned>> portNotices();
     // Polls until the predicate holds (true) or the patience runs out.
     static bool eventually(const std::function<bool()> &predicate);
 
     platform::RecordingRouter router;
+    vireotest::IoNotices io;
 };
 
 }  // namespace vireo::testing

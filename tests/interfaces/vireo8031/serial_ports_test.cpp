@@ -66,6 +66,43 @@ TEST_F(Vireo8031SerialAndPorts, ProgramAndPinWritesArePostedAsPortNotices)
     EXPECT_EQ(portNotices(), (Notices{{kP1, 0x55}, {kP3, 0xAA}, {kP1, 0x54}, {kP1, 0xFF}, {kP3, 0xFF}}));
 }
 
+// However much the program sends while the window takes nothing, one
+// notice waits; the window takes it all in one piece, and the next byte
+// brings the next notice.
+TEST_F(Vireo8031SerialAndPorts, OneNoticeWaitsAndCarriesAllThatCame)
+{
+    load("hello");
+    VIREO8031_RunSkipBreakpoints();
+    ASSERT_TRUE(eventually([&] { return router.posted(kSimIo).size() == 1; }));
+    VIREO8031_Stop();
+    waitForReports(1);
+    ASSERT_EQ(router.posted(kSimIo).size(), 1u);
+    EXPECT_EQ(router.posted(kSimIo).front().wParam, unsigned{VIREO8031_IO_BATCH});
+    auto *batch = dynamic_cast<vireo8031::IoBatch *>(router.posted(kSimIo).front().payload.get());
+    ASSERT_NE(batch, nullptr);
+    EXPECT_EQ(batch->Take().serial, "Hello");
+    EXPECT_FALSE(batch->AddSerial('x')) << "taken: closed";
+    VIREO8031_PutSFR(0x90, 0x12);
+    ASSERT_EQ(router.posted(kSimIo).size(), 2u);
+}
+
+// A window that never takes its notice cannot make the chip's memory grow:
+// the batch keeps the newest bytes and counts the others.
+TEST(Vireo8031IoBatch, KeepsTheNewestBytesAndCountsTheDropped)
+{
+    vireo8031::IoBatch batch;
+    const std::size_t sent = vireo8031::IoBatch::MaxSerialBytes * 3 + 7;
+    for (std::size_t i = 0; i < sent; ++i)
+        ASSERT_TRUE(batch.AddSerial(static_cast<std::uint8_t>(i % 251)));
+    ASSERT_TRUE(batch.SetPort(1, 0x55));
+    ASSERT_TRUE(batch.SetPort(1, 0x54));
+    const vireo8031::IoBatch::Content content = batch.Take();
+    EXPECT_LE(content.serial.size(), vireo8031::IoBatch::MaxSerialBytes);
+    EXPECT_EQ(content.serial.size() + content.droppedBytes, sent);
+    EXPECT_EQ(static_cast<std::uint8_t>(content.serial.back()), (sent - 1) % 251);
+    EXPECT_EQ(content.ports, (std::array<int, 4>{-1, 0x54, -1, -1}));
+}
+
 // The memory bar writes a whole SFR page back after one edit: only the
 // edited register may act, so SBUF is not sent again nor a port rewritten.
 TEST_F(Vireo8031SerialAndPorts, WritingBackAnSfrPageChangesOnlyTheEditedRegister)

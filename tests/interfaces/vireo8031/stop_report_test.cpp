@@ -45,8 +45,9 @@ TEST_F(Vireo8031StopReport, ResetAfterStopWithdrawsTheReport)
         chip.stop();
         // A Stop that follows a new command while the worker still winds
         // down the dropped run belongs to the new run and must end it.
-        if (round % 2 == 1)
+        if (round % 2 == 1) {
             ASSERT_TRUE(router.waitForPosted(kStopped, 1, std::chrono::seconds(20))) << round;
+        }
         chip.reset();
         EXPECT_TRUE(router.posted(kStopped).empty()) << round;
     }

@@ -159,6 +159,23 @@ TEST(QtMessageRouter, DiscardPostedWithdrawsOneIdForOneWindow)
     EXPECT_EQ(b.received[0].wParam, 3u);
 }
 
+TEST(QtMessageRouter, TheQueuePeakIsTheMostThatWaitedAtOnce)
+{
+    guitest::application();
+    QtMessageRouter router;
+    Recorder window;
+    const WindowHandle handle = window.registerWith(router);
+    for (int i = 0; i < 3; ++i)
+        postMessage(handle, 1314, static_cast<std::uintptr_t>(i));
+    EXPECT_EQ(router.queuePeak(), 3u);
+    ASSERT_TRUE(guitest::processEventsUntil([&] { return window.received.size() == 3; }));
+    EXPECT_EQ(router.queuePeak(), 3u);
+    router.resetQueuePeak();
+    EXPECT_EQ(router.queuePeak(), 0u);
+    postMessage(handle, 1314);
+    EXPECT_EQ(router.queuePeak(), 1u);
+}
+
 TEST(QtMessageRouter, PumpHandlesQueuedMessagesOnTheUiThreadOnly)
 {
     guitest::application();

@@ -1,6 +1,7 @@
 #include "plover51/debug/mem_page_cache.h"
 #include "plover51/debug/watch_address.h"
 #include "target_fixture.h"
+#include "tests/interfaces/vireo8031/io_notices.h"
 
 #include <gtest/gtest.h>
 
@@ -264,13 +265,9 @@ TEST_F(SimulatorPagesTest, AByteWriteChangesThatByteOnly)
     // The character goes out while the program waits in its loop.
     for (int i = 0; i < 20; ++i)
         answer(VIREO8031_StepInto);
-    const auto sent = [&] {
-        for (const platform::Message &m : ioNotices())
-            if (m.wParam == VIREO8031_IO_SERIAL && m.lParam == 0x41)
-                return true;
-        return false;
-    };
-    ASSERT_TRUE(sent());
+    vireotest::IoNotices io;
+    io.take(ioNotices());
+    ASSERT_EQ(io.serial, "A");
     router.clear();
 
     // The SFR page in the cache still holds P1 = 55H.

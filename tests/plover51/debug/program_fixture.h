@@ -24,6 +24,13 @@ protected:
         configure = [this](IdeHooks &) { parts = std::make_unique<ProgramParts>(*app); };
         releaseParts = [this] { parts.reset(); };
     }
+    // A session a test left goes before the program: the target is reset.
+    void TearDown() override
+    {
+        if (app && app->mainFrame() != nullptr && frame().IdeMode() == 1)
+            frame().SetIdeMode(0);
+        IdeTest::TearDown();
+    }
 
     // The editor of an open file; null when the file is not open.
     ZSourceView *viewOf(const std::string &path)

@@ -41,8 +41,6 @@ class SessionGuiTest : public ProgramTest {
 protected:
     void TearDown() override
     {
-        if (app && app->mainFrame() != nullptr && frame().IdeMode() == 1)
-            frame().SetIdeMode(0);
         ProgramTest::TearDown();
         VantorRegisterLunetNotify(0, 0, 0);
     }
