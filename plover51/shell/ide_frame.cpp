@@ -8,6 +8,7 @@
 #include "plover51/editor/editor_commands.h"
 #include "plover51/editor/source_doc.h"
 #include "plover51/editor/source_frame.h"
+#include "plover51/editor/source_view.h"
 #include "plover51/editor/text_search.h"
 #include "plover51/shell/about_dialog.h"
 #include "plover51/shell/doc_templates.h"
@@ -16,6 +17,7 @@
 #include "plover51/shell/frame_commands.h"
 #include "plover51/shell/frame_icons.h"
 #include "plover51/shell/frame_texts.h"
+#include "plover51/shell/keyboard_locks.h"
 #include "plover51/shell/message_boxes.h"
 #include "plover51/shell/plover_app.h"
 #include "plover51/shell/plover_exception.h"
@@ -321,8 +323,8 @@ void ZIDEFrameWnd::createStatusBar()
         status->addPermanentWidget(pane);
         panes_[spec.id] = pane;
     }
-    for (int id : {CapsPaneId, NumPaneId, OverwritePaneId})
-        SetIndicator(id, false);
+    UpdateIndicators();
+    connect(&commands_, &platform::CommandTable::updated, this, &ZIDEFrameWnd::UpdateIndicators);
 }
 
 void ZIDEFrameWnd::createDockingBars()
@@ -464,6 +466,17 @@ void ZIDEFrameWnd::SetIndicator(int id, bool on)
 {
     if (QLabel *p = pane(id))
         p->setEnabled(on);
+}
+
+void ZIDEFrameWnd::UpdateIndicators()
+{
+    const auto *view = mdiArea_ != nullptr ? qobject_cast<ZSourceView *>(GetActiveChildView(*mdiArea_)) : nullptr;
+    SetIndicator(OverwritePaneId, view != nullptr && view->overwriteMode());
+    const std::optional<KeyboardLocks> locks = ReadKeyboardLocks();
+    for (const int id : {CapsPaneId, NumPaneId})
+        pane(id)->setVisible(locks.has_value());
+    SetIndicator(CapsPaneId, locks && locks->caps);
+    SetIndicator(NumPaneId, locks && locks->num);
 }
 
 void ZIDEFrameWnd::ShowStatusError(const QString &text)

@@ -95,6 +95,10 @@ public:
     void SetPaneText(int id, const QString &text);
     // Overwrite, Caps Lock, Num Lock: the pane's text shown or dimmed.
     void SetIndicator(int id, bool on);
+    // The three from the active source view's overwrite mode and the
+    // keyboard; where the keyboard's locks cannot be read, their panes hide.
+    // Runs after each update pass of the commands.
+    void UpdateIndicators();
     void OnCaretPosition(int line, int column);
     void OnTimer(int id);
     bool IsTimerRunning(int id) const;

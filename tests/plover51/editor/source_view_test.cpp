@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 
@@ -158,6 +159,38 @@ TEST_F(ViewTest, CaretPaneShowsLineAndColumn)
     view->setCursorPosition(9999, 0);
     EXPECT_TRUE(guitest::processEventsUntil([&] { return pane->text() == QStringLiteral("Ln 10000 Col 1"); }))
         << pane->text().toStdString();
+}
+
+TEST_F(ViewTest, TheOverwritePaneFollowsTheActiveViewAndTheLockPanesHideWhereTheyCannotBeRead)
+{
+    ZSourceView *one = viewOf(open(file("one.asm", "\tnop\n")));
+    ZSourceView *two = viewOf(open(file("two.asm", "\tnop\n")));
+    QLabel *overwrite = frame().pane(OverwritePaneId);
+    const auto overwriting = [&](bool on) {
+        return guitest::processEventsUntil([&] { return overwrite->isEnabled() == on; });
+    };
+    EXPECT_FALSE(overwrite->isEnabled());
+    // Insert switches the view to overwriting: the pane lights up.
+    QTest::keyClick(two, Qt::Key_Insert);
+    EXPECT_TRUE(two->overwriteMode());
+    EXPECT_TRUE(overwriting(true));
+    QTest::keyClick(two, Qt::Key_A);
+    EXPECT_EQ(two->text(0), QStringLiteral("anop\n"));
+    // Another view that inserts dims it, coming back lights it again.
+    const auto activate = [this](QWidget *view) {
+        frame().mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(view->parentWidget()));
+    };
+    activate(one);
+    EXPECT_TRUE(overwriting(false));
+    activate(two);
+    EXPECT_TRUE(overwriting(true));
+    QTest::keyClick(two, Qt::Key_Insert);
+    EXPECT_TRUE(overwriting(false));
+    EXPECT_EQ(overwrite->text(), QStringLiteral("OVR"));
+
+    // Offscreen no keyboard tells its locks.
+    EXPECT_TRUE(frame().pane(CapsPaneId)->isHidden());
+    EXPECT_TRUE(frame().pane(NumPaneId)->isHidden());
 }
 
 TEST_F(ViewTest, KeywordsAreColouredByTheLexer)
