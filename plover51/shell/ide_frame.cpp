@@ -842,6 +842,8 @@ void ZIDEFrameWnd::contextMenuEvent(QContextMenuEvent *event)
         const QAction *command = commands_.action(id);
         QAction *item = menu.addAction(QString::fromLatin1(entry.label));
         item->setEnabled(command->isEnabled());
+        item->setCheckable(command->isCheckable());
+        item->setChecked(command->isChecked());
         connect(item, &QAction::triggered, this, [this, id] { commands_.execute(id); });
     }
     menu.exec(event->globalPos());

@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace plover51;
 using namespace plover51::test;
@@ -330,6 +331,21 @@ TEST_F(ViewTest, ContextMenuAndKeywordHelp)
     EXPECT_TRUE(items[items.size() - 2]->isChecked());
     EXPECT_EQ(items[items.size() - 1]->text(), QStringLiteral("Close Window and File"));
     menu->close();
+
+    // The frame's own context menu ticks it too.
+    std::vector<std::string> frameItems;
+    QTimer::singleShot(0, [&frameItems] {
+        auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (popup == nullptr)
+            return;
+        for (const QAction *item : popup->actions())
+            if (!item->isSeparator())
+                frameItems.push_back(item->text().toStdString() + (item->isChecked() ? " [x]" : ""));
+        popup->close();
+    });
+    QContextMenuEvent onFrame(QContextMenuEvent::Mouse, QPoint(5, 5), frame().mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(&frame(), &onFrame);
+    EXPECT_EQ(frameItems, (std::vector<std::string>{"Keyword Help", "Read-Only [x]", "Close Window and File"}));
 
     view->setCursorPosition(0, 9);
     ASSERT_TRUE(frame().commands().execute(cmd::KeywordHelp));
