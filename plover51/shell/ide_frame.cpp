@@ -43,6 +43,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QThread>
 #include <QToolBar>
 
@@ -218,6 +219,8 @@ void ZIDEFrameWnd::createCommands()
     add(
         cmd::WorkbookMode, [this] { setWorkbookMode(mdiArea_->viewMode() != QMdiArea::TabbedView); }, {},
         [this] { return mdiArea_ != nullptr && mdiArea_->viewMode() == QMdiArea::TabbedView; });
+    add(
+        cmd::WorkbookIcons, [this] { setWorkbookIcons(!workbookIcons_); }, {}, [this] { return workbookIcons_; });
     add(cmd::ToggleIdeMode, [this] { SetIdeMode(ideMode_ == 1 ? 0 : 1); });
     add(cmd::AppAbout, [this] { ZAboutDlg(this).exec(); });
     add(cmd::AppExit, [this] { close(); });
@@ -355,6 +358,7 @@ void ZIDEFrameWnd::createMdiArea()
     mdiArea_->setTabsMovable(true);
     mdiArea_->setDocumentMode(true);
     setCentralWidget(mdiArea_);
+    workbookIcons_ = GetProfileInt(LayoutSection, QStringLiteral("WorkbookIcons"), 1) != 0;
     setWorkbookMode(GetProfileInt(LayoutSection, QStringLiteral("WorkbookMode"), 1) != 0);
 
     platform::DocumentManager &documents = app_.documents();
@@ -365,6 +369,16 @@ void ZIDEFrameWnd::createMdiArea()
 void ZIDEFrameWnd::setWorkbookMode(bool on)
 {
     mdiArea_->setViewMode(on ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+    // Each switch to tabs makes a new tab bar.
+    setWorkbookIcons(workbookIcons_);
+}
+
+void ZIDEFrameWnd::setWorkbookIcons(bool on)
+{
+    workbookIcons_ = on;
+    // A tab bar gives an icon no room when its size is none.
+    if (auto *tabs = mdiArea_->findChild<QTabBar *>())
+        tabs->setIconSize(on ? QSize(16, 16) : QSize(0, 0));
 }
 
 void ZIDEFrameWnd::onViewCreated(platform::Document *document, QWidget *view, bool visible)
@@ -801,6 +815,7 @@ void ZIDEFrameWnd::SaveForClose()
                           bar(spec.id)->isHidden() ? 0 : 1);
     profile->setValue(LayoutSection + QStringLiteral("/WorkbookMode"),
                       mdiArea_->viewMode() == QMdiArea::TabbedView ? 1 : 0);
+    profile->setValue(LayoutSection + QStringLiteral("/WorkbookIcons"), workbookIcons_ ? 1 : 0);
 }
 
 void ZIDEFrameWnd::closeEvent(QCloseEvent *event)

@@ -149,6 +149,8 @@ private:
     void onActivateRequested(platform::Document *document);
     void toggleBar(int id);
     void setWorkbookMode(bool on);
+    // Whether the workbook's tabs show their documents' icons.
+    void setWorkbookIcons(bool on);
     void onFindComboFocusLost();
     void onModeComboChanged(int index);
     void writeFindHistory();
@@ -173,6 +175,7 @@ private:
     int lastCaretLine_ = -1;
     int lastCaretColumn_ = -1;
     bool checkingFiles_ = false;
+    bool workbookIcons_ = true;
 };
 
 }  // namespace plover51

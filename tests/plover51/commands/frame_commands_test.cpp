@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -174,6 +175,42 @@ TEST_F(FrameCommandsTest, WindowsCascadeAndTileOutsideWorkbookMode)
     ASSERT_TRUE(frame().commands().execute(cmd::WindowTileHorizontally));
     EXPECT_EQ(children[0]->geometry().left(), children[1]->geometry().left());
     EXPECT_NE(children[0]->geometry().top(), children[1]->geometry().top());
+}
+
+TEST_F(FrameCommandsTest, WorkbookIconsShowOrHideTheTabsIconsAndAreKept)
+{
+    open(file("one.asm"));
+    QMdiArea &area = *frame().mdiArea();
+    const auto tabs = [&area] { return area.findChild<QTabBar *>(); };
+    ASSERT_NE(tabs(), nullptr);
+    ASSERT_TRUE(enabled(cmd::WorkbookIcons));
+    EXPECT_TRUE(action(cmd::WorkbookIcons)->isChecked());
+    const int withIcon = tabs()->sizeHint().width();
+
+    ASSERT_TRUE(frame().commands().execute(cmd::WorkbookIcons));
+    EXPECT_FALSE(action(cmd::WorkbookIcons)->isChecked());
+    EXPECT_TRUE(tabs()->iconSize().isEmpty());
+    EXPECT_LT(tabs()->sizeHint().width(), withIcon);
+    // The tabs of workbook mode come back without them.
+    ASSERT_TRUE(frame().commands().execute(cmd::WorkbookMode));
+    ASSERT_TRUE(frame().commands().execute(cmd::WorkbookMode));
+    ASSERT_NE(tabs(), nullptr);
+    EXPECT_TRUE(tabs()->iconSize().isEmpty());
+
+    // Kept across a restart.
+    releaseParts = [this] {
+        commands.reset();
+        projects.reset();
+    };
+    stop();
+    ASSERT_TRUE(start());
+    open(file("two.asm"));
+    frame().commands().update();
+    EXPECT_FALSE(action(cmd::WorkbookIcons)->isChecked());
+    ASSERT_NE(frame().mdiArea()->findChild<QTabBar *>(), nullptr);
+    EXPECT_TRUE(frame().mdiArea()->findChild<QTabBar *>()->iconSize().isEmpty());
+    ASSERT_TRUE(frame().commands().execute(cmd::WorkbookIcons));
+    EXPECT_FALSE(frame().mdiArea()->findChild<QTabBar *>()->iconSize().isEmpty());
 }
 
 TEST_F(FrameCommandsTest, CustomizeShowsTheButtonGroupsAndSwitchesToolbars)
