@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <map>
+#include <optional>
 #include <string>
 
 class QComboBox;
@@ -77,6 +78,12 @@ public:
     QLabel *pane(int id) const;
     QComboBox *findCombo() const { return findCombo_; }
     QComboBox *modeCombo() const { return modeCombo_; }
+
+    // The buttons of a toolbar (0: a separator), and new ones for it, kept
+    // in the profile. The Find and IDE-mode commands are the two combo
+    // boxes, each on one toolbar at a time: given to another, it moves.
+    QList<int> ToolBarButtons(int barId) const;
+    void SetToolBarButtons(int barId, const QList<int> &ids);
 
     // Modes: 0 BUILD, 1 RUN/DEBUG. A switch that fails changes nothing.
     bool SetIdeMode(int mode);
@@ -148,6 +155,10 @@ private:
     void onViewCreated(platform::Document *document, QWidget *view, bool visible);
     void onActivateRequested(platform::Document *document);
     void toggleBar(int id);
+    QAction *comboAction(int id) const;
+    void fillToolBar(int barId);
+    std::optional<QList<int>> storedToolBarButtons(int barId) const;
+    void storeToolBarButtons(int barId) const;
     void setWorkbookMode(bool on);
     // Whether the workbook's tabs show their documents' icons.
     void setWorkbookIcons(bool on);
@@ -165,6 +176,9 @@ private:
     std::map<int, QLabel *> panes_;
     QComboBox *findCombo_ = nullptr;
     QComboBox *modeCombo_ = nullptr;
+    QAction *findComboAction_ = nullptr;
+    QAction *modeComboAction_ = nullptr;
+    std::map<int, QList<int>> toolBarButtons_;
     QTimer statusErrorTimer_;
     QTimer startupTimer_;
     QTimer checkFilesTimer_;
