@@ -52,6 +52,14 @@ protected:
     }
     ZOutputManager &bar() { return *output->outputBar(); }
     std::string write(const std::string &name, const std::string &text) { return scratch.write(name, text); }
+    // A source of 200 lines, for carets far down.
+    static std::string longSource()
+    {
+        std::string text;
+        for (int i = 1; i <= 200; ++i)
+            text += "        nop ; line " + std::to_string(i) + "\n";
+        return text;
+    }
     static void settle(int ms = 50)
     {
         QElapsedTimer clock;
@@ -197,10 +205,7 @@ TEST_F(OutputTest, OpenDocumentsAndCaretsComeBackAfterARestart)
 {
     keepSettings();
     ASSERT_TRUE(startIde());
-    std::string text;
-    for (int i = 1; i <= 200; ++i)
-        text += "        nop ; line " + std::to_string(i) + "\n";
-    const std::string first = write("w/one.asm", text);
+    const std::string first = write("w/one.asm", longSource());
     const std::string second = write("w/two.c", "int x;\nint y;\n");
     auto open = [&](const std::string &path) {
         return qobject_cast<ZSourceView *>(
@@ -237,10 +242,7 @@ TEST_F(OutputTest, ADocumentInTwoWindowsComesBackInTwoWindows)
 {
     keepSettings();
     ASSERT_TRUE(startIde());
-    std::string text;
-    for (int i = 1; i <= 200; ++i)
-        text += "        nop ; line " + std::to_string(i) + "\n";
-    const std::string path = write("w/two.asm", text);
+    const std::string path = write("w/two.asm", longSource());
     platform::Document *document = app->documents().openDocumentFile(QString::fromStdString(path));
     ASSERT_NE(document, nullptr);
     qobject_cast<ZSourceView *>(document->firstView())->setCursorPosition(120, 7);
