@@ -12,3 +12,5 @@ int Compile020202(const std::string &path, const std::string &includeFolder, int
     const std::string line = "\"" + path + "\" 1 C compiler not available\r\n";
     return platform::saveFile(errorFile, line) == platform::FileError::None ? 1 : 2;
 }
+
+bool CembraAvailable() { return false; }

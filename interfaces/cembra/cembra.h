@@ -19,3 +19,7 @@
 // error lines. Here: writes the one line "<path>" 1 C compiler not available
 // and returns 1 (2 when even that file cannot be written).
 CEMBRA_API int Compile020202(const std::string &path, const std::string &includeFolder, int useXdata, int stackBase);
+
+// Whether a C compiler stands behind Compile020202: not here, so the IDE
+// offers assembly where it would offer C.
+CEMBRA_API bool CembraAvailable();

@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
@@ -503,11 +504,18 @@ void RegisterCommandScenes()
         static PrintOptions options = ReadPrintDialogOptions();
         open(new ZPrinterMarginsDlg(options, app.mainFrame()));
     });
-    RegisterScene(QStringLiteral("customize-toolbars"), [open](CPLOVERApp &app) {
+    RegisterScene(QStringLiteral("customize-toolbars"),
+                  [open](CPLOVERApp &app) { open(new ZCustomizeDlg(*app.mainFrame())); });
+    RegisterScene(QStringLiteral("customize-commands"), [open](CPLOVERApp &app) {
+        // A menu command about to go on the Project toolbar.
         auto *dialog = new ZCustomizeDlg(*app.mainFrame());
-        dialog->groupList()->setCurrentRow(0);
-        if (auto *pages = dialog->findChild<QTabWidget *>())
-            pages->setCurrentIndex(1);
+        dialog->showCommandsPage();
+        dialog->groupList()->setCurrentRow(dialog->groupList()->count() - 1);
+        for (int row = 0; row < dialog->commandList()->count(); ++row)
+            if (dialog->commandList()->item(row)->data(Qt::UserRole).toInt() == cmd::EditorOptions)
+                dialog->commandList()->setCurrentRow(row);
+        dialog->toolBarChoice()->setCurrentIndex(dialog->toolBarChoice()->findText(QStringLiteral("Project")));
+        dialog->buttonList()->setCurrentRow(dialog->buttonList()->count() - 1);
         open(dialog);
     });
     RegisterScene(QStringLiteral("print-preview"), [open](CPLOVERApp &app) {

@@ -5,7 +5,6 @@
 #include "platform/files.h"
 #include "platform/qt/command_table.h"
 #include "platform/qt/document_manager.h"
-#include "plover51/make/build_parts.h"
 #include "plover51/debug/debugger_parts.h"
 #include "plover51/debug/mem_page_manager.h"
 #include "plover51/debug/sfr_manager.h"
@@ -14,6 +13,7 @@
 #include "plover51/editor/line_markers.h"
 #include "plover51/editor/source_doc.h"
 #include "plover51/editor/source_view.h"
+#include "plover51/make/build_parts.h"
 #include "plover51/project/file_dialog.h"
 #include "plover51/project/project.h"
 #include "plover51/project/project_parts.h"
@@ -31,10 +31,11 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
 #include <Qsci/qsciscintilla.h>
@@ -47,7 +48,7 @@ namespace plover51 {
 namespace {
 
 const QString HexFilter = QStringLiteral("HEX files (.hex)|*.hex||");
-const char *const ProgrammerName = "Quenta.exe";
+const char *const ProgrammerName = "quenta";
 
 bool samePath(const QString &a, const QString &b)
 {
@@ -55,6 +56,17 @@ bool samePath(const QString &a, const QString &b)
 }
 
 }  // namespace
+
+QString ProgrammerProgram(const std::string &setting)
+{
+    const QString named = QString::fromStdString(setting);
+    if (named.isEmpty())
+        return {};
+    if (!named.contains(QLatin1Char('/')))
+        return QStandardPaths::findExecutable(named);
+    const QFileInfo file(named);
+    return file.isFile() && file.isExecutable() ? file.absoluteFilePath() : QString();
+}
 
 // The IDE around the session: the frame's state word and fields, its status
 // bar, the source views' marks, the breakpoints and the debug views.
@@ -356,16 +368,16 @@ void DebugSessionParts::OnDownloadAscii()
 void DebugSessionParts::OnLaunchProgrammer()
 {
     ZIDEFrameWnd *frame = app_.mainFrame();
+    QString program;
     for (;;) {
-        const QString program = QString::fromStdString(GetQuentaPath());
-        QFile probe(program);
-        if (!program.isEmpty() && probe.open(QIODevice::ReadOnly)) {
-            probe.close();
+        const std::string setting = GetQuentaPath();
+        program = ProgrammerProgram(setting);
+        if (!program.isEmpty())
             break;
-        }
+        const bool bareName = setting.find('/') == std::string::npos;
         if (platform::showMessageBox("Plover51 error",
-                                     "Cannot find \"" + std::string(ProgrammerName) +
-                                         "\"\r\nWould you like to search for it now?",
+                                     "Cannot find \"" + setting + "\"" + (bareName ? " on the PATH" : "") +
+                                         "\r\n(the \"Quenta Path\" setting)\r\nWould you like to search for it now?",
                                      platform::IconKind::Warning, platform::Buttons::YesNo) != platform::Answer::Yes)
             return;
         // Programs here carry no extension: every file is offered.
@@ -376,7 +388,6 @@ void DebugSessionParts::OnLaunchProgrammer()
         SetQuentaPath(dialog.selectedFiles().constFirst().toStdString());
     }
 
-    const QString program = QString::fromStdString(GetQuentaPath());
     const bool maximized = frame != nullptr && frame->isMaximized();
     if (frame != nullptr)
         frame->showMinimized();

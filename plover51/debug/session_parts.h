@@ -22,6 +22,11 @@ class DebuggerParts;
 class ProjectParts;
 class ZIDEFrameWnd;
 
+// The device programmer the "Quenta Path" setting names: a bare name is
+// looked for on the PATH, a path must be an executable file; empty when
+// there is none.
+QString ProgrammerProgram(const std::string &setting);
+
 class DebugSessionParts {
 public:
     DebugSessionParts(CPLOVERApp &app, DebuggerParts &debugger, ProjectParts &projects, BuildParts &build);

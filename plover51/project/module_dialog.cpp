@@ -1,5 +1,6 @@
 #include "plover51/project/module_dialog.h"
 
+#include "interfaces/cembra/cembra.h"
 #include "plover51/project/dialog_buttons.h"
 #include "plover51/project/module_actions.h"
 #include "plover51/project/project.h"
@@ -78,8 +79,7 @@ CModuleDlg::CModuleDlg(CProject &project, CModule *module, QWidget *parent)
         moduleType = static_cast<int>(record.moduleType);
         editor = static_cast<int>(record.editor);
     } else {
-        const int flags = project.GetLanguageFlags();
-        language = flags == 4 ? ObjectFileKind : flags == 2 ? AssemblyFileKind : CFileKind;
+        language = project.NewModuleLanguage(CembraAvailable());
     }
     name_->setText(QString::fromStdString(name));
     description_->setPlainText(QString::fromStdString(description));

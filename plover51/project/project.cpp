@@ -273,6 +273,14 @@ int CProject::GetLanguageFlags() const
     return flags;
 }
 
+int CProject::NewModuleLanguage(bool cCompilerAvailable) const
+{
+    const int flags = GetLanguageFlags();
+    if (flags == 4)
+        return ObjectFileKind;
+    return flags == 2 || !cCompilerAvailable ? AssemblyFileKind : CFileKind;
+}
+
 // --- CProject: module files ------------------------------------------------------
 
 std::string CProject::PrepareModuleFile(const std::string &path, const CModule *module, bool askEach, int &copied)

@@ -209,6 +209,10 @@ public:
     std::string ModifiedModuleNames() const;
     void ResetModuleKinds();
     int GetLanguageFlags() const;
+    // The language a new module starts with: object or assembly when the
+    // modules built are all of that kind, else C, which needs a compiler;
+    // without one, assembly.
+    int NewModuleLanguage(bool cCompilerAvailable) const;
 
     virtual bool OnNewDocument();
     virtual bool OnOpenDocument(const std::string &path);

@@ -20,7 +20,7 @@ struct AppSettings {
     std::string binaryDirectory;  // holds the settings database
     std::string helpDirectory;    // the Documents folder
     std::string sfrFile;
-    std::string quentaPath = "c:\\norvane\\quenta\\quenta.exe";
+    std::string quentaPath = "quenta";  // the device programmer; a bare name is looked for on the PATH
     int microcontrollerFamily = 0;
     int target = 0;     // 0 simulator, 1 ROM-monitor board, 2 RAM-monitor board
     int toolChain = 0;  // 0 V4 tool chain, 1 V1-V3 tool chain

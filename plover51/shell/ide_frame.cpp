@@ -8,6 +8,7 @@
 #include "plover51/editor/editor_commands.h"
 #include "plover51/editor/source_doc.h"
 #include "plover51/editor/source_frame.h"
+#include "plover51/editor/source_view.h"
 #include "plover51/editor/text_search.h"
 #include "plover51/shell/about_dialog.h"
 #include "plover51/shell/doc_templates.h"
@@ -16,6 +17,7 @@
 #include "plover51/shell/frame_commands.h"
 #include "plover51/shell/frame_icons.h"
 #include "plover51/shell/frame_texts.h"
+#include "plover51/shell/keyboard_locks.h"
 #include "plover51/shell/message_boxes.h"
 #include "plover51/shell/plover_app.h"
 #include "plover51/shell/plover_exception.h"
@@ -41,8 +43,10 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QThread>
 #include <QToolBar>
+#include <QWidgetAction>
 
 namespace plover51 {
 
@@ -58,6 +62,8 @@ constexpr int DockHeight = 130;
 constexpr int ProjectManagerWidth = 220;
 
 const QString FindSection = QStringLiteral("Settings/Find");
+// The buttons of each toolbar a user customised, by the toolbar's id.
+const QString ToolBarSection = QStringLiteral("Toolbars");
 const QString LayoutSection = QStringLiteral("WindowLayout");
 const QString BuildLayoutKey = QStringLiteral("Build/Layout");
 const QString DebugLayoutKey = QStringLiteral("Debug/Layout");
@@ -218,6 +224,8 @@ void ZIDEFrameWnd::createCommands()
     add(
         cmd::WorkbookMode, [this] { setWorkbookMode(mdiArea_->viewMode() != QMdiArea::TabbedView); }, {},
         [this] { return mdiArea_ != nullptr && mdiArea_->viewMode() == QMdiArea::TabbedView; });
+    add(
+        cmd::WorkbookIcons, [this] { setWorkbookIcons(!workbookIcons_); }, {}, [this] { return workbookIcons_; });
     add(cmd::ToggleIdeMode, [this] { SetIdeMode(ideMode_ == 1 ? 0 : 1); });
     add(cmd::AppAbout, [this] { ZAboutDlg(this).exec(); });
     add(cmd::AppExit, [this] { close(); });
@@ -282,24 +290,126 @@ void ZIDEFrameWnd::createToolBars()
     modeCombo_->setToolTip(QStringLiteral("IDE mode"));
     connect(modeCombo_, &QComboBox::currentIndexChanged, this, &ZIDEFrameWnd::onModeComboChanged);
 
+    // The combo boxes stand for their commands on whichever toolbar holds
+    // them.
+    for (auto [action, combo] : {std::pair{&findComboAction_, findCombo_}, std::pair{&modeComboAction_, modeCombo_}}) {
+        auto *holder = new QWidgetAction(this);
+        holder->setDefaultWidget(combo);
+        *action = holder;
+    }
+
+    QList<int> placedCombos;
     for (const ToolBarSpec &spec : FrameToolBars()) {
         if (spec.id == 59398)
             addToolBarBreak(Qt::TopToolBarArea);
         auto *bar = new QToolBar(QString::fromLatin1(spec.title), this);
         bar->setObjectName(QString::number(spec.id));
         bar->setIconSize(QSize(16, 16));
-        for (int id : spec.buttons) {
-            if (id == 0)
-                bar->addSeparator();
-            else if (id == cmd::EditFind)
-                bar->addWidget(findCombo_);
-            else if (id == cmd::IdeModeCombo)
-                bar->addWidget(modeCombo_);
-            else
-                bar->addAction(commands_.action(id));
-        }
         addToolBar(Qt::TopToolBarArea, bar);
+        // Buttons a user chose, of commands there are, each combo box once.
+        QList<int> buttons = spec.buttons;
+        if (const std::optional<QList<int>> stored = storedToolBarButtons(spec.id)) {
+            buttons.clear();
+            for (int id : *stored) {
+                const bool combo = comboAction(id) != nullptr;
+                if ((id != 0 && commands_.action(id) == nullptr) || (combo && placedCombos.contains(id)))
+                    continue;
+                buttons.append(id);
+            }
+        }
+        for (int id : buttons)
+            if (comboAction(id) != nullptr)
+                placedCombos.append(id);
+        toolBarButtons_[spec.id] = buttons;
+        fillToolBar(spec.id);
     }
+}
+
+QAction *ZIDEFrameWnd::comboAction(int id) const
+{
+    return id == cmd::EditFind ? findComboAction_ : id == cmd::IdeModeCombo ? modeComboAction_ : nullptr;
+}
+
+QList<int> ZIDEFrameWnd::ToolBarButtons(int barId) const
+{
+    auto it = toolBarButtons_.find(barId);
+    return it == toolBarButtons_.end() ? QList<int>() : it->second;
+}
+
+void ZIDEFrameWnd::SetToolBarButtons(int barId, const QList<int> &ids)
+{
+    if (toolBarButtons_.find(barId) == toolBarButtons_.end())
+        return;
+    // A combo box moves: the toolbar it leaves drops it first.
+    for (const int combo : {int(cmd::EditFind), int(cmd::IdeModeCombo)}) {
+        if (!ids.contains(combo))
+            continue;
+        for (auto &[other, buttons] : toolBarButtons_)
+            if (other != barId && buttons.removeAll(combo) > 0) {
+                fillToolBar(other);
+                storeToolBarButtons(other);
+            }
+    }
+    QList<int> &buttons = toolBarButtons_[barId];
+    buttons.clear();
+    for (int id : ids)
+        if (id == 0 || (commands_.action(id) != nullptr && !buttons.contains(id)))
+            buttons.append(id);
+    fillToolBar(barId);
+    storeToolBarButtons(barId);
+}
+
+void ZIDEFrameWnd::fillToolBar(int barId)
+{
+    auto *bar = findChild<QToolBar *>(QString::number(barId));
+    if (bar == nullptr)
+        return;
+    for (QAction *old : bar->actions()) {
+        bar->removeAction(old);
+        // The toolbar's own separators go with it.
+        if (old->isSeparator() && old->parent() == bar)
+            delete old;
+    }
+    for (int id : toolBarButtons_[barId]) {
+        if (id == 0) {
+            bar->addSeparator();
+        } else if (QAction *combo = comboAction(id)) {
+            bar->addAction(combo);
+        } else if (QAction *command = commands_.action(id)) {
+            // A command without an icon shows its menu text, without the
+            // key hint, the mnemonic and the dots.
+            if (command->icon().isNull())
+                command->setIconText(command->text()
+                                         .section(QLatin1Char('\t'), 0, 0)
+                                         .remove(QLatin1Char('&'))
+                                         .remove(QStringLiteral("...")));
+            bar->addAction(command);
+        }
+    }
+}
+
+std::optional<QList<int>> ZIDEFrameWnd::storedToolBarButtons(int barId) const
+{
+    const std::string text = GetProfileString(ToolBarSection, QString::number(barId), {});
+    if (text.empty())
+        return std::nullopt;
+    QList<int> ids;
+    for (const QString &word : QString::fromStdString(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int id = word.toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+        ids.append(id);
+    }
+    return ids;
+}
+
+void ZIDEFrameWnd::storeToolBarButtons(int barId) const
+{
+    QStringList words;
+    for (int id : ToolBarButtons(barId))
+        words.append(QString::number(id));
+    WriteProfileString(ToolBarSection, QString::number(barId), words.join(QLatin1Char(' ')).toStdString());
 }
 
 void ZIDEFrameWnd::createStatusBar()
@@ -323,8 +433,8 @@ void ZIDEFrameWnd::createStatusBar()
         status->addPermanentWidget(pane);
         panes_[spec.id] = pane;
     }
-    for (int id : {CapsPaneId, NumPaneId, OverwritePaneId})
-        SetIndicator(id, false);
+    UpdateIndicators();
+    connect(&commands_, &platform::CommandTable::updated, this, &ZIDEFrameWnd::UpdateIndicators);
 }
 
 void ZIDEFrameWnd::createDockingBars()
@@ -355,6 +465,7 @@ void ZIDEFrameWnd::createMdiArea()
     mdiArea_->setTabsMovable(true);
     mdiArea_->setDocumentMode(true);
     setCentralWidget(mdiArea_);
+    workbookIcons_ = GetProfileInt(LayoutSection, QStringLiteral("WorkbookIcons"), 1) != 0;
     setWorkbookMode(GetProfileInt(LayoutSection, QStringLiteral("WorkbookMode"), 1) != 0);
 
     platform::DocumentManager &documents = app_.documents();
@@ -365,6 +476,16 @@ void ZIDEFrameWnd::createMdiArea()
 void ZIDEFrameWnd::setWorkbookMode(bool on)
 {
     mdiArea_->setViewMode(on ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+    // Each switch to tabs makes a new tab bar.
+    setWorkbookIcons(workbookIcons_);
+}
+
+void ZIDEFrameWnd::setWorkbookIcons(bool on)
+{
+    workbookIcons_ = on;
+    // A tab bar gives an icon no room when its size is none.
+    if (auto *tabs = mdiArea_->findChild<QTabBar *>())
+        tabs->setIconSize(on ? QSize(16, 16) : QSize(0, 0));
 }
 
 void ZIDEFrameWnd::onViewCreated(platform::Document *document, QWidget *view, bool visible)
@@ -466,6 +587,17 @@ void ZIDEFrameWnd::SetIndicator(int id, bool on)
 {
     if (QLabel *p = pane(id))
         p->setEnabled(on);
+}
+
+void ZIDEFrameWnd::UpdateIndicators()
+{
+    const auto *view = mdiArea_ != nullptr ? qobject_cast<ZSourceView *>(GetActiveChildView(*mdiArea_)) : nullptr;
+    SetIndicator(OverwritePaneId, view != nullptr && view->overwriteMode());
+    const std::optional<KeyboardLocks> locks = ReadKeyboardLocks();
+    for (const int id : {CapsPaneId, NumPaneId})
+        pane(id)->setVisible(locks.has_value());
+    SetIndicator(CapsPaneId, locks && locks->caps);
+    SetIndicator(NumPaneId, locks && locks->num);
 }
 
 void ZIDEFrameWnd::ShowStatusError(const QString &text)
@@ -812,6 +944,7 @@ void ZIDEFrameWnd::SaveForClose()
                           bar(spec.id)->isHidden() ? 0 : 1);
     profile->setValue(LayoutSection + QStringLiteral("/WorkbookMode"),
                       mdiArea_->viewMode() == QMdiArea::TabbedView ? 1 : 0);
+    profile->setValue(LayoutSection + QStringLiteral("/WorkbookIcons"), workbookIcons_ ? 1 : 0);
 }
 
 void ZIDEFrameWnd::closeEvent(QCloseEvent *event)
@@ -853,6 +986,8 @@ void ZIDEFrameWnd::contextMenuEvent(QContextMenuEvent *event)
         const QAction *command = commands_.action(id);
         QAction *item = menu.addAction(QString::fromLatin1(entry.label));
         item->setEnabled(command->isEnabled());
+        item->setCheckable(command->isCheckable());
+        item->setChecked(command->isChecked());
         connect(item, &QAction::triggered, this, [this, id] { commands_.execute(id); });
     }
     menu.exec(event->globalPos());

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <map>
+#include <optional>
 #include <string>
 
 class QComboBox;
@@ -79,6 +80,12 @@ public:
     QComboBox *findCombo() const { return findCombo_; }
     QComboBox *modeCombo() const { return modeCombo_; }
 
+    // The buttons of a toolbar (0: a separator), and new ones for it, kept
+    // in the profile. The Find and IDE-mode commands are the two combo
+    // boxes, each on one toolbar at a time: given to another, it moves.
+    QList<int> ToolBarButtons(int barId) const;
+    void SetToolBarButtons(int barId, const QList<int> &ids);
+
     // Modes: 0 BUILD, 1 RUN/DEBUG. A switch that fails changes nothing.
     bool SetIdeMode(int mode);
     bool EnterBuildMode();
@@ -96,6 +103,10 @@ public:
     void SetPaneText(int id, const QString &text);
     // Overwrite, Caps Lock, Num Lock: the pane's text shown or dimmed.
     void SetIndicator(int id, bool on);
+    // The three from the active source view's overwrite mode and the
+    // keyboard; where the keyboard's locks cannot be read, their panes hide.
+    // Runs after each update pass of the commands.
+    void UpdateIndicators();
     void OnCaretPosition(int line, int column);
     void OnTimer(int id);
     bool IsTimerRunning(int id) const;
@@ -159,7 +170,13 @@ private:
     void onViewCreated(platform::Document *document, QWidget *view, bool visible);
     void onActivateRequested(platform::Document *document);
     void toggleBar(int id);
+    QAction *comboAction(int id) const;
+    void fillToolBar(int barId);
+    std::optional<QList<int>> storedToolBarButtons(int barId) const;
+    void storeToolBarButtons(int barId) const;
     void setWorkbookMode(bool on);
+    // Whether the workbook's tabs show their documents' icons.
+    void setWorkbookIcons(bool on);
     void onFindComboFocusLost();
     void onModeComboChanged(int index);
     void writeFindHistory();
@@ -174,6 +191,9 @@ private:
     std::map<int, QLabel *> panes_;
     QComboBox *findCombo_ = nullptr;
     QComboBox *modeCombo_ = nullptr;
+    QAction *findComboAction_ = nullptr;
+    QAction *modeComboAction_ = nullptr;
+    std::map<int, QList<int>> toolBarButtons_;
     QTimer statusErrorTimer_;
     QTimer startupTimer_;
     QTimer checkFilesTimer_;
@@ -186,6 +206,7 @@ private:
     bool checkingFiles_ = false;
     int fileCheckHolds_ = 0;
     bool fileCheckDue_ = false;
+    bool workbookIcons_ = true;
 };
 
 }  // namespace plover51

@@ -357,26 +357,33 @@ void ZWorkspaceManager::restoreFrames(const WorkspaceNode &frames)
     const QList<platform::DocumentTemplate *> templates = app_.documents().templates();
     QMdiSubWindow *active = nullptr;
     for (int n = 0; const WorkspaceNode *node = children->findChild(numbered("Document-", n)); ++n) {
+        // The first frame opens the document, each further one is another
+        // window on it.
+        platform::Document *document = nullptr;
         for (int k = 0; const WorkspaceNode *viewFrame = node->findChild(numbered("ViewFrame-", k)); ++k) {
-            const std::optional<std::string> path = viewFrame->value("DocPathName");
-            if (!path || path->empty() || k > 0)
-                continue;  // one window per document here
-            // The template of that type name and index, else any that fits.
-            platform::DocumentTemplate *chosen = nullptr;
-            const QString typeName = toQt(viewFrame->value("DocumentString").value_or(""));
-            long long index = viewFrame->intValue("DocTemplateIndex").value_or(0);
-            for (platform::DocumentTemplate *t : templates)
-                if (t->string(platform::DocumentTemplate::FileTypeId) == typeName && index-- == 0) {
-                    chosen = t;
-                    break;
-                }
-            platform::Document *document = chosen != nullptr && chosen->hasViews()
-                ? chosen->openDocumentFile(toQt(*path))
-                : app_.documents().openDocumentFile(toQt(*path));
-            if (document == nullptr)
-                continue;  // a file that is gone fails only its own open
-            QWidget *view = document->firstView();
-            if (QMdiSubWindow *child = frameOf(area, view)) {
+            QWidget *view = nullptr;
+            if (document == nullptr) {
+                const std::optional<std::string> path = viewFrame->value("DocPathName");
+                if (!path || path->empty())
+                    continue;
+                // The template of that type name and index, else any that fits.
+                platform::DocumentTemplate *chosen = nullptr;
+                const QString typeName = toQt(viewFrame->value("DocumentString").value_or(""));
+                long long index = viewFrame->intValue("DocTemplateIndex").value_or(0);
+                for (platform::DocumentTemplate *t : templates)
+                    if (t->string(platform::DocumentTemplate::FileTypeId) == typeName && index-- == 0) {
+                        chosen = t;
+                        break;
+                    }
+                document = chosen != nullptr && chosen->hasViews() ? chosen->openDocumentFile(toQt(*path))
+                                                                   : app_.documents().openDocumentFile(toQt(*path));
+                if (document == nullptr)
+                    break;  // a file that is gone fails only its own open
+                view = document->firstView();
+            } else if (document->docTemplate() != nullptr) {
+                view = document->docTemplate()->createView(*document, true);
+            }
+            if (QMdiSubWindow *child = view != nullptr ? frameOf(area, view) : nullptr) {
                 if (area.viewMode() == QMdiArea::SubWindowView)
                     if (const auto bytes = viewFrame->bytesValue("WindowPlacement"))
                         if (const auto placement = DecodeWindowPlacement(*bytes))
@@ -391,6 +398,12 @@ void ZWorkspaceManager::restoreFrames(const WorkspaceNode &frames)
                     source->ensureLineVisible(line);
                 }
         }
+        // A further view in a listed frame: frames here hold one view, so it
+        // gets a window of its own.
+        for (int k = 0; document != nullptr && document->docTemplate() != nullptr &&
+             node->findChild(numbered("AdditionalViewPerFrame-", k)) != nullptr;
+             ++k)
+            document->docTemplate()->createView(*document, true);
     }
     if (active != nullptr)
         area.setActiveSubWindow(active);

@@ -15,6 +15,7 @@
 #include "platform/qt/gui_test_support.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QListWidget>
@@ -22,8 +23,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace plover51;
 using namespace plover51::test;
@@ -192,6 +196,42 @@ TEST_F(FrameCommandsTest, WindowsCascadeAndTileOutsideWorkbookMode)
     EXPECT_NE(children[0]->geometry().top(), children[1]->geometry().top());
 }
 
+TEST_F(FrameCommandsTest, WorkbookIconsShowOrHideTheTabsIconsAndAreKept)
+{
+    open(file("one.asm"));
+    QMdiArea &area = *frame().mdiArea();
+    const auto tabs = [&area] { return area.findChild<QTabBar *>(); };
+    ASSERT_NE(tabs(), nullptr);
+    ASSERT_TRUE(enabled(cmd::WorkbookIcons));
+    EXPECT_TRUE(action(cmd::WorkbookIcons)->isChecked());
+    const int withIcon = tabs()->sizeHint().width();
+
+    ASSERT_TRUE(frame().commands().execute(cmd::WorkbookIcons));
+    EXPECT_FALSE(action(cmd::WorkbookIcons)->isChecked());
+    EXPECT_TRUE(tabs()->iconSize().isEmpty());
+    EXPECT_LT(tabs()->sizeHint().width(), withIcon);
+    // The tabs of workbook mode come back without them.
+    ASSERT_TRUE(frame().commands().execute(cmd::WorkbookMode));
+    ASSERT_TRUE(frame().commands().execute(cmd::WorkbookMode));
+    ASSERT_NE(tabs(), nullptr);
+    EXPECT_TRUE(tabs()->iconSize().isEmpty());
+
+    // Kept across a restart.
+    releaseParts = [this] {
+        commands.reset();
+        projects.reset();
+    };
+    stop();
+    ASSERT_TRUE(start());
+    open(file("two.asm"));
+    frame().commands().update();
+    EXPECT_FALSE(action(cmd::WorkbookIcons)->isChecked());
+    ASSERT_NE(frame().mdiArea()->findChild<QTabBar *>(), nullptr);
+    EXPECT_TRUE(frame().mdiArea()->findChild<QTabBar *>()->iconSize().isEmpty());
+    ASSERT_TRUE(frame().commands().execute(cmd::WorkbookIcons));
+    EXPECT_FALSE(frame().mdiArea()->findChild<QTabBar *>()->iconSize().isEmpty());
+}
+
 TEST_F(FrameCommandsTest, CustomizeShowsTheButtonGroupsAndSwitchesToolbars)
 {
     ZCustomizeDlg dialog(frame());
@@ -213,6 +253,81 @@ TEST_F(FrameCommandsTest, CustomizeShowsTheButtonGroupsAndSwitchesToolbars)
         if (bars.item(i)->text() == QStringLiteral("Debug"))
             bars.item(i)->setCheckState(Qt::Unchecked);
     EXPECT_TRUE(debugBar->isHidden());
+}
+
+TEST_F(FrameCommandsTest, CustomizeAddsAndRemovesToolbarButtonsKeptUntilDefaultSettings)
+{
+    constexpr int FileBar = 59392;
+    constexpr int EditBar = 59396;
+    const QList<int> defaults = frame().ToolBarButtons(FileBar);
+    ASSERT_TRUE(defaults.contains(cmd::FilePrint));
+    {
+        ZCustomizeDlg dialog(frame());
+        dialog.showCommandsPage();
+        const auto choose = [](QListWidget &list, int id) {
+            for (int row = 0; row < list.count(); ++row)
+                if (list.item(row)->data(Qt::UserRole).toInt() == id)
+                    list.setCurrentRow(row);
+            ASSERT_EQ(list.currentItem()->data(Qt::UserRole).toInt(), id);
+        };
+        dialog.toolBarChoice()->setCurrentIndex(dialog.toolBarChoice()->findText(QStringLiteral("File")));
+        ASSERT_EQ(dialog.buttonList()->count(), defaults.size());
+
+        // A menu command after the last button.
+        dialog.groupList()->setCurrentRow(5);
+        choose(*dialog.commandList(), cmd::EditorOptions);
+        dialog.buttonList()->setCurrentRow(dialog.buttonList()->count() - 1);
+        ASSERT_TRUE(dialog.addButton()->isEnabled());
+        dialog.addButton()->click();
+        EXPECT_FALSE(dialog.addButton()->isEnabled());  // once per toolbar
+        EXPECT_EQ(dialog.buttonList()->currentItem()->text(), QStringLiteral("Editor Options..."));
+        // Print off the toolbar.
+        choose(*dialog.buttonList(), cmd::FilePrint);
+        dialog.removeButton()->click();
+        // The Find box moves from the Edit toolbar to the File toolbar.
+        dialog.groupList()->setCurrentRow(2);
+        choose(*dialog.commandList(), cmd::EditFind);
+        dialog.addButton()->click();
+        EXPECT_FALSE(frame().ToolBarButtons(EditBar).contains(cmd::EditFind));
+    }
+    const auto shown = [this](int barId) {
+        std::vector<std::string> texts;
+        auto *bar = frame().findChild<QToolBar *>(QString::number(barId));
+        for (QAction *action : bar->actions())
+            if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)))
+                texts.push_back(button->text().section(QLatin1Char('\t'), 0, 0).toStdString());
+            else if (auto *combo = qobject_cast<QComboBox *>(bar->widgetForAction(action)))
+                texts.push_back("[" + combo->objectName().toStdString() + "]");
+        return texts;
+    };
+    const auto has = [](const std::vector<std::string> &texts, const std::string &text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "after a restart" : "at once");
+        const std::vector<std::string> file = shown(FileBar);
+        EXPECT_TRUE(has(file, "Editor Options")) << ::testing::PrintToString(file);
+        EXPECT_FALSE(has(file, "Print"));
+        EXPECT_TRUE(has(file, "[32896]"));
+        EXPECT_FALSE(has(shown(EditBar), "[32896]"));
+        if (restarted)
+            break;
+        releaseParts = [this] {
+            commands.reset();
+            projects.reset();
+        };
+        stop();
+        ASSERT_TRUE(start());
+    }
+
+    // Default Settings clears them: the next start has the toolbars as made.
+    prompter.answer(platform::Answer::Yes);
+    ASSERT_TRUE(frame().commands().execute(cmd::DefaultSettings));
+    stop();
+    ASSERT_TRUE(start());
+    EXPECT_EQ(frame().ToolBarButtons(FileBar), defaults);
+    EXPECT_TRUE(has(shown(FileBar), "Print"));
+    EXPECT_TRUE(has(shown(EditBar), "[32896]"));
 }
 
 TEST_F(FrameCommandsTest, TheWindowMenuListsTheOpenWindows)

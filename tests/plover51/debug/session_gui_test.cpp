@@ -3,6 +3,9 @@
 // the simulator or on the test board behind a pseudo-terminal, steps, runs
 // and breaks with the execution mark on their lines, the program's output
 // in the TTY bar, and back to BUILD mode.
+#include "plover51/board/port_pins_wnd.h"
+#include "plover51/board/tty_terminal.h"
+#include "plover51/board/tty_window.h"
 #include "plover51/debug/sfr_manager.h"
 #include "plover51/debug/sfr_tree.h"
 #include "plover51/debug/watch_tree.h"
@@ -15,9 +18,6 @@
 #include "plover51/shell/docking_bar.h"
 #include "plover51/shell/frame_commands.h"
 #include "plover51/shell/profile.h"
-#include "plover51/board/port_pins_wnd.h"
-#include "plover51/board/tty_terminal.h"
-#include "plover51/board/tty_window.h"
 
 #include "chip_rows.h"
 #include "hello_project.h"
@@ -373,16 +373,47 @@ TEST_F(SessionGuiTest, TheProgrammerStartsWithItsArgumentsAndNoShell)
     EXPECT_TRUE(boxTexts().empty());
 }
 
-TEST_F(SessionGuiTest, AMissingProgrammerAsksToSearchAndKeepsTheSetting)
+TEST_F(SessionGuiTest, TheProgrammerIsFoundOnThePathByItsBareName)
 {
     ASSERT_TRUE(start());
-    app->settings().quentaPath = scratch / "gone/Quenta.exe";
-    prompter.answer(platform::Answer::No);
+    EXPECT_EQ(app->settings().quentaPath, "quenta");
+    const std::string program = scratch.write("tools/quenta", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.log\"\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(scratch / "tools") + ":" + path);
     parts->session.OnLaunchProgrammer();
-    EXPECT_EQ(boxTexts(),
-              std::vector<std::string>{"Cannot find \"Quenta.exe\"\r\nWould you like to search for it now?"});
-    EXPECT_EQ(prompter.asked().front().caption, "Plover51 error");
-    EXPECT_EQ(app->settings().quentaPath, scratch / "gone/Quenta.exe");
+    qputenv("PATH", path);
+    EXPECT_EQ(suite_test::fileBytes(program + ".log"), program + "\nplover51\n");
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+TEST_F(SessionGuiTest, AMissingProgrammerNamesItsSettingAndAsksToSearch)
+{
+    ASSERT_TRUE(start());
+    // Found neither on the PATH nor at its path; a file that cannot run is
+    // no program either.
+    const std::string notRunnable = scratch.write("tools/quenta", "text");
+    const struct {
+        std::string setting;
+        std::string text;
+    } cases[] = {
+        {"no-such-quenta", "Cannot find \"no-such-quenta\" on the PATH"},
+        {scratch / "gone/quenta", "Cannot find \"" + scratch / "gone/quenta" + "\""},
+        {notRunnable, "Cannot find \"" + notRunnable + "\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.setting);
+        prompter.clear();
+        app->settings().quentaPath = c.setting;
+        prompter.answer(platform::Answer::No);
+        parts->session.OnLaunchProgrammer();
+        EXPECT_EQ(boxTexts(),
+                  std::vector<std::string>{c.text +
+                                           "\r\n(the \"Quenta Path\" setting)\r\nWould you like to "
+                                           "search for it now?"});
+        EXPECT_EQ(prompter.asked().front().caption, "Plover51 error");
+        EXPECT_EQ(app->settings().quentaPath, c.setting);
+    }
 }
 
 }  // namespace

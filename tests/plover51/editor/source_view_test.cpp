@@ -16,9 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <set>
 
@@ -274,6 +276,38 @@ TEST_F(ViewTest, CaretPaneShowsLineAndColumn)
         << pane->text().toStdString();
 }
 
+TEST_F(ViewTest, TheOverwritePaneFollowsTheActiveViewAndTheLockPanesHideWhereTheyCannotBeRead)
+{
+    ZSourceView *one = viewOf(open(file("one.asm", "\tnop\n")));
+    ZSourceView *two = viewOf(open(file("two.asm", "\tnop\n")));
+    QLabel *overwrite = frame().pane(OverwritePaneId);
+    const auto overwriting = [&](bool on) {
+        return guitest::processEventsUntil([&] { return overwrite->isEnabled() == on; });
+    };
+    EXPECT_FALSE(overwrite->isEnabled());
+    // Insert switches the view to overwriting: the pane lights up.
+    QTest::keyClick(two, Qt::Key_Insert);
+    EXPECT_TRUE(two->overwriteMode());
+    EXPECT_TRUE(overwriting(true));
+    QTest::keyClick(two, Qt::Key_A);
+    EXPECT_EQ(two->text(0), QStringLiteral("anop\n"));
+    // Another view that inserts dims it, coming back lights it again.
+    const auto activate = [this](QWidget *view) {
+        frame().mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(view->parentWidget()));
+    };
+    activate(one);
+    EXPECT_TRUE(overwriting(false));
+    activate(two);
+    EXPECT_TRUE(overwriting(true));
+    QTest::keyClick(two, Qt::Key_Insert);
+    EXPECT_TRUE(overwriting(false));
+    EXPECT_EQ(overwrite->text(), QStringLiteral("OVR"));
+
+    // Offscreen no keyboard tells its locks.
+    EXPECT_TRUE(frame().pane(CapsPaneId)->isHidden());
+    EXPECT_TRUE(frame().pane(NumPaneId)->isHidden());
+}
+
 TEST_F(ViewTest, KeywordsAreColouredByTheLexer)
 {
     ZSourceView *view = viewOf(open(file("a.asm", "LOOP:  mov A,#'x' ; count\n")));
@@ -411,6 +445,22 @@ TEST_F(ViewTest, ContextMenuOffersKeywordHelpReadOnlyAndClose)
     EXPECT_TRUE(items[items.size() - 2]->isChecked());
     EXPECT_EQ(items[items.size() - 1]->text(), QStringLiteral("Close Window and File"));
     menu->close();
+
+    // The frame's own context menu ticks it too.
+    std::vector<std::string> frameItems;
+    QTimer::singleShot(0, [&frameItems] {
+        auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (popup == nullptr)
+            return;
+        for (const QAction *item : popup->actions())
+            if (!item->isSeparator())
+                frameItems.push_back(item->text().toStdString() + (item->isChecked() ? " [x]" : ""));
+        popup->close();
+    });
+    QContextMenuEvent onFrame(QContextMenuEvent::Mouse, QPoint(5, 5), frame().mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(&frame(), &onFrame);
+    EXPECT_EQ(frameItems, (std::vector<std::string>{"Keyword Help", "Read-Only [x]", "Close Window and File"}));
+
 }
 
 TEST_F(ViewTest, EachMenuHasItsOwnAltLetterAndAltLettersNeverTypeIntoTheSource)

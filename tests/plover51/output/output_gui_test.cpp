@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
 using namespace plover51;
@@ -51,6 +53,14 @@ protected:
     }
     ZOutputManager &bar() { return *output->outputBar(); }
     std::string write(const std::string &name, const std::string &text) { return scratch.write(name, text); }
+    // A source of 200 lines, for carets far down.
+    static std::string longSource()
+    {
+        std::string text;
+        for (int i = 1; i <= 200; ++i)
+            text += "        nop ; line " + std::to_string(i) + "\n";
+        return text;
+    }
     static void settle(int ms = 50)
     {
         QElapsedTimer clock;
@@ -196,10 +206,7 @@ TEST_F(OutputTest, OpenDocumentsAndCaretsComeBackAfterARestart)
 {
     keepSettings();
     ASSERT_TRUE(startIde());
-    std::string text;
-    for (int i = 1; i <= 200; ++i)
-        text += "        nop ; line " + std::to_string(i) + "\n";
-    const std::string first = write("w/one.asm", text);
+    const std::string first = write("w/one.asm", longSource());
     const std::string second = write("w/two.c", "int x;\nint y;\n");
     auto open = [&](const std::string &path) {
         return qobject_cast<ZSourceView *>(
@@ -230,6 +237,48 @@ TEST_F(OutputTest, OpenDocumentsAndCaretsComeBackAfterARestart)
             EXPECT_EQ(std::make_pair(line, column), std::make_pair(1, 2));
     }
     EXPECT_EQ(suite_test::fileBytes(second), "int x;\nint y;\n");
+}
+
+TEST_F(OutputTest, ADocumentInTwoWindowsComesBackInTwoWindows)
+{
+    keepSettings();
+    ASSERT_TRUE(startIde());
+    const std::string path = write("w/two.asm", longSource());
+    platform::Document *document = app->documents().openDocumentFile(QString::fromStdString(path));
+    ASSERT_NE(document, nullptr);
+    qobject_cast<ZSourceView *>(document->firstView())->setCursorPosition(120, 7);
+    auto *second = qobject_cast<ZSourceView *>(document->docTemplate()->createView(*document, true));
+    ASSERT_NE(second, nullptr);
+    second->setCursorPosition(3, 1);
+    QMdiArea &before = *frame().mdiArea();
+    before.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(second->parentWidget()));
+
+    restart();
+    const QList<platform::Document *> documents = app->documents().documents();
+    ASSERT_EQ(documents.size(), 1);
+    const QList<QWidget *> views = documents.front()->views();
+    ASSERT_EQ(views.size(), 2);
+    EXPECT_EQ(frame().mdiArea()->subWindowList().size(), 2);
+    std::vector<std::pair<int, int>> carets;
+    for (QWidget *view : views) {
+        int line = 0;
+        int column = 0;
+        qobject_cast<ZSourceView *>(view)->getCursorPosition(&line, &column);
+        carets.emplace_back(line, column);
+    }
+    EXPECT_EQ(carets, (std::vector<std::pair<int, int>>{{120, 7}, {3, 1}}));
+    // The second window is the active one again.
+    EXPECT_EQ(frame().mdiArea()->activeSubWindow()->widget(), views.back());
+
+    // A further view in a listed frame gets a window of its own.
+    ASSERT_TRUE(workspace->CloseWorkspace());
+    WorkspaceNode root(WorkspaceRootName);
+    WorkspaceNode &listed = root.child("Frames").child("ChildFrames").child("Document-0");
+    listed.child("ViewFrame-0").setValue("DocPathName", path);
+    listed.child("AdditionalViewPerFrame-0");
+    workspace->RestoreTree(root);
+    ASSERT_EQ(app->documents().documents().size(), 1);
+    EXPECT_EQ(app->documents().documents().front()->views().size(), 2);
 }
 
 TEST_F(OutputTest, ANamedWorkspaceFileRoundTripsAndABrokenOneIsRefused)

@@ -107,10 +107,11 @@ TEST(ModuleDialog, CreateModeChecksTheNameAndCreatesTheFile)
 
 TEST(ModuleDialog, CreateModeStartsWithTheProjectsLanguage)
 {
+    // Without a C compiler, where C would be offered: "Assembly".
     const struct {
         std::vector<const char *> modules;
         int index;
-    } cases[] = {{{"a.asm", "b.inc"}, 0}, {{"a.asm", "b.c"}, 1}, {{}, 1}, {{"x.obj", "y.lib"}, -1}};
+    } cases[] = {{{"a.asm", "b.inc"}, 0}, {{"a.asm", "b.c"}, 0}, {{}, 0}, {{"x.obj", "y.lib"}, -1}};
     for (const auto &c : cases) {
         DialogFixture f;
         for (const char *m : c.modules)

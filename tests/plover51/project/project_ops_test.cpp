@@ -72,6 +72,27 @@ TEST(ProjectModules, LanguageFlagsAndCompilerOutput)
         EXPECT_EQ(project.IsCModuleOutput(c.path), c.output) << c.path;
 }
 
+TEST(ProjectModules, ANewModulesLanguageWithAndWithoutACCompiler)
+{
+    const struct {
+        std::initializer_list<std::pair<const char *, std::uint32_t>> modules;
+        int withCompiler, without;
+    } cases[] = {
+        {{}, CFileKind, AssemblyFileKind},
+        {{{"a.asm", 0}, {"b.inc", 0}}, AssemblyFileKind, AssemblyFileKind},
+        {{{"a.asm", 0}, {"b.c", 0}}, CFileKind, AssemblyFileKind},
+        {{{"a.asm", 0}, {"b.c", 1}}, AssemblyFileKind, AssemblyFileKind},  // the excluded one does not count
+        {{{"x.obj", 0}, {"y.lib", 0}}, ObjectFileKind, ObjectFileKind},
+    };
+    for (const auto &c : cases) {
+        ProjectFixture f;
+        CExecutableProject project(f.host);
+        addModules(project, c.modules);
+        EXPECT_EQ(project.NewModuleLanguage(true), c.withCompiler);
+        EXPECT_EQ(project.NewModuleLanguage(false), c.without);
+    }
+}
+
 TEST(ProjectModules, ExecutableProjectsKeepIncludedModulesBeforeExcludedOnes)
 {
     ProjectFixture f;

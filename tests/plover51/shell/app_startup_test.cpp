@@ -53,7 +53,7 @@ TEST_F(StartupTest, TheDateStampDecidesWhetherTheSettingsStartAgain)
         EXPECT_EQ(app->isFreshStart(), c.reset);
         EXPECT_EQ(GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Date Stamp"), 0),
                   c.reset ? 1102848 : *c.stamp);
-        EXPECT_EQ(app->settings().quentaPath, c.reset ? "c:\\norvane\\quenta\\quenta.exe" : "/opt/quenta");
+        EXPECT_EQ(app->settings().quentaPath, c.reset ? "quenta" : "/opt/quenta");
         EXPECT_EQ(frame().bar(TtyBarId)->isHidden(), c.reset);
         EXPECT_EQ(app->defaultBreakpoints().size(), c.reset ? 0u : 1u);
         stop();

@@ -51,13 +51,14 @@ TEST_F(FrameTest, AFirstStartShowsTheProjectManagerAndOutputBarsInWorkbookMode)
     for (const char *id : {"59392", "59396", "59397", "59398", "59399"})
         EXPECT_NE(frame().findChild<QToolBar *>(QString::fromLatin1(id)), nullptr) << id;
 
-    // Closing writes the six layout values back.
+    // Closing writes the layout values back.
     frame().bar(TtyBarId)->show();
     frame().close();
     EXPECT_EQ(GetProfileInt(QStringLiteral("WindowLayout"), QStringLiteral("TTYWindowVisible"), -1), 1);
     EXPECT_EQ(GetProfileInt(QStringLiteral("WindowLayout"), QStringLiteral("ProjectManagerVisible"), -1), 1);
     EXPECT_EQ(GetProfileInt(QStringLiteral("WindowLayout"), QStringLiteral("SfrManagerVisible"), -1), 0);
     EXPECT_EQ(GetProfileInt(QStringLiteral("WindowLayout"), QStringLiteral("WorkbookMode"), -1), 1);
+    EXPECT_EQ(GetProfileInt(QStringLiteral("WindowLayout"), QStringLiteral("WorkbookIcons"), -1), 1);
 }
 
 TEST_F(FrameTest, CommandsOfLaterPartsAreThereButDisabled)
