@@ -2,8 +2,9 @@
 // Scaling tests: a reader of outside input given ten times the input may
 // take at most fifteen times as long. A case builds its input for a size
 // outside the clock and hands back the read to time; the fastest of a few
-// runs of each size counts, so a busy machine slows a linear reader without
-// failing it, while a quadratic one (a hundred times) fails however it runs.
+// runs of each size counts, in the processor time of the test's thread, so
+// a busy machine slows a linear reader without failing it, while a
+// quadratic one (a hundred times) fails however it runs.
 //
 // A test file lists its cases in a table and adds them with
 //     SUITE_SCALING_TESTS(Workspace, kCases);
@@ -12,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstddef>
@@ -40,11 +41,21 @@ struct ScalingCase {
 inline constexpr double kScalingFactor = 10.0;
 inline constexpr double kMostTimeRatio = 15.0;
 
+// The processor time the calling thread spends in the read: time the thread
+// waits while other programs run does not count, so a loaded machine slows
+// the test, not its ratio.
+inline double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 inline double secondsOf(const std::function<void()> &read)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     read();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return threadSeconds() - start;
 }
 
 // Keeps freed memory in the process: a run that reuses it then costs what
