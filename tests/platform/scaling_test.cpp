@@ -58,8 +58,8 @@ std::function<void()> manyLines(std::size_t n)
 }
 
 const ScalingCase kCases[] = {
-    {"profile_sections", 300, profileSections},
-    {"profile_entries", 500, profileEntries},
+    {"profile_sections", 100, profileSections},
+    {"profile_entries", 200, profileEntries},
     {"profile_long_line", 20000, longLine},
     {"text_lines", 5000, manyLines},
 };

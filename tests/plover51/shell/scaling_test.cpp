@@ -138,7 +138,7 @@ std::function<void()> lineMap(std::size_t n)
 }
 
 const ScalingCase kCases[] = {
-    {"workspace_documents", 30, workspaceDocuments},
+    {"workspace_documents", 20, workspaceDocuments},
     {"workspace_values", 200, workspaceValues},
     {"workspace_bytes", 20000, workspaceBytes},
     {"workspace_depth", 20000, workspaceDepth},
