@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace {
+// A namespace of its own: test files may be compiled together.
+namespace platform_scaling {
 
 using suite_test::ScalingCase;
 
@@ -64,6 +65,6 @@ const ScalingCase kCases[] = {
     {"text_lines", 5000, manyLines},
 };
 
-}  // namespace
+}  // namespace platform_scaling
 
-SUITE_SCALING_TESTS(Platform, kCases);
+SUITE_SCALING_TESTS(Platform, platform_scaling::kCases);

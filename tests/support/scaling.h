@@ -6,9 +6,10 @@
 // a busy machine slows a linear reader without failing it, while a
 // quadratic one (a hundred times) fails however it runs.
 //
-// A test file lists its cases in a table and adds them with
-//     SUITE_SCALING_TESTS(Workspace, kCases);
-// (once per test file; the prefix names the tests).
+// A test file lists its cases in a table, in a namespace of its own (test
+// files of a program may be compiled as one), and adds them with
+//     SUITE_SCALING_TESTS(Shell, shell_scaling::kCases);
+// once per test file; the prefix names the tests.
 
 #include <gtest/gtest.h>
 

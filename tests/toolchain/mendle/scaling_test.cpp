@@ -10,7 +10,8 @@
 
 using suite_test::ScalingCase;
 
-namespace {
+// A namespace of its own: test files may be compiled together.
+namespace mendle_scaling {
 
 std::string numbered(const char *name, std::size_t i) { return name + std::to_string(i); }
 
@@ -120,6 +121,6 @@ const ScalingCase kCases[] = {
     {"long_definition", 1000, longDefinition},
 };
 
-}  // namespace
+}  // namespace mendle_scaling
 
-SUITE_SCALING_TESTS(Mendle, kCases);
+SUITE_SCALING_TESTS(Mendle, mendle_scaling::kCases);

@@ -10,7 +10,8 @@
 
 using suite_test::ScalingCase;
 
-namespace {
+// A namespace of its own: test files may be compiled together.
+namespace tovan51_scaling {
 
 std::string numbered(const char *name, std::size_t i) { return name + std::to_string(i); }
 
@@ -76,6 +77,6 @@ const ScalingCase kCases[] = {
     {"includes", 30, includes},
 };
 
-}  // namespace
+}  // namespace tovan51_scaling
 
-SUITE_SCALING_TESTS(Tovan51, kCases);
+SUITE_SCALING_TESTS(Tovan51, tovan51_scaling::kCases);

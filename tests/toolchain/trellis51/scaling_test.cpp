@@ -10,7 +10,8 @@
 using namespace trellis::testing;
 using suite_test::ScalingCase;
 
-namespace {
+// A namespace of its own: test files may be compiled together.
+namespace trellis51_scaling {
 
 std::string numbered(const char *name, std::size_t i) { return name + std::to_string(i); }
 
@@ -114,6 +115,6 @@ const ScalingCase kCases[] = {
     {"line_tables", 20, lineTables},
 };
 
-}  // namespace
+}  // namespace trellis51_scaling
 
-SUITE_SCALING_TESTS(Trellis51, kCases);
+SUITE_SCALING_TESTS(Trellis51, trellis51_scaling::kCases);

@@ -11,7 +11,8 @@
 using namespace tovan51v2::test;
 using suite_test::ScalingCase;
 
-namespace {
+// A namespace of its own: test files may be compiled together.
+namespace tovan51v2_scaling {
 
 std::string numbered(const char *name, std::size_t i) { return name + std::to_string(i); }
 
@@ -101,6 +102,6 @@ const ScalingCase kCases[] = {
     {"deep_expression", 10, deepExpression},
 };
 
-}  // namespace
+}  // namespace tovan51v2_scaling
 
-SUITE_SCALING_TESTS(Tovan51v2, kCases);
+SUITE_SCALING_TESTS(Tovan51v2, tovan51v2_scaling::kCases);
