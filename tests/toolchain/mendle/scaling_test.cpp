@@ -111,7 +111,18 @@ std::function<void()> longDefinition(std::size_t n)
     return preprocesses({{"a.asm", source + " + 2\n        DW BIG\n"}});
 }
 
+// An error file of n errors in the preprocessor's form (a run stops after
+// a hundred, so it is written here), read back as the IDE reads it.
+std::function<void()> errorFile(std::size_t n)
+{
+    std::string text = "\"MENDLE V1.02 Macro Preprocessor\"     file: \"a.asm\"\r\n";
+    for (std::size_t i = 0; i < n; ++i)
+        text += "\"a.asm\" " + std::to_string(i + 1) + " #endif ,ENDIF without IFDEF or IFNDEF\r\n";
+    return [text, n] { EXPECT_EQ(mendleParseErrorFile(text)->errors.size(), n); };
+}
+
 const ScalingCase kCases[] = {
+    {"error_file", 500, errorFile},
     {"macros", 500, macros},
     {"function_macros", 1000, functionMacros},
     {"long_line", 100000, longLine},

@@ -70,7 +70,22 @@ std::function<void()> includes(std::size_t n)
     return assembles(files);
 }
 
+// The error file of a source with n errors, read back as the IDE reads it.
+std::function<void()> errorFile(std::size_t n)
+{
+    suite_test::ScratchDir dir;
+    std::string source;
+    for (std::size_t i = 0; i < n; ++i)
+        source += "\tmov a,@r2\n";
+    dir.write("prog.asm", source);
+    std::filesystem::current_path(dir.path());
+    Tovan51v1Assemble(0, "prog.asm", nullptr);
+    const std::string text = suite_test::fileBytes(dir.path() / "prog.err").value_or("");
+    return [text, n] { EXPECT_EQ(Tovan51v1ParseErrorFile(text)->errors.size(), n); };
+}
+
 const ScalingCase kCases[] = {
+    {"error_file", 500, errorFile},
     {"labels", 800, labels},
     {"equates", 1000, equates},
     {"long_line", 20000, longLine},

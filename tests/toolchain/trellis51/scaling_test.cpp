@@ -108,7 +108,19 @@ std::function<void()> lineTables(std::size_t n)
     return links(objects);
 }
 
+// An error file of n errors in the linker's form (a link stops at its first
+// unresolved name, so one is written here), read back as the IDE reads it.
+std::function<void()> errorFile(std::size_t n)
+{
+    std::string text = "Error Count = " + std::to_string(n) + "\r\n";
+    for (std::size_t i = 0; i < n; ++i)
+        text += "\"/work/p\" 0, External \"" + numbered("gone", i) +
+            "\" defined in module \"/work/m.obj\" is not exported by any module\r\n";
+    return [text, n] { EXPECT_EQ(Melk51ParseErrorFile(text)->errors.size(), n); };
+}
+
 const ScalingCase kCases[] = {
+    {"error_file", 500, errorFile},
     {"modules", 20, modules},
     {"symbols_and_fixups", 20, symbolsAndFixups},
     {"library_modules", 20, libraryModules},

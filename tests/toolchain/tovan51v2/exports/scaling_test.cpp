@@ -93,7 +93,23 @@ std::function<void()> deepExpression(std::size_t n)
 
 // The run has a fixed cost of a few files written; the sizes make the
 // source's own share the larger one.
+// The error file of a source with n errors, read back as the IDE reads it.
+std::function<void()> errorFile(std::size_t n)
+{
+    suite_test::ScratchDir dir;
+    std::string source = "CSEG\n";
+    for (std::size_t i = 0; i < n; ++i)
+        source += "        MOV A,@R2\n";
+    dir.write("p.asm", source + "END\n");
+    std::filesystem::current_path(dir.path());
+    Tovan51FlushGlobalData();
+    Tovan51PreprocessAndAssemble("p.asm", "", 0);
+    const std::string text = WorkDir::read("p.err");
+    return [text, n] { EXPECT_EQ(Tovan51ParseErrorFile(text)->errors.size(), n); };
+}
+
 const ScalingCase kCases[] = {
+    {"error_file", 500, errorFile},
     {"labels", 800, labels},
     {"equates", 1000, equates},
     {"segments", 20, segments},
