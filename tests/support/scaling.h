@@ -24,6 +24,17 @@
 #include <ostream>
 #include <string>
 
+// Under a sanitizer a read's time is mostly the sanitizer's bookkeeping
+// (shadow memory, a quarantine of freed blocks), which grows with the
+// input in its own way: the reads run there for what they check, untimed.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SUITE_SCALING_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SUITE_SCALING_SANITIZED 1
+#endif
+#endif
+
 namespace suite_test {
 
 struct ScalingCase {
@@ -77,6 +88,11 @@ inline void expectLinear(const ScalingCase &c)
     keepFreedMemory();
     const std::function<void()> small = c.prepare(c.size);
     const std::function<void()> large = c.prepare(static_cast<std::size_t>(c.size * kScalingFactor));
+#ifdef SUITE_SCALING_SANITIZED
+    small();
+    large();
+    GTEST_SKIP() << "read but not timed under a sanitizer";
+#endif
     double fastestSmall = secondsOf(small);
     double fastestLarge = secondsOf(large);
     // A few runs each, one after the other; more only while the ratio is
