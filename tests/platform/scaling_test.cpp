@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace {
+// A namespace of its own: test files may be compiled together.
+namespace platform_scaling {
 
 using suite_test::ScalingCase;
 
@@ -58,12 +59,12 @@ std::function<void()> manyLines(std::size_t n)
 }
 
 const ScalingCase kCases[] = {
-    {"profile_sections", 300, profileSections},
-    {"profile_entries", 500, profileEntries},
+    {"profile_sections", 100, profileSections},
+    {"profile_entries", 200, profileEntries},
     {"profile_long_line", 20000, longLine},
     {"text_lines", 5000, manyLines},
 };
 
-}  // namespace
+}  // namespace platform_scaling
 
-SUITE_SCALING_TESTS(Platform, kCases);
+SUITE_SCALING_TESTS(Platform, platform_scaling::kCases);

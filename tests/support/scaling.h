@@ -2,25 +2,38 @@
 // Scaling tests: a reader of outside input given ten times the input may
 // take at most fifteen times as long. A case builds its input for a size
 // outside the clock and hands back the read to time; the fastest of a few
-// runs of each size counts, so a busy machine slows a linear reader without
-// failing it, while a quadratic one (a hundred times) fails however it runs.
+// runs of each size counts, in the processor time of the test's thread, so
+// a busy machine slows a linear reader without failing it, while a
+// quadratic one (a hundred times) fails however it runs.
 //
-// A test file lists its cases in a table and adds them with
-//     SUITE_SCALING_TESTS(Workspace, kCases);
-// (once per test file; the prefix names the tests).
+// A test file lists its cases in a table, in a namespace of its own (test
+// files of a program may be compiled as one), and adds them with
+//     SUITE_SCALING_TESTS(Shell, shell_scaling::kCases);
+// once per test file; the prefix names the tests.
 
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstddef>
 #include <functional>
 #include <ostream>
 #include <string>
+
+// Under a sanitizer a read's time is mostly the sanitizer's bookkeeping
+// (shadow memory, a quarantine of freed blocks), which grows with the
+// input in its own way: the reads run there for what they check, untimed.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SUITE_SCALING_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SUITE_SCALING_SANITIZED 1
+#endif
+#endif
 
 namespace suite_test {
 
@@ -40,11 +53,21 @@ struct ScalingCase {
 inline constexpr double kScalingFactor = 10.0;
 inline constexpr double kMostTimeRatio = 15.0;
 
+// The processor time the calling thread spends in the read: time the thread
+// waits while other programs run does not count, so a loaded machine slows
+// the test, not its ratio.
+inline double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 inline double secondsOf(const std::function<void()> &read)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     read();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return threadSeconds() - start;
 }
 
 // Keeps freed memory in the process: a run that reuses it then costs what
@@ -65,6 +88,11 @@ inline void expectLinear(const ScalingCase &c)
     keepFreedMemory();
     const std::function<void()> small = c.prepare(c.size);
     const std::function<void()> large = c.prepare(static_cast<std::size_t>(c.size * kScalingFactor));
+#ifdef SUITE_SCALING_SANITIZED
+    small();
+    large();
+    GTEST_SKIP() << "read but not timed under a sanitizer";
+#endif
     double fastestSmall = secondsOf(small);
     double fastestLarge = secondsOf(large);
     // A few runs each, one after the other; more only while the ratio is

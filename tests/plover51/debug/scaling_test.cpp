@@ -6,7 +6,8 @@
 using namespace plover51;
 using suite_test::ScalingCase;
 
-namespace {
+// A namespace of its own: test files may be compiled together.
+namespace debug_scaling {
 
 // n registers, each with a bit named after it, as a derivative's file
 // lists them.
@@ -25,6 +26,6 @@ const ScalingCase kCases[] = {
     {"sfr_definitions", 300, sfrDefinitions},
 };
 
-}  // namespace
+}  // namespace debug_scaling
 
-SUITE_SCALING_TESTS(Debug, kCases);
+SUITE_SCALING_TESTS(Debug, debug_scaling::kCases);

@@ -10,7 +10,8 @@
 using namespace plover51;
 using suite_test::ScalingCase;
 
-namespace {
+// A namespace of its own: test files may be compiled together.
+namespace editor_scaling {
 
 // A keyword file of n keywords with a colour name each, and n colours.
 std::function<void()> keywordFile(std::size_t n)
@@ -92,6 +93,6 @@ const ScalingCase kCases[] = {
     {"colour_comments", 500, comments},
 };
 
-}  // namespace
+}  // namespace editor_scaling
 
-SUITE_SCALING_TESTS(Editor, kCases);
+SUITE_SCALING_TESTS(Editor, editor_scaling::kCases);

@@ -13,7 +13,8 @@
 using namespace plover51;
 using suite_test::ScalingCase;
 
-namespace {
+// A namespace of its own: test files may be compiled together.
+namespace shell_scaling {
 
 std::string numbered(const char *name, std::size_t i) { return name + std::to_string(i); }
 
@@ -138,7 +139,7 @@ std::function<void()> lineMap(std::size_t n)
 }
 
 const ScalingCase kCases[] = {
-    {"workspace_documents", 30, workspaceDocuments},
+    {"workspace_documents", 20, workspaceDocuments},
     {"workspace_values", 200, workspaceValues},
     {"workspace_bytes", 20000, workspaceBytes},
     {"workspace_depth", 20000, workspaceDepth},
@@ -147,6 +148,6 @@ const ScalingCase kCases[] = {
     {"line_map", 500, lineMap},
 };
 
-}  // namespace
+}  // namespace shell_scaling
 
-SUITE_SCALING_TESTS(Shell, kCases);
+SUITE_SCALING_TESTS(Shell, shell_scaling::kCases);

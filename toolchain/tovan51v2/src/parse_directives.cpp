@@ -189,8 +189,11 @@ void Parser::parseLinkage(bool external)
     }
     if (external) {
         asm_.nameList.SetAllTypes(type);
+        // Only the names new to the list need a number: numbering them all
+        // again made each declaration cost as much as all before it.
+        const std::size_t known = asm_.externals.size();
         asm_.nameList.MoveAll(asm_.externals, false);
-        asm_.externals.NumberAll();
+        asm_.externals.NumberAll(known);
         return;
     }
     std::uint32_t mask = 0;

@@ -79,11 +79,10 @@ void SymbolTable::SetAllTypes(int type)
         r.type = type;
 }
 
-void SymbolTable::NumberAll()
+void SymbolTable::NumberAll(std::size_t from)
 {
-    int n = 0;
-    for (SymbolRecord &r : records_)
-        r.segment = n++;
+    for (std::size_t n = from; n < records_.size(); ++n)
+        records_[n].segment = static_cast<int>(n);
 }
 
 bool SymbolTable::AllDefined(const SymbolTable &names) const

@@ -35,8 +35,10 @@ public:
     // of the same name when asked), then empties this one.
     void MoveAll(SymbolTable &to, bool replace);
     void SetAllTypes(int type);
-    // Numbers the records 0, 1, 2, ... in enumeration order (their segment field).
-    void NumberAll();
+    // Numbers the records 0, 1, 2, ... in enumeration order (their segment
+    // field), from the record at from on: records are only ever appended, so
+    // those before keep the numbers they have.
+    void NumberAll(std::size_t from = 0);
     // Every name of the list is present here.
     bool AllDefined(const SymbolTable &names) const;
     void Clear();
