@@ -58,6 +58,8 @@ void Assembly::Start(const std::string &path, const OutputSwitches &switches)
     output_.Clear();
     reported_.clear();
     listed_.clear();
+    pendingListing_.clear();
+    lineListed_ = false;
     breakUsed_ = false;
     breakTarget_ = 0;
     session_.SetMonitorBreak(false, 0);
@@ -118,6 +120,8 @@ bool Assembly::RunPassLoop(int limit)
             ReportAsmError(" Line too long: only its first " + std::to_string(CBufferedFile::kMaxLineLength) +
                            " characters are read");
         const LineAction action = skipping_ ? HandleSkippedLine() : HandleLine();
+        if (pass_ == 2)
+            ListLineMessages();
         if (action == LineAction::End)
             return true;
         if (action == LineAction::Next)
@@ -157,6 +161,7 @@ void Assembly::Finish()
         PutInPlace(hexFile_);
     }
     if (listing_.IsOpen()) {
+        ListPendingMessages();
         ListSymbolTables();
         listing_.End();
     }

@@ -163,6 +163,10 @@ private:
     void ListStatement();
     void ListNumberedSource();
     void ListSourceOnly();
+    // The messages of the line, after it; a line with messages that was not
+    // listed is listed with its number first.
+    void ListLineMessages();
+    void ListPendingMessages();
     void ListSymbolTables();
     void WriteSymLine(std::string_view name, std::int32_t value, bool label);
 
@@ -209,6 +213,8 @@ private:
     bool outsideMemoryReported_ = false;
     std::unordered_set<std::string> reported_;  // output-list lines of this run
     std::unordered_set<std::string> listed_;    // message lines in the listing
+    std::vector<std::string> pendingListing_;   // the line's, listed after it
+    bool lineListed_ = false;
 
     // Output files.
     platform::SaveStream symFile_;

@@ -36,18 +36,12 @@ void Assembly::ReportAsmError(std::string_view text, MessageKind kind)
     line += "): ";
     line += text;
     // Found again in pass 2, a message is neither shown nor counted again,
-    // but the listing, written in pass 2 only, gets it once.
+    // but the listing, written in pass 2 only, gets it once, after its line.
     const bool fresh = reported_.insert(line).second;
     if (fresh)
         output_.AddLine(line);
-    if (listing_.IsOpen() && listed_.insert(line).second) {
-        listing_.Line("");
-        std::string source;
-        padToSourceColumn(source);
-        source += current_.line;
-        listing_.Line(source);
-        listing_.Line(std::string(error ? " **** Error  : " : " **** Warning: ") + std::string(text));
-    }
+    if (listing_.IsOpen() && listed_.insert(line).second)
+        pendingListing_.push_back(std::string(error ? " **** Error  : " : " **** Warning: ") + std::string(text));
     if (fresh)
         ++(error ? errors_ : warnings_);
 }
@@ -111,6 +105,7 @@ void Assembly::ListStatement()
     padToSourceColumn(line);
     line += current_.line;
     listing_.Line(line);
+    ListPendingMessages();
 }
 
 void Assembly::ListDataLines(bool words)
@@ -136,6 +131,7 @@ void Assembly::ListDataLines(bool words)
         }
         listing_.Line(line);
     }
+    ListPendingMessages();
 }
 
 void Assembly::ListNumberedSource()
@@ -147,6 +143,7 @@ void Assembly::ListNumberedSource()
     padToSourceColumn(line);
     line += current_.line;
     listing_.Line(line);
+    ListPendingMessages();
 }
 
 void Assembly::ListSourceOnly()
@@ -157,6 +154,23 @@ void Assembly::ListSourceOnly()
     padToSourceColumn(line);
     line += current_.line;
     listing_.Line(line);
+    ListPendingMessages();
+}
+
+void Assembly::ListPendingMessages()
+{
+    lineListed_ = true;
+    for (const std::string &message : pendingListing_)
+        listing_.Line(message);
+    pendingListing_.clear();
+}
+
+void Assembly::ListLineMessages()
+{
+    if (!pendingListing_.empty() && !lineListed_)
+        ListNumberedSource();
+    ListPendingMessages();
+    lineListed_ = false;
 }
 
 void Assembly::ListSymbolTables()
