@@ -5,6 +5,7 @@
 #include "platform/qt/command_table.h"
 
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 
@@ -53,11 +54,13 @@ QToolBar *BuildMenusAndToolBar(QMainWindow &window, platform::CommandTable &comm
                                 ViewXram, ViewWatch, ViewControlRegisters},
                                &window));
     bar->addMenu(commands.menu("&Project", {Project, CloseProject, 0, source::Assemble, Build, StopBuild}, &window));
-    bar->addMenu(commands.menu("&Simulator",
-                               {StartSimulator, StopSimulator, Restart, 0, Continue, StepInto, StepOver, StepOut,
-                                source::RunToCursor, Break, 0, source::ToggleBreakpoint, source::RemoveAllBreakpoints,
-                                0, source::AddWatch},
-                               &window));
+    QMenu *simulator = commands.menu("&Simulator",
+                                     {StartSimulator, StopSimulator, Restart, 0, Continue, StepInto, StepOver, StepOut,
+                                      source::RunToCursor, Break, 0, source::ToggleBreakpoint,
+                                      source::RemoveAllBreakpoints, 0, source::AddWatch, 0},
+                                     &window);
+    simulator->addMenu(commands.menu("&Coverage", {ToggleCoverage, ClearCoverage, CoverageReport}, simulator));
+    bar->addMenu(simulator);
     bar->addMenu(commands.menu("&Monitor", {Download, 0, MonitorStart, MonitorReset, MonitorStop}, &window));
     bar->addMenu(commands.menu("&Tools", {Defaults}, &window));
     bar->addMenu(commands.menu("&Window", {ArrangeWindows, Cascade, TileHorizontally}, &window));

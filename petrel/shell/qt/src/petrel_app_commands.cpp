@@ -281,15 +281,24 @@ void CPetrelApp::BuildSimulatorCommands()
            .handler = [this] { simulator_.Break(); },
            .enabled = rule(command::Break),
            .statusTip = "Stops the running program"});
+    // Simulator > Coverage.
     t.add({.id = command::ToggleCoverage,
+           .text = "&Display Coverage",
            .handler =
                [this] {
                    settings_.coverageState = !settings_.coverageState;
                    profile_.WriteInt("Settings", "CoverageState", settings_.coverageState ? 1 : 0);
                },
-           .checked = [this] { return settings_.coverageState; }});
-    t.add({.id = command::ClearCoverage, .handler = [this] { simulator_.ClearCoverage(); }});
-    t.add({.id = command::CoverageReport, .handler = [this] { OnCoverageReport(); }});
+           .checked = [this] { return settings_.coverageState; },
+           .statusTip = "Keeps the coverage display setting; the counts themselves are in the report"});
+    t.add({.id = command::ClearCoverage,
+           .text = "&Clear Counts",
+           .handler = [this] { simulator_.ClearCoverage(); },
+           .statusTip = "Sets the execution count of every code address to 0"});
+    t.add({.id = command::CoverageReport,
+           .text = "&Report...",
+           .handler = [this] { OnCoverageReport(); },
+           .statusTip = "Writes the execution count of every address that ran to a report file"});
 }
 
 void CPetrelApp::OnCoverageReport()
