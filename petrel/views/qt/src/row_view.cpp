@@ -165,6 +165,8 @@ void CRowView::ScrollToSelection()
 
 void CRowView::keyPressEvent(QKeyEvent *event)
 {
+    if (TakeTypedKey(*event))
+        return;
     const int rows = RowCount();
     int row = selectedRow_;
     int column = selectedColumn_;
@@ -188,7 +190,7 @@ void CRowView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter: EditSelectedRow(QString()); return;
     default:
         if (const QString typed = TypedCharacter(*event); !typed.isEmpty()) {
-            EditSelectedRow(typed);
+            EditSelectedRow(GatherTypedKeys(typed));
             return;
         }
         QAbstractScrollArea::keyPressEvent(event);
@@ -214,7 +216,7 @@ void CRowView::EditSelectedRow(const QString &initial)
     if (!HasSelectedRow())
         return;
     const int row = selectedRow_;
-    AskNewValue(app_, this, CaptionPrefix() + QString::fromLatin1(RowText(row)).trimmed(), initial,
+    AskNewValue(app_, this, CaptionPrefix() + QString::fromLatin1(RowText(row)).trimmed(), initial, TypedRadix(row),
                 [this, row](const std::string &text) { return SetRowText(row, text); });
 }
 

@@ -146,6 +146,8 @@ void CXramView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void CXramView::keyPressEvent(QKeyEvent *event)
 {
+    if (TakeTypedKey(*event))
+        return;
     switch (event->key()) {
     case Qt::Key_Up: SetCaret(caretColumn_, caretLine_ - 1); break;
     case Qt::Key_Down: SetCaret(caretColumn_, caretLine_ + 1); break;
@@ -165,7 +167,7 @@ void CXramView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter: EditCaretByte(QString()); break;
     default:
         if (const QString typed = TypedCharacter(*event); !typed.isEmpty()) {
-            EditCaretByte(typed);
+            EditCaretByte(GatherTypedKeys(typed));
             break;
         }
         QAbstractScrollArea::keyPressEvent(event);
@@ -178,8 +180,10 @@ void CXramView::EditCaretByte(const QString &initial)
 {
     const std::int32_t address = CSimulator::XramCaretToOffset(caretColumn_, caretLine_);
     const QString hex = QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
-    AskNewValue(app_, this, QStringLiteral("External RAM - ") + hex, initial,
-                [this, address](const std::string &text) { return app_.Simulator().SetXramText(address, text); });
+    AskNewValue(app_, this, QStringLiteral("External RAM - ") + hex, initial, RadixHexadecimal,
+                [this, address](const std::string &text) {
+                    return app_.Simulator().SetXramText(address, text, RadixHexadecimal);
+                });
 }
 
 }  // namespace petrel

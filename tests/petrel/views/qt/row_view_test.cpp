@@ -7,6 +7,9 @@
 #include "petrel/views/qt/watch_view.h"
 #include "petrel/views/qt/xram_view.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -144,6 +147,71 @@ TEST_F(RowViews, TypingOnARowOpensNewValueWithTheRowInTheCaption)
     QCoreApplication::processEvents();
     delete watcher;
     EXPECT_FALSE(opened);
+}
+
+TEST_F(RowViews, ATypedValueThatDoesNotEvaluateIsRefusedWithItsReason)
+{
+    startWithViews();
+    auto *view = open<CRegisterView>("Register");
+    ASSERT_NE(view, nullptr);
+    app->Simulator().Cpu().WriteDirect(0x04, 0x2C);  // R4 of bank 0
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowPoint(*view, 6));
+    QString note;
+    guitest::onNextModal([&note](QWidget *modal) {
+        note = modal->findChild<QLabel *>(QStringLiteral("radix"))->text();
+        qobject_cast<QDialog *>(modal)->accept();
+    });
+    QTest::keyClick(view, Qt::Key_Z);
+    EXPECT_EQ(prompter.messageTexts(), std::vector<std::string>{"Undefined symbol/label: Z"});
+    EXPECT_EQ(view->RowText(6), " R4  44");
+    EXPECT_TRUE(note.startsWith("Decimal")) << note.toStdString();
+
+    // In hexadecimal, digits alone are hexadecimal, and the dialog says so.
+    view->SetSelectedRadix(RadixHexadecimal);
+    guitest::onNextModal([&note](QWidget *modal) {
+        note = modal->findChild<QLabel *>(QStringLiteral("radix"))->text();
+        qobject_cast<QDialog *>(modal)->accept();
+    });
+    QTest::keyClick(view, Qt::Key_C);
+    EXPECT_EQ(view->RowText(6), " R4  0C");
+    EXPECT_TRUE(note.startsWith("Hexadecimal")) << note.toStdString();
+}
+
+TEST_F(RowViews, KeysTypedQuicklyAllReachTheNewValueDialog)
+{
+    startWithViews();
+    auto *view = open<CRegisterView>("Register");
+    auto *xram = open<CXramView>("XRAM");
+    ASSERT_TRUE(view && xram);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowPoint(*view, 5));
+    // Keys that arrive one after the other before the first is handled.
+    auto typeAhead = [](QWidget *target, const QString &keys) {
+        for (const QChar c : keys)
+            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(c)));
+    };
+    // Every New Value dialog that comes up, its text; each is accepted.
+    QStringList texts;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&texts] {
+        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (modal == nullptr || !modal->isVisible())
+            return;
+        texts.append(modal->findChild<QLineEdit *>(QStringLiteral("1004"))->text());
+        modal->accept();
+    });
+    answer.start(1);
+    typeAhead(view, "55H");
+    ASSERT_TRUE(guitest::processEventsUntil([&] { return !texts.isEmpty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(texts, QStringList{"55H"});
+    EXPECT_EQ(app->Simulator().Cpu().state().direct[0x03], 0x55);
+
+    texts.clear();
+    typeAhead(xram, "7F");
+    ASSERT_TRUE(guitest::processEventsUntil([&] { return !texts.isEmpty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(texts, QStringList{"7F"});
+    EXPECT_EQ(app->Simulator().ReadXram(0), 0x7F);  // read in hexadecimal, as shown
 }
 
 TEST_F(RowViews, KeysMoveTheSelectionWithinTheRowsAndColumns)
