@@ -4,8 +4,8 @@
 //     BoardLinkPlugin board(app);
 //     app.SetBoardLink(&board);
 //
-// Port n's device is the profile's ReaderPort/Device<n> when set, else the
-// platform's default, so a pseudo-terminal serves as well as a real line.
+// Port n's device is the one the Connection dialog keeps for it (profile
+// ReaderPort/Device<n>), so a pseudo-terminal serves as well as a real line.
 #pragma once
 
 #include "petrel/link/clock.h"

@@ -28,9 +28,7 @@ bool BoardLinkPlugin::Connect(int stopBits)
     CConnectionDlg dialog(app_.GetProfile(), app_.MainFrame());
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    const int port = dialog.Port() + 1;
-    const std::string key = "Device" + std::to_string(port);
-    platform::setSerialPortPath(port, app_.GetProfile().GetString("ReaderPort", key.c_str()).toStdString());
+    platform::setSerialPortPath(dialog.Port() + 1, dialog.Device());
     port_.SetBaudRate(dialog.Rate());
     port_.SetStopBits(stopBits);
     if (!port_.Open(dialog.Port())) {

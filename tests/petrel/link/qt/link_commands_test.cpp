@@ -7,6 +7,7 @@
 #include "petrel/shell/qt/app_test_support.h"
 #include "petrel/shell/qt/assembler_plugin.h"
 #include "petrel_monitor.h"
+#include "platform/serial_devices.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -76,6 +77,46 @@ TEST_F(BoardCommands, TheConnectionDialogKeepsPortAndRate)
     EXPECT_EQ(dialog.Rate(), 115200);
     EXPECT_EQ(profile.GetInt("ReaderPort", "Port", -1), 3);
     EXPECT_EQ(profile.GetInt("ReaderPort", "BpsRate", -1), 115200);
+}
+
+TEST_F(BoardCommands, TheConnectionDialogOffersTheDevicesPresentAndKeepsOnePerPort)
+{
+    startWithBoard();
+    Profile &profile = app->GetProfile();
+    profile.WriteString("ReaderPort", "Device2", "/dev/ttyUSB0");
+    CConnectionDlg dialog(profile);
+    auto *ports = dialog.findChild<QComboBox *>("1085");
+    auto *device = dialog.findChild<QComboBox *>("device");
+    ASSERT_TRUE(ports && device);
+    EXPECT_TRUE(device->isEditable());
+    QStringList present;
+    for (const platform::SerialDeviceEntry &entry : platform::listSerialDevices())
+        present << QString::fromStdString(entry.path);
+    QStringList offered;
+    for (int i = 0; i < device->count(); ++i)
+        offered << device->itemText(i);
+    EXPECT_EQ(offered, present);
+    EXPECT_EQ(device->currentText(), "/dev/ttyS0");  // COM1 by default
+
+    ports->setCurrentIndex(1);
+    EXPECT_EQ(device->currentText(), "/dev/ttyUSB0");
+    device->setEditText(QString::fromStdString(monitor.path()));  // a typed path
+    ports->setCurrentIndex(2);
+    EXPECT_EQ(device->currentText(), "/dev/ttyS2");
+    ports->setCurrentIndex(1);
+    EXPECT_EQ(device->currentText().toStdString(), monitor.path());
+    dialog.findChild<QPushButton *>("1084")->click();
+    EXPECT_EQ(dialog.Device(), monitor.path());
+    EXPECT_EQ(profile.GetString("ReaderPort", "Device2").toStdString(), monitor.path());
+    EXPECT_EQ(profile.GetString("ReaderPort", "Device3"), "");  // a default keeps no key
+
+    // The next Download opens the device chosen.
+    profile.WriteInt("ReaderPort", "BpsRate", 9600);
+    answerConnection();
+    board->StartMonitor();
+    ASSERT_TRUE(board->IsPortOpen());
+    board->Port().Write("x", 1);
+    ASSERT_TRUE(eventsUntil([&] { return monitor.answers() == "x"; }));
 }
 
 TEST_F(BoardCommands, MonitorStartShowsTheBoardsRegisters)
