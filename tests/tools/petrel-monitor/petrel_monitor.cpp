@@ -43,6 +43,12 @@ PetrelMonitor::PetrelMonitor()
 
 PetrelMonitor::~PetrelMonitor() { peer_.stop(); }
 
+void PetrelMonitor::hangUp()
+{
+    peer_.stop();
+    pty_.hangUp();
+}
+
 void PetrelMonitor::setSilent(bool on)
 {
     std::lock_guard lock(mutex_);

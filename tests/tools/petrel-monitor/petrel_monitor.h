@@ -37,6 +37,8 @@ public:
     const std::string &path() const { return pty_.path(); }
 
     void setSilent(bool on);
+    // Closes the board's end: the line hangs up.
+    void hangUp();
     bool send(std::string_view bytes) { return peer_.write(bytes); }
 
     // The download records as they came, line ends included.

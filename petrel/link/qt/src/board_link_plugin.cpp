@@ -7,6 +7,7 @@
 #include "platform/prompter.h"
 #include "platform/serial_line.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -85,6 +86,17 @@ void BoardLinkPlugin::ResetSimulator()
     ResetSession();
     app_.ShowPCSource();
     app_.RefreshAllViews();
+}
+
+BoardLink::Wait BoardLinkPlugin::NextWait(bool lineSignalled)
+{
+    const LinkWait wait = DownloadActive() ? dialog_->Download().Wait() : poll_.Wait();
+    Wait next{.handle = wait.line ? port_.WaitHandle() : -1, .after = wait.after};
+    if (lineSignalled && next.handle >= 0 && port_.GetReceivedCount() == 0) {
+        next.handle = -1;
+        next.after = next.after < 0 ? kHungLineCheck : std::min<long long>(next.after, kHungLineCheck);
+    }
+    return next;
 }
 
 bool BoardLinkPlugin::Poll()

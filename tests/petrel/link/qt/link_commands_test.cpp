@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <chrono>
+
 namespace petrel::test {
 namespace {
 
@@ -49,6 +51,15 @@ protected:
             [button](QWidget *dialog) { dialog->findChild<QPushButton *>(QString::fromLatin1(button))->click(); });
     }
     bool eventsUntil(const std::function<bool()> &done) { return guitest::processEventsUntil(done); }
+    // The idle steps while events are handled for a fixed time.
+    std::uint64_t idleStepsWithin(std::chrono::milliseconds time)
+    {
+        const std::uint64_t before = app->Idle().steps();
+        const auto end = std::chrono::steady_clock::now() + time;
+        while (std::chrono::steady_clock::now() < end)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        return app->Idle().steps() - before;
+    }
 
     testtools::PetrelMonitor monitor;
     std::unique_ptr<AssemblerPlugin> assembler;
@@ -157,6 +168,41 @@ TEST_F(BoardCommands, MonitorStartShowsTheBoardsRegisters)
     EXPECT_TRUE(board->IsPortOpen());
     ASSERT_TRUE(commands.execute(command::MonitorStop));
     EXPECT_FALSE(board->IsPortOpen());
+}
+
+// Idle means idle: with the port open the idle work runs when the board
+// sends, or when a time of the link runs out, never on a spin. (A spin
+// comes to hundreds of steps in this time, a 2 ms poll to a hundred.)
+TEST_F(BoardCommands, AQuietBoardAndAFailedDownloadLeaveTheIdleWorkAsleep)
+{
+    using namespace std::chrono_literals;
+    startWithBoard();
+    useMonitorAsCom2();
+    answerConnection();
+    ASSERT_TRUE(app->Commands().execute(command::MonitorStart));
+    ASSERT_TRUE(eventsUntil([&] { return !app->Idle().active(); }));
+    EXPECT_LE(idleStepsWithin(300ms), 2u);
+    // The board speaks: the poll answers at once, then sleeps again.
+    monitor.send(testtools::monitorFrame(4, 0, {0x34, 0x12, 0, 0, 7, 0, 0, 0, 0}));
+    ASSERT_TRUE(eventsUntil([&] { return monitor.answers() == "\x06"; }));
+    EXPECT_EQ(app->Simulator().Cpu().state().pc, 0x1234);
+    idleStepsWithin(600ms);  // the views refreshed after the quiet
+    EXPECT_LE(idleStepsWithin(300ms), 2u);
+
+    // A download to a board that does not answer, to its end.
+    monitor.setSilent(true);
+    app->Simulator().StoreCode(0, 0x00, 0, 0);
+    board->StartDownload();
+    QPointer<CDownloadDlg> dialog = board->DownloadDialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(eventsUntil([&] { return dialog->Download().GetState() == DownloadState::Failed; }));
+    EXPECT_EQ(dialog->findChild<QLabel *>("1038")->text(), "Code transfer failed.");
+    EXPECT_LE(idleStepsWithin(300ms), 2u);
+
+    // A line that hangs up is looked at now and then, not spun on.
+    board->DownloadDialog()->findChild<QPushButton *>("2")->click();
+    monitor.hangUp();
+    EXPECT_LE(idleStepsWithin(600ms), 6u);
 }
 
 TEST_F(BoardCommands, APortThatCannotBeOpenedIsReported)
