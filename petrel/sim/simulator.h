@@ -120,6 +120,8 @@ public:
     // call, which the simulator steps over without calling.
     void SetMonitorBreak(bool used, std::uint16_t target);
     bool UsesMonitorBreak() const { return breakUsed_; }
+    // The address BREAK calls: the program's `break` label.
+    std::uint16_t MonitorBreakTarget() const { return breakTarget_; }
 
     // Code and memory.
     std::uint8_t ReadCode(std::int32_t address) const { return code_[address & 0xFFFF]; }
