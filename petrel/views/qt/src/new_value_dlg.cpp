@@ -5,12 +5,12 @@
 #include "platform/prompter.h"
 
 #include <QCoreApplication>
-
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace petrel {
 
@@ -33,10 +33,13 @@ protected:
 }  // namespace
 
 CNewValueDlg::CNewValueDlg(const QString &caption, const QString &initial, const QString &note, QWidget *parent)
-    : QDialog(parent), edit_(new ValueEdit(initial))
+    : edit_(new ValueEdit(initial)), owner_(parent != nullptr ? parent->window() : nullptr)
 {
     setObjectName(QString::number(kId));
     setWindowTitle(caption);
+    // Modal to itself alone: the windows behind it still take the keys the
+    // window system sends them, and eventFilter hands those on.
+    setWindowModality(Qt::WindowModal);
     edit_->setObjectName(QStringLiteral("1004"));
     edit_->setMinimumWidth(edit_->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 24);
     auto *radix = new QLabel(note);
@@ -50,57 +53,60 @@ CNewValueDlg::CNewValueDlg(const QString &caption, const QString &initial, const
     layout->addWidget(radix);
     layout->addWidget(buttons);
     edit_->setFocus();
+    QCoreApplication::instance()->installEventFilter(this);
 }
+
+CNewValueDlg::~CNewValueDlg() { QCoreApplication::instance()->removeEventFilter(this); }
 
 QString CNewValueDlg::Text() const { return edit_->text(); }
 
 void CNewValueDlg::showEvent(QShowEvent *event)
 {
+    // Where a dialog of the window that opened it stands: over its middle.
+    if (owner_ != nullptr && !event->spontaneous())
+        move(owner_->geometry().center() - QPoint(width() / 2, height() / 2));
     QDialog::showEvent(event);
-    // Keys typed before the window system moves the focus here would go to
-    // the window below, which this dialog blocks: they are lost. The line
-    // holds the keyboard until the dialog is active.
-    if (!isActiveWindow())
-        edit_->grabKeyboard();
 }
 
-bool CNewValueDlg::event(QEvent *event)
+bool CNewValueDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Hide)
-        edit_->releaseKeyboard();
-    return QDialog::event(event);
-}
-
-namespace {
-
-QString *gathered = nullptr;
-
-}  // namespace
-
-QString GatherTypedKeys(const QString &first)
-{
-    QString keys = first;
-    if (gathered != nullptr)
-        return keys;
-    gathered = &keys;
-    // The keys already on their way come to the view now, before a dialog
-    // takes the keyboard; the view hands them over.
-    QCoreApplication::processEvents();
-    gathered = nullptr;
-    return keys;
-}
-
-bool TakeTypedKey(const QKeyEvent &event)
-{
-    if (gathered == nullptr)
+    if (!isVisible())
         return false;
-    if (event.key() == Qt::Key_Backspace) {
-        gathered->chop(1);
+    // What is the dialog's own goes its way.
+    if (auto *window = qobject_cast<QWindow *>(watched); window != nullptr && window == windowHandle())
+        return false;
+    if (auto *widget = qobject_cast<QWidget *>(watched); widget != nullptr && widget->window() == this)
+        return false;
+    if (!watched->isWidgetType() && !watched->isWindowType())
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        // Typed before the window system gave this dialog the focus: the
+        // keys went to the window behind. They belong here.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                       static_cast<quint16>(key->count()));
+        QCoreApplication::sendEvent(edit_, &copy);
         return true;
     }
-    const QString typed = TypedCharacter(event);
-    gathered->append(typed);
-    return !typed.isEmpty();
+    case QEvent::ShortcutOverride:
+        // No command of the window behind runs meanwhile.
+        event->accept();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        raise();
+        activateWindow();
+        return true;
+    case QEvent::MouseButtonRelease:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Close:
+        event->ignore();
+        return true;
+    default: return false;
+    }
 }
 
 QString TypedCharacter(const QKeyEvent &event)

@@ -165,8 +165,6 @@ void CRowView::ScrollToSelection()
 
 void CRowView::keyPressEvent(QKeyEvent *event)
 {
-    if (TakeTypedKey(*event))
-        return;
     const int rows = RowCount();
     int row = selectedRow_;
     int column = selectedColumn_;
@@ -190,7 +188,7 @@ void CRowView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter: EditSelectedRow(QString()); return;
     default:
         if (const QString typed = TypedCharacter(*event); !typed.isEmpty()) {
-            EditSelectedRow(GatherTypedKeys(typed));
+            EditSelectedRow(typed);
             return;
         }
         QAbstractScrollArea::keyPressEvent(event);

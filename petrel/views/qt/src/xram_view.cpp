@@ -146,8 +146,6 @@ void CXramView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void CXramView::keyPressEvent(QKeyEvent *event)
 {
-    if (TakeTypedKey(*event))
-        return;
     switch (event->key()) {
     case Qt::Key_Up: SetCaret(caretColumn_, caretLine_ - 1); break;
     case Qt::Key_Down: SetCaret(caretColumn_, caretLine_ + 1); break;
@@ -167,7 +165,7 @@ void CXramView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter: EditCaretByte(QString()); break;
     default:
         if (const QString typed = TypedCharacter(*event); !typed.isEmpty()) {
-            EditCaretByte(GatherTypedKeys(typed));
+            EditCaretByte(typed);
             break;
         }
         QAbstractScrollArea::keyPressEvent(event);

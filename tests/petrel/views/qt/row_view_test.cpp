@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <utility>
+
 namespace petrel::test {
 namespace {
 
@@ -184,30 +186,34 @@ TEST_F(RowViews, KeysTypedQuicklyAllReachTheNewValueDialog)
     auto *xram = open<CXramView>("XRAM");
     ASSERT_TRUE(view && xram);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowPoint(*view, 5));
-    // Keys that arrive one after the other before the first is handled.
-    auto typeAhead = [](QWidget *target, const QString &keys) {
-        for (const QChar c : keys)
-            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(c)));
-    };
-    // Every New Value dialog that comes up, its text; each is accepted.
+    // Every New Value dialog that comes up: the keys still typed into the
+    // main window (the window system gives the dialog the focus only a
+    // moment later), then its text; each dialog is accepted.
+    QString lateKeys;
     QStringList texts;
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&texts] {
+    QObject::connect(&answer, &QTimer::timeout, [&] {
         auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (modal == nullptr || !modal->isVisible())
             return;
+        for (const QChar c : std::exchange(lateKeys, QString()))
+            QTest::keyClick(app->MainFrame()->windowHandle(), c.toLatin1());
         texts.append(modal->findChild<QLineEdit *>(QStringLiteral("1004"))->text());
         modal->accept();
     });
     answer.start(1);
-    typeAhead(view, "55H");
+    lateKeys = "5H";
+    QTest::keyClick(view, Qt::Key_5);
     ASSERT_TRUE(guitest::processEventsUntil([&] { return !texts.isEmpty(); }));
-    QCoreApplication::processEvents();
     EXPECT_EQ(texts, QStringList{"55H"});
     EXPECT_EQ(app->Simulator().Cpu().state().direct[0x03], 0x55);
+    // Meanwhile the main window ran no command of its own.
+    EXPECT_EQ(view->SelectedRow(), 5);
 
+    // Keys that arrive one after the other, before the first is handled.
     texts.clear();
-    typeAhead(xram, "7F");
+    for (const char c : {'7', 'F'})
+        QCoreApplication::postEvent(xram, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(c))));
     ASSERT_TRUE(guitest::processEventsUntil([&] { return !texts.isEmpty(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(texts, QStringList{"7F"});
