@@ -15,6 +15,9 @@
 #include "platform/qt/qt_prompter.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -83,10 +86,21 @@ int main(int argc, char **argv)
 
     if (!options.scene.isEmpty()) {
         petrel::StageScene(options.scene, app);
-        // Let the windows settle, then grab the main window.
+        // Let the windows settle, then grab the main window, or the dialog a
+        // scene left open, with its open list when it has one.
         QTimer::singleShot(600, [&app, file = options.screenshot] {
-            const bool saved = app.MainFrame()->grab().save(file, "PNG");
-            QCoreApplication::exit(saved ? 0 : 1);
+            QPixmap picture = app.MainFrame()->grab();
+            QRect area;
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (!window->isVisible())
+                    continue;
+                if (qobject_cast<QDialog *>(window) != nullptr || window->windowType() == Qt::Popup)
+                    area |= window->frameGeometry();
+            }
+            if (!area.isEmpty())
+                picture = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
+                                                                        area.height());
+            QCoreApplication::exit(picture.save(file, "PNG") ? 0 : 1);
         });
     }
     return qt.exec();

@@ -18,6 +18,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -83,6 +84,10 @@ public:
     // reports a message; an undefined name counts as 0. A negative result
     // is taken modulo 10000H (sixteenBit) or 100H.
     std::int32_t EvaluateOperand(std::string_view text, bool sixteenBit = true);
+    // The same, but nothing when the text does not evaluate (an undefined
+    // name, a digit outside its base, ...), with the evaluator's message
+    // (without its leading blank) in message.
+    std::optional<std::int32_t> EvaluateChecked(std::string_view text, std::string &message, bool sixteenBit = true);
     // A symbol (not a label) of the last run, or null.
     const SymbolNode *LookupSymbol(std::string_view name) const;
     // The bit address of a name (predefined, numeric, dotted), -1 if none.

@@ -20,6 +20,7 @@ public:
     AssemblerOperands &operator=(const AssemblerOperands &) = delete;
 
     std::int32_t EvaluateOperand(std::string_view text) override;
+    std::optional<std::int32_t> EvaluateTyped(std::string_view text, std::string &message) override;
     int FindBitName(std::string_view name, bool symbolsAllowed) override;
     int FindSfrName(std::string_view name, bool alsoBits) override;
     int FindBitSymbol(std::string_view name) override;

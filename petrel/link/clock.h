@@ -17,4 +17,12 @@ public:
 // Milliseconds of the system's steady clock.
 Clock &SteadyClock();
 
+// What the board link waits for before its next step can do anything: bytes
+// on its line, a time, either, or neither (only the user can go on then).
+struct LinkWait {
+    bool line = false;  // bytes arriving on the line
+    Millis after = -1;  // milliseconds from now; -1: no time
+    bool operator==(const LinkWait &) const = default;
+};
+
 }  // namespace petrel

@@ -50,6 +50,9 @@ public:
     CodeDownload &operator=(const CodeDownload &) = delete;
 
     void Step();
+    // What the next step waits for: the board's answer (the line) and the
+    // time its state runs out; nothing after "Code transfer failed.".
+    LinkWait Wait() const;
     // Cleared when the download has closed itself; Cancel clears it too.
     bool IsActive() const { return active_; }
     void Deactivate() { active_ = false; }

@@ -33,6 +33,11 @@ public:
     // source and refresh.
     bool Poll(CSerialPort &port, CSimulator &simulator);
     bool Changed() const { return changed_; }
+    // After a poll that left no complete record: the next poll waits for
+    // bytes, and, while records have changed the session, for the quiet
+    // that refreshes the views. Stale bytes wait for the next bytes: they
+    // are dropped then.
+    LinkWait Wait() const;
 
 private:
     const Clock &clock_;

@@ -30,6 +30,9 @@ public:
     virtual std::size_t Read(void *buffer, std::size_t n) = 0;
     // Blocks until all is written; false when the line failed.
     virtual bool Write(const void *data, std::size_t n) = 0;
+    // A descriptor that polls readable when bytes arrive; -1 when there is
+    // none (closed, or a device that cannot be waited on).
+    virtual int WaitHandle() const { return -1; }
 };
 
 // A terminal device on the platform's SerialLine.

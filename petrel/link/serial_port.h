@@ -59,6 +59,8 @@ public:
     void PurgeInput();
     // The bytes written: n, or 0 when the line failed or is closed.
     int Write(const void *data, int n);
+    // For waiting on arriving bytes (poll, a socket notifier); -1 when closed.
+    int WaitHandle() const { return IsOpen() ? device_->WaitHandle() : -1; }
 
     // Moves what waits in the driver into the ring (a full ring is emptied
     // first); the bytes moved.

@@ -8,8 +8,10 @@
 //   5. the selection auto-scroll.
 // A step that added output lines shows the output windows; a run that
 // stopped shows the program counter's source and refreshes every view.
-// A monitor poll that left nothing waiting is reported apart from the
-// jobs: the board is then polled again on a timer, not at once.
+// The board link is reported apart from the jobs: after a download step,
+// and after a monitor poll that left no complete record waiting, it waits
+// for its port or a time of its own (BoardLink::Wait), not for the next
+// idle call.
 #pragma once
 
 namespace petrel {
@@ -40,10 +42,10 @@ public:
 };
 
 struct IdleResult {
-    bool jobActive = false;         // a job wants the next call
-    bool monitorListening = false;  // the port is open and the board quiet
-    bool autoScrolling = false;     // a mouse selection scrolls the source view
-    bool active() const { return jobActive || monitorListening || autoScrolling; }
+    bool jobActive = false;      // a job wants the next call
+    bool linkWaiting = false;    // the board link waits for its port or a time
+    bool autoScrolling = false;  // a mouse selection scrolls the source view
+    bool active() const { return jobActive || linkWaiting || autoScrolling; }
 };
 
 IdleResult IdleTask(IdleJobs &jobs);

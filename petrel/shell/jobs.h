@@ -46,6 +46,15 @@ public:
     // One poll of the board monitor; true while another complete record
     // waits.
     virtual bool Poll() = 0;
+    // What the link waits for after a download step or a poll, before its
+    // next one can do anything: a descriptor that polls readable when bytes
+    // arrive (-1: none), and a time in milliseconds from now (-1: none).
+    // lineSignalled: the line's descriptor woke this step.
+    struct Wait {
+        int handle = -1;
+        long long after = -1;
+    };
+    virtual Wait NextWait(bool lineSignalled) = 0;
     virtual void StartMonitor() = 0;
     virtual void ResetMonitor() = 0;
     virtual void StopMonitor() = 0;

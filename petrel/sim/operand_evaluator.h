@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ public:
     virtual ~OperandEvaluator();
     // The value of an operand expression, with the last assembly's symbols.
     virtual std::int32_t EvaluateOperand(std::string_view text) = 0;
+    // A value the user typed: nothing when the text does not evaluate, with
+    // the evaluator's message.
+    virtual std::optional<std::int32_t> EvaluateTyped(std::string_view text, std::string &message) = 0;
     // The bit address of a number, a predefined bit name or a dotted name
     // (with symbolsAllowed also a plain symbol); -1 when none.
     virtual int FindBitName(std::string_view name, bool symbolsAllowed) = 0;

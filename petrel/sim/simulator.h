@@ -21,6 +21,7 @@
 
 #include "core51/core51.h"
 #include "petrel/sim/operand_evaluator.h"
+#include "petrel/sim/radix_code.h"
 #include "petrel/sim/watch_item.h"
 
 #include <array>
@@ -119,6 +120,8 @@ public:
     // call, which the simulator steps over without calling.
     void SetMonitorBreak(bool used, std::uint16_t target);
     bool UsesMonitorBreak() const { return breakUsed_; }
+    // The address BREAK calls: the program's `break` label.
+    std::uint16_t MonitorBreakTarget() const { return breakTarget_; }
 
     // Code and memory.
     std::uint8_t ReadCode(std::int32_t address) const { return code_[address & 0xFFFF]; }
@@ -188,16 +191,19 @@ public:
     // byte or the blank after it names the byte.
     static std::int32_t XramCaretToOffset(int column, int row);
 
-    // Typed values, read as assembler operands and stored, cut to the
-    // target's width, through WriteDirect (so SBUF, PSW and ACC act), the
-    // upper RAM or the external RAM. Each returns the message for an index
-    // or address out of range (nothing is written then), else "".
-    std::string SetRegisterText(int i, std::string_view text);
-    std::string SetPortText(int i, std::string_view text);
-    std::string SetControlRegisterText(int row, std::string_view text);
-    std::string SetDramText(int address, std::string_view text);
-    std::string SetIramText(int address, std::string_view text);
-    std::string SetXramText(int address, std::string_view text);
+    // Typed values, read as assembler operands in the typed radix of their
+    // row (TypedOperand) and stored, cut to the target's width, through
+    // WriteDirect (so SBUF, PSW and ACC act), the upper RAM or the external
+    // RAM. Each returns the message for an index or address out of range,
+    // or the evaluator's for a text that does not evaluate (nothing is
+    // written then, the old value stays), else "". An empty text writes
+    // nothing.
+    std::string SetRegisterText(int i, std::string_view text, int radix = RadixDecimal);
+    std::string SetPortText(int i, std::string_view text, int radix = RadixDecimal);
+    std::string SetControlRegisterText(int row, std::string_view text, int radix = RadixDecimal);
+    std::string SetDramText(int address, std::string_view text, int radix = RadixDecimal);
+    std::string SetIramText(int address, std::string_view text, int radix = RadixDecimal);
+    std::string SetXramText(int address, std::string_view text, int radix = RadixHexadecimal);
 
     // The watch list, in the order of adding.
     int GetWatchCount() const { return static_cast<int>(watches_.size()); }
@@ -220,8 +226,11 @@ public:
     void WriteWatchByte(std::int32_t address, std::int32_t resourceType, std::int32_t value);
     // The watch window's row: expression, value; at most limit characters.
     std::string FormatWatchLine(int row, int defaultRadix, std::size_t limit = 78);
-    // The typed text written to the watched location.
-    void SetWatchValue(int row, std::string_view text);
+    // The typed text written to the watched location, a number read in the
+    // watch's typed radix; the evaluator's message for a text that does
+    // not evaluate (nothing is written), else "". A string watch takes the
+    // text's characters as they are.
+    std::string SetWatchValue(int row, std::string_view text, int defaultRadix = RadixDecimal);
     // The Add Watch dialog's guess at what an address text names.
     WatchAddressKind ParseWatchAddress(std::string_view text);
     // WATCH.DAT in the folder: a missing file leaves the list empty. A file
@@ -266,6 +275,9 @@ private:
     };
 
     std::optional<std::int32_t> Evaluate(std::string_view text);
+    // A typed value in its radix: nothing, with the message, when it does
+    // not evaluate; nothing and no message for an empty text.
+    std::optional<std::int32_t> EvaluateTyped(std::string_view text, int radix, std::string &message);
     void RunBurst(std::int32_t target);
     // A run command begins: its messages are new again.
     void BeginRun();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace petrel {
 
@@ -25,5 +26,17 @@ void FormatDwordValue(std::string &text, std::uint32_t value, int radix, int def
 // A 16-bit register pair (PC, DPTR, T0 ...): ASCII and Binary, also as the
 // default, show decimal; otherwise FormatWordValue.
 void FormatPairValue(std::string &text, std::uint32_t value, int radix, int defaultRadix);
+
+// Typed values follow the radix a row is shown in. The radix a typed value
+// of a row is read in: the row's effective radix, but Decimal for a pair,
+// which shows ASCII and Binary in decimal.
+int TypedRadix(int radix, int defaultRadix, bool pair = false);
+// The typed text as the assembler's operand: in Hexadecimal, digits alone
+// are hexadecimal ("1F", "c": "01FH", "0cH"); in Binary, 0s and 1s alone are
+// binary; in ASCII, one character other than a digit stands for its code.
+// Anything else is read as the assembler reads an operand.
+std::string TypedOperand(std::string_view text, int typedRadix);
+// What the New Value dialog says of the radix its value is read in.
+const char *TypedRadixNote(int typedRadix);
 
 }  // namespace petrel

@@ -27,6 +27,7 @@ void IdleScheduler::slice()
     inSlice_ = true;
     bool more = false;
     do {
+        ++steps_;
         more = step_();
     } while (more && std::chrono::steady_clock::now() < end);
     inSlice_ = false;

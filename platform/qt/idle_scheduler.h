@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 namespace platform {
@@ -33,6 +34,8 @@ public:
     void wake();
     bool active() const { return timer_.isActive() || inSlice_; }
     std::chrono::milliseconds budget() const { return budget_; }
+    // The steps run so far: how often the idle work was asked to act.
+    std::uint64_t steps() const { return steps_; }
 
 signals:
     // After a slice that left no work.
@@ -46,6 +49,7 @@ private:
     QTimer timer_;
     bool woken_ = false;
     bool inSlice_ = false;
+    std::uint64_t steps_ = 0;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "plover51/board/tty_terminal.h"
 #include "plover51/board/tty_window.h"
+#include "platform/qt/serial_device_box.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -11,7 +12,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -49,9 +49,8 @@ CTTYSettingsDlg::CTTYSettingsDlg(ZTTYWindow &bar, QWidget *parent)
     port_ = named(new QComboBox, 1003);
     for (int i = 1; i <= PortCount; ++i)
         port_->addItem(QStringLiteral("COM %1").arg(i));
-    device_ = new QLineEdit;
+    device_ = platform::makeSerialDeviceBox();
     device_->setObjectName(QStringLiteral("device"));
-    device_->setMinimumWidth(180);
     auto *portBox = new QGroupBox(QStringLiteral("Port"));
     auto *portForm = new QFormLayout(portBox);
     portForm->addRow(available);
@@ -103,7 +102,7 @@ CTTYSettingsDlg::CTTYSettingsDlg(ZTTYWindow &bar, QWidget *parent)
 
     shownPort_ = s.port - 1;
     port_->setCurrentIndex(shownPort_);
-    device_->setText(QString::fromStdString(DeviceOf(s, s.port)));
+    platform::showSerialDevice(*device_, QString::fromStdString(DeviceOf(s, s.port)));
     connect(port_, &QComboBox::currentIndexChanged, this, &CTTYSettingsDlg::onPortChanged);
     connect(ack_, &QCheckBox::clicked, this, &CTTYSettingsDlg::onAckClicked);
     connect(font, &QPushButton::clicked, this, &CTTYSettingsDlg::onFont);
@@ -115,11 +114,11 @@ CTTYSettingsDlg::CTTYSettingsDlg(ZTTYWindow &bar, QWidget *parent)
 void CTTYSettingsDlg::onPortChanged(int index)
 {
     // Each port keeps the device typed for it.
-    devices_[shownPort_] = device_->text().trimmed().toStdString();
+    devices_[shownPort_] = device_->currentText().trimmed().toStdString();
     shownPort_ = index < 0 ? 0 : index;
     TtySettings shown;
     shown.devices = devices_;
-    device_->setText(QString::fromStdString(DeviceOf(shown, shownPort_ + 1)));
+    platform::showSerialDevice(*device_, QString::fromStdString(DeviceOf(shown, shownPort_ + 1)));
 }
 
 void CTTYSettingsDlg::onAckClicked(bool on) { ackChar_->setEnabled(on); }
@@ -129,7 +128,7 @@ void CTTYSettingsDlg::accept()
     TtySettings &s = bar_.settings();
     const int oldPort = s.port;
     const int oldDivisor = s.divisor;
-    devices_[shownPort_] = device_->text().trimmed().toStdString();
+    devices_[shownPort_] = device_->currentText().trimmed().toStdString();
     const std::string oldDevice = DeviceOf(s, oldPort);
     s.port = port_->currentIndex() + 1;
     for (int i = 0; i < PortCount; ++i)

@@ -1,5 +1,6 @@
 #pragma once
-// The TTY Settings dialog (109): port and its device, rate, the pacing of
+// The TTY Settings dialog (109): port and its device (one of the serial
+// devices present, or a typed path; each port keeps its own), rate, the pacing of
 // ASCII downloads, and the terminal's font and colours. The font and the
 // colours take effect at once; the rest only with OK, which connects again
 // when the link is closed or its port, device or rate changed.
@@ -10,7 +11,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
 class QSpinBox;
 
 namespace plover51 {
@@ -36,7 +36,7 @@ private:
     std::array<std::string, PortCount> devices_;
     int shownPort_ = 0;
     QComboBox *port_;
-    QLineEdit *device_;
+    QComboBox *device_;
     QComboBox *baud_;
     QSpinBox *charDelay_;
     QSpinBox *lineDelay_;

@@ -32,6 +32,14 @@ std::int32_t CAssembler::EvaluateOperand(std::string_view text, bool sixteenBit)
     return assembly_->EvaluateQuietly(text, sixteenBit);
 }
 
+std::optional<std::int32_t> CAssembler::EvaluateChecked(std::string_view text, std::string &message, bool sixteenBit)
+{
+    std::optional<std::int32_t> value = assembly_->EvaluateChecked(text, sixteenBit, message);
+    const std::size_t start = message.find_first_not_of(' ');
+    message.erase(0, start == std::string::npos ? message.size() : start);
+    return value;
+}
+
 const SymbolNode *CAssembler::LookupSymbol(std::string_view name) const
 {
     return assembly_->Symbols().FindSymbol(name);

@@ -20,6 +20,11 @@ AssemblerOperands::~AssemblerOperands()
 
 std::int32_t AssemblerOperands::EvaluateOperand(std::string_view text) { return assembler_.EvaluateOperand(text); }
 
+std::optional<std::int32_t> AssemblerOperands::EvaluateTyped(std::string_view text, std::string &message)
+{
+    return assembler_.EvaluateChecked(text, message);
+}
+
 int AssemblerOperands::FindBitName(std::string_view name, bool symbolsAllowed)
 {
     return assembler_.FindBitName(name, symbolsAllowed);

@@ -63,6 +63,9 @@ public:
 
     // For the views: no messages, whatever the run is doing.
     std::int32_t EvaluateQuietly(std::string_view text, bool sixteenBit);
+    // Quietly, but nothing when the evaluator finds fault; its first
+    // message then in message.
+    std::optional<std::int32_t> EvaluateChecked(std::string_view text, bool sixteenBit, std::string &message);
     int FindBitNameQuietly(std::string_view name, bool symbolsAllowed);
     int FindSfrName(std::string_view name, bool alsoBits);
     const SymbolTables &Symbols() const { return symbols_; }
@@ -132,6 +135,8 @@ private:
     std::int32_t Number(std::string_view text);
     std::int32_t SymbolValue(std::string_view text);
     bool EvaluatorMayReport() const;
+    // A fault the evaluator found: reported, or kept for EvaluateChecked.
+    void EvaluatorError(std::string text);
     void PrepareExpression(std::string_view operand);
 
     // encoders.cpp and mov_encoder.cpp
@@ -201,6 +206,7 @@ private:
     bool sixteenBit_ = false;
     bool definitionContext_ = false;
     bool quiet_ = false;
+    std::string *captured_ = nullptr;  // EvaluateChecked's message
     bool bitReference_ = false;
     int evaluatorCalls_ = 0;
     std::string expression_;                   // the prepared text

@@ -141,7 +141,30 @@ std::int32_t Assembly::EvaluateQuietly(std::string_view text, bool sixteenBit)
     return value;
 }
 
-bool Assembly::EvaluatorMayReport() const { return !quiet_ && (pass_ == 2 || definitionContext_); }
+std::optional<std::int32_t> Assembly::EvaluateChecked(std::string_view text, bool sixteenBit, std::string &message)
+{
+    message.clear();
+    std::string *const wasCaptured = captured_;
+    captured_ = &message;
+    const std::int32_t value = EvaluateQuietly(text, sixteenBit);
+    captured_ = wasCaptured;
+    if (!message.empty())
+        return std::nullopt;
+    return value;
+}
+
+bool Assembly::EvaluatorMayReport() const
+{
+    return captured_ != nullptr || (!quiet_ && (pass_ == 2 || definitionContext_));
+}
+
+void Assembly::EvaluatorError(std::string text)
+{
+    if (captured_ == nullptr)
+        ReportAsmError(text);
+    else if (captured_->empty())
+        *captured_ = std::move(text);
+}
 
 void Assembly::PrepareExpression(std::string_view operand)
 {
@@ -286,7 +309,7 @@ std::int32_t Assembly::Number(std::string_view text)
     }
     if (digits > kMaxDigits) {
         if (EvaluatorMayReport())
-            ReportAsmError(" Number to large to convert");
+            EvaluatorError(" Number to large to convert");
         return 0;
     }
     std::uint32_t value = 0;
@@ -294,7 +317,7 @@ std::int32_t Assembly::Number(std::string_view text)
         int digit = digitValue(text[i]);
         if (digit >= base) {
             if (EvaluatorMayReport())
-                ReportAsmError(" Invalid digit (for base " + std::to_string(base) + ") in number");
+                EvaluatorError(" Invalid digit (for base " + std::to_string(base) + ") in number");
             digit = 0;
         }
         value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
@@ -326,7 +349,7 @@ std::int32_t Assembly::SymbolValue(std::string_view text)
         }
     }
     if (EvaluatorMayReport())
-        ReportAsmError(" Undefined symbol/label: " + std::string(name.empty() ? text : name));
+        EvaluatorError(" Undefined symbol/label: " + std::string(name.empty() ? text : name));
     return 0;
 }
 

@@ -103,7 +103,7 @@ std::int32_t Assembly::BitAddress(std::int32_t byte, std::int32_t bit)
         if (EvaluatorMayReport()) {
             char text[64];
             std::snprintf(text, sizeof text, " Invalid bit address %02XH.%d", static_cast<unsigned>(byte), bit);
-            ReportAsmError(text);
+            EvaluatorError(text);
         }
         return 0;
     }

@@ -4,8 +4,8 @@
 //     BoardLinkPlugin board(app);
 //     app.SetBoardLink(&board);
 //
-// Port n's device is the profile's ReaderPort/Device<n> when set, else the
-// platform's default, so a pseudo-terminal serves as well as a real line.
+// Port n's device is the one the Connection dialog keeps for it (profile
+// ReaderPort/Device<n>), so a pseudo-terminal serves as well as a real line.
 #pragma once
 
 #include "petrel/link/clock.h"
@@ -25,6 +25,9 @@ class CPetrelApp;
 class BoardLinkPlugin : public BoardLink {
 public:
     static constexpr Millis kResetPulse = 250;
+    // A line that polls readable but gives no bytes has hung up: it is
+    // looked at this often instead of being waited on.
+    static constexpr Millis kHungLineCheck = 250;
 
     explicit BoardLinkPlugin(CPetrelApp &app, const Clock &clock = SteadyClock());
     ~BoardLinkPlugin() override;
@@ -34,6 +37,7 @@ public:
     void StartDownload() override;
     bool IsPortOpen() const override { return port_.IsOpen(); }
     bool Poll() override;
+    Wait NextWait(bool lineSignalled) override;
     void StartMonitor() override;
     void ResetMonitor() override;
     void StopMonitor() override { port_.Close(); }

@@ -110,6 +110,24 @@ void CodeDownload::Step()
     }
 }
 
+LinkWait CodeDownload::Wait() const
+{
+    const auto after = [this](Millis delay) { return std::max<Millis>(0, delay + 1 - Elapsed()); };
+    switch (state_) {
+    case DownloadState::Start: return {.after = after(kRtsDelay)};
+    case DownloadState::ResetPulse: return {.after = after(kResetPulse)};
+    case DownloadState::Settle: return {.after = after(kSettle)};
+    case DownloadState::Sending:
+        if (address_ >= end_)
+            return {.after = 0};
+        return {.line = true, .after = after(kAnswerTime)};
+    case DownloadState::Finishing: return {.after = after(kRtsDropDelay)};
+    case DownloadState::Closing: return {.after = after(kCloseDelay)};
+    case DownloadState::Failed: break;
+    }
+    return {};
+}
+
 void CodeDownload::TakeReply()
 {
     port_.Receive();

@@ -2,6 +2,7 @@
 
 #include "petrel/sim/simulator.h"
 
+#include <algorithm>
 #include <array>
 
 namespace petrel {
@@ -61,6 +62,14 @@ bool MonitorPoll::Poll(CSerialPort &port, CSimulator &simulator)
         return false;
     changed_ = false;
     return true;
+}
+
+LinkWait MonitorPoll::Wait() const
+{
+    LinkWait wait{.line = true};
+    if (changed_)
+        wait.after = std::max<Millis>(0, kQuietAfter + 1 - (silence_ + clock_.Now() - lastTick_));
+    return wait;
 }
 
 }  // namespace petrel

@@ -35,6 +35,7 @@ public:
         return got > 0 ? static_cast<std::size_t>(got) : 0;
     }
     bool Write(const void *data, std::size_t n) override { return line_.writeAll(data, n); }
+    int WaitHandle() const override { return line_.fd(); }
 
 private:
     platform::SerialLine line_;

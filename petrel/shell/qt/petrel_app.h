@@ -31,6 +31,7 @@
 #include "platform/qt/idle_scheduler.h"
 
 #include <QObject>
+#include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
 
@@ -198,6 +199,8 @@ private:
     int FontSize() const override { return settings_.fontSize; }
 
     bool IdleStep();
+    // The link's line and time wake the idle work; nothing else polls it.
+    void WaitForLink();
     // The program's open and save dialogs, starting in DialogFolder.
     QString AskOpenFile(const char *suffix, const char *filter);
     QString AskSaveFile(const char *suffix, const char *filter);
@@ -272,8 +275,10 @@ private:
     platform::DocumentManager documents_;
     platform::CommandTable commands_;
     platform::IdleScheduler idle_;
-    // While the monitor port is open and the board quiet, the next poll.
-    QTimer monitorTimer_;
+    // While the board link waits: its line, and the time it waits for.
+    std::unique_ptr<QSocketNotifier> linkLine_;
+    QTimer linkTimer_;
+    bool lineSignalled_ = false;
     std::unique_ptr<platform::InstanceLink> instanceLink_;
     // Last: its windows go before the documents they show.
     std::unique_ptr<CMainFrame> mainFrame_;

@@ -23,7 +23,7 @@ IdleResult IdleTask(IdleJobs &jobs)
     IdleResult result;
     if (jobs.DownloadDialogActive()) {
         jobs.DownloadStep();
-        result.jobActive = true;
+        result.linkWaiting = true;
         return result;
     }
     if (jobs.FindInFilesRunning())
@@ -42,7 +42,7 @@ IdleResult IdleTask(IdleJobs &jobs)
         if (jobs.MonitorPoll())
             result.jobActive = true;
         else
-            result.monitorListening = true;
+            result.linkWaiting = true;
     }
     result.autoScrolling = jobs.AutoScroll();
     return result;

@@ -21,6 +21,48 @@ void appendBits(std::string &text, std::uint32_t value, int digits)
 
 }  // namespace
 
+int TypedRadix(int radix, int defaultRadix, bool pair)
+{
+    const int shown = EffectiveRadix(radix, defaultRadix);
+    return pair && (shown == RadixAscii || shown == RadixBinary) ? RadixDecimal : shown;
+}
+
+std::string TypedOperand(std::string_view text, int typedRadix)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    const std::size_t last = text.find_last_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const std::string_view value = text.substr(first, last - first + 1);
+    const auto only = [value](std::string_view digits) { return value.find_first_not_of(digits) == std::string_view::npos; };
+    switch (typedRadix) {
+    case RadixHexadecimal:
+        if (only("0123456789ABCDEFabcdef"))
+            return "0" + std::string(value) + "H";
+        break;
+    case RadixBinary:
+        if (only("01"))
+            return std::string(value) + "B";
+        break;
+    case RadixAscii:
+        if (value.size() == 1 && (value[0] < '0' || value[0] > '9'))
+            return "'" + std::string(value) + "'";
+        break;
+    default: break;
+    }
+    return std::string(value);
+}
+
+const char *TypedRadixNote(int typedRadix)
+{
+    switch (typedRadix) {
+    case RadixHexadecimal: return "Hexadecimal: digits alone are read in hex (1F, c); other values as the assembler reads them.";
+    case RadixBinary: return "Binary: 0s and 1s alone are read in binary; other values as the assembler reads them.";
+    case RadixAscii: return "ASCII: one character stands for its code; other values as the assembler reads them.";
+    default: return "Decimal, or as the assembler reads it: 0AH, 1010B, a symbol.";
+    }
+}
+
 int EffectiveRadix(int radix, int defaultRadix)
 {
     const int code = radix == RadixDefault ? defaultRadix : radix;

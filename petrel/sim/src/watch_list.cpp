@@ -227,14 +227,14 @@ std::string CSimulator::FormatWatchLine(int row, int defaultRadix, std::size_t l
     return text;
 }
 
-void CSimulator::SetWatchValue(int row, std::string_view text)
+std::string CSimulator::SetWatchValue(int row, std::string_view text, int defaultRadix)
 {
     if (row < 0 || row >= GetWatchCount())
-        return;
+        return {};
     WatchItem &item = watches_[static_cast<std::size_t>(row)];
     ResolveWatchAddress(item);
     if (item.address < 0)
-        return;
+        return {};
     // An address near the top of the number range has no bytes after it.
     const auto write = [&](std::int32_t offset, std::int32_t value) {
         const std::int64_t at = std::int64_t{item.address} + offset;
@@ -249,11 +249,12 @@ void CSimulator::SetWatchValue(int row, std::string_view text)
         const std::size_t count = item.nullTerminated ? text.size() : static_cast<std::size_t>(item.stringLength);
         for (std::size_t k = 0; k < count; ++k)
             write(static_cast<std::int32_t>(k), k < text.size() ? static_cast<unsigned char>(text[k]) : ' ');
-        return;
+        return {};
     }
-    const std::optional<std::int32_t> typed = Evaluate(text);
+    std::string message;
+    const std::optional<std::int32_t> typed = EvaluateTyped(text, TypedRadix(item.radix, defaultRadix), message);
     if (!typed)
-        return;
+        return message;
     const auto value = static_cast<std::uint32_t>(*typed);
     switch (format) {
     case WatchWord:
@@ -273,6 +274,7 @@ void CSimulator::SetWatchValue(int row, std::string_view text)
     }
     default: write(0, item.resourceType == WatchRegister ? *typed : static_cast<std::int32_t>(value & 0xFF)); break;
     }
+    return {};
 }
 
 WatchAddressKind CSimulator::ParseWatchAddress(std::string_view text)

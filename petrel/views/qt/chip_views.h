@@ -22,6 +22,9 @@ protected:
     int Radix(int row) const;
     int DefaultRadix() const;
     void SetRowRadix(int row, int code) override;
+    int TypedRadix(int row) const override;
+    // A 16-bit pair, shown (and typed) in decimal for ASCII and Binary.
+    virtual bool PairRow(int /*row*/) const { return false; }
     CSimulator &Sim() const;
 
 private:
@@ -41,6 +44,7 @@ public:
 protected:
     QString CaptionPrefix() const override { return QStringLiteral("Register - "); }
     std::string SetRowText(int row, const std::string &text) override;
+    bool PairRow(int row) const override;
 };
 
 class CPortView : public CChipRowView {
@@ -67,6 +71,7 @@ public:
 protected:
     QString CaptionPrefix() const override { return QStringLiteral("Control Register - "); }
     std::string SetRowText(int row, const std::string &text) override;
+    bool PairRow(int row) const override;
 };
 
 class CDramView : public CChipRowView {

@@ -1,9 +1,12 @@
 // The New Value dialog of the simulator views: one line to type a value in,
-// with a caption that names the row. Typing goes on after the initial text
-// (a character typed in the view that opened it).
+// with a caption that names the row and a note of the radix the value is
+// read in. Typing goes on after the initial text (the character typed in
+// the view that opened it), and keys typed while the dialog comes up reach
+// it, however quickly they come.
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 #include <string>
@@ -20,12 +23,23 @@ class CNewValueDlg : public QDialog {
 
 public:
     static constexpr int kId = 132;
-    CNewValueDlg(const QString &caption, const QString &initial, QWidget *parent = nullptr);
+    // Stands over the middle of the parent's window.
+    CNewValueDlg(const QString &caption, const QString &initial, const QString &note, QWidget *parent = nullptr);
+    ~CNewValueDlg() override;
 
     QString Text() const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    // While the dialog is up, the program's other windows take no input of
+    // their own: a click brings the dialog to the front, and keys that the
+    // window system still sends them (typed before the dialog had the
+    // keyboard's focus) go to the dialog's line.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QLineEdit *edit_;
+    QPointer<QWidget> owner_;
 };
 
 // The character a key typed that opens the dialog: code 20H or more,
@@ -33,8 +47,9 @@ private:
 QString TypedCharacter(const QKeyEvent &event);
 
 // The dialog; on OK `store` takes the text and gives the message for a
-// refusal, which the user is shown; then every view of the program again.
-void AskNewValue(CPetrelApp &app, QWidget *parent, const QString &caption, const QString &initial,
+// refusal (the old value then stays), which the user is shown; then every
+// view of the program again.
+void AskNewValue(CPetrelApp &app, QWidget *parent, const QString &caption, const QString &initial, int typedRadix,
                  const std::function<std::string(const std::string &)> &store);
 
 }  // namespace petrel

@@ -60,6 +60,8 @@ protected:
     virtual QString CaptionPrefix() const = 0;
     // Stores the typed text; the message for the user when refused.
     virtual std::string SetRowText(int row, const std::string &text) = 0;
+    // The radix a typed value of the row is read in (a RadixCode).
+    virtual int TypedRadix(int row) const = 0;
     virtual void SetRowRadix(int row, int code) = 0;
     // Popup menu 150; the watch view has its own.
     virtual void ShowPopup(const QPoint &globalPos);

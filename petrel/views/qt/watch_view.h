@@ -31,6 +31,7 @@ public:
 protected:
     QString CaptionPrefix() const override { return QStringLiteral("Watch - "); }
     std::string SetRowText(int row, const std::string &text) override;
+    int TypedRadix(int row) const override;
     void SetRowRadix(int row, int code) override;
     void ShowPopup(const QPoint &globalPos) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,7 +1,10 @@
-// The whole program, offscreen, with every part plugged in as main does: a
-// source assembled, run to a breakpoint and stepped while the Watch and
-// Register windows follow, a memory byte edited, the workspace saved, and
-// the same windows found after a restart.
+// The whole program, offscreen, with every part plugged in as main does: an
+// LF source edited with Replace All upwards, saved and assembled, run to a
+// breakpoint and stepped while the Watch and Register windows follow, a
+// memory byte edited (a value that does not evaluate refused), the
+// workspace saved, the same windows found after a restart, and a program
+// downloaded to the test board in Petrel's protocol, whose stop at BREAK
+// then shows in the session.
 #include "petrel/editor/command_ids.h"
 #include "petrel/find/qt/find_plugin.h"
 #include "petrel/link/qt/board_link_plugin.h"
@@ -9,9 +12,12 @@
 #include "petrel/views/qt/chip_views.h"
 #include "petrel/views/qt/views_test_support.h"
 #include "petrel/views/qt/watch_view.h"
+#include "petrel_board.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace petrel::test {
@@ -61,19 +67,38 @@ protected:
 
 TEST_F(WholeProgram, AssembleRunStepWatchEditSaveAndRestart)
 {
+    using namespace std::chrono_literals;
     const std::string source = path("count.a51");
-    ScratchDir::writeFile(source,
-                         "\tORG\t0\r\n"
-                         "START:\tMOV\tSP,#2FH\r\n"
-                         "\tMOV\tR0,#30H\r\n"
-                         "LOOP:\tINC\t@R0\r\n"
-                         "\tMOV\tA,@R0\r\n"
-                         "\tSJMP\tLOOP\r\n"
-                         "\tEND\r\n");
+    auto text = [](const char *nop) {
+        return std::string("\tORG\t0\n"
+                           "START:\tMOV\tSP,#2FH\n"
+                           "\tMOV\tR0,#30H\n"
+                           "LOOP:\tINC\t@R0\n"
+                           "\tMOV\tA,@R0\n") +
+               nop + "\n" + nop + " ; twice\n" + nop + "\n\tSJMP\tLOOP\n\tEND\n";
+    };
+    ScratchDir::writeFile(source, text("\tNOP"));
     startAll();
     ASSERT_NE(app->OpenSourceFile(QString::fromStdString(source)), nullptr);
+
+    // Replace All upwards, the replacement matching too: every NOP once.
+    app->GetProfile().WriteInt("Search", "Direction", 0);  // Up
+    app->Commands().update();
+    guitest::onNextModal([](QWidget *dialog) {
+        dialog->findChild<QComboBox *>(QStringLiteral("1005"))->setEditText("NOP");
+        dialog->findChild<QComboBox *>(QStringLiteral("1010"))->setEditText("nop");
+        dialog->findChild<QPushButton *>(QStringLiteral("1012"))->click();
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    ASSERT_TRUE(app->Commands().execute(cmd::Replace));
+    EXPECT_EQ(prompter.messageTexts(), std::vector<std::string>{"Finished searching for: NOP"});
+    prompter.clear();
+
+    // Assemble saves the source first: its LF line ends and tabs as they
+    // were, only the replaced text new.
     app->Commands().update();
     ASSERT_TRUE(app->Commands().execute(cmd::Assemble));
+    EXPECT_EQ(suite_test::fileBytes(source), text("\tnop"));
     ASSERT_TRUE(eventsUntil([&] { return !assembler->IsRunning(); }));
     ASSERT_EQ(assembler->GetErrorCount(), 0);
 
@@ -114,6 +139,11 @@ TEST_F(WholeProgram, AssembleRunStepWatchEditSaveAndRestart)
     iram->EditSelectedRow(QString());
     EXPECT_EQ(app->Simulator().Cpu().ReadIndirect(0x30), 0x77);
     EXPECT_NE(watches->RowText(0).find("77"), std::string::npos);
+    // A value that does not evaluate is refused, and the byte stays.
+    guitest::onNextModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->accept(); });
+    QTest::keyClick(iram, Qt::Key_Z);
+    EXPECT_EQ(prompter.messageTexts(), std::vector<std::string>{"Undefined symbol/label: Z"});
+    EXPECT_EQ(app->Simulator().Cpu().ReadIndirect(0x30), 0x77);
 
     // Saved, closed, started again: the same windows.
     const std::string workspace = path("count.wsp");
@@ -138,6 +168,32 @@ TEST_F(WholeProgram, AssembleRunStepWatchEditSaveAndRestart)
     EXPECT_EQ(windows(), before);
     ASSERT_EQ(app->Simulator().GetWatchCount(), 1);
     EXPECT_EQ(app->Simulator().GetWatchItem(0).expression, "30H");
+
+    // A program with BREAK to the test board, F8 as the user does it.
+    testtools::PetrelBoard board;
+    board.setBreakAddress(0x20);
+    const std::string stop = path("stop.a51");
+    ScratchDir::writeFile(stop, "\tORG 0\n\tMOV A,#5AH\n\tMOV B,#3\n\tBREAK\n\tSJMP $\n"
+                                "\tORG 20H\nbreak:\tRET\n\tEND\n");
+    ASSERT_NE(app->OpenSourceFile(QString::fromStdString(stop)), nullptr);
+    app->Commands().update();
+    ASSERT_TRUE(app->Commands().execute(cmd::Assemble));
+    ASSERT_TRUE(eventsUntil([&] { return !assembler->IsRunning(); }));
+    ASSERT_EQ(assembler->GetErrorCount(), 0);
+    app->Commands().update();
+    guitest::onNextModal([&board](QWidget *dialog) {
+        dialog->findChild<QComboBox *>(QStringLiteral("device"))->setEditText(QString::fromStdString(board.path()));
+        dialog->findChild<QPushButton *>(QStringLiteral("1084"))->click();
+    });
+    ASSERT_TRUE(app->Commands().execute(command::Download));
+    ASSERT_TRUE(eventsUntil([&] { return board.state() == testtools::PetrelBoard::State::Stopped; }));
+    ASSERT_TRUE(eventsUntil([&] { return board.line().answers() == std::string(17, '\x06'); }));
+    auto *boardRegisters = viewOf<CRegisterView>("Register");
+    ASSERT_NE(boardRegisters, nullptr);
+    ASSERT_TRUE(eventsUntil([&] { return boardRegisters->RowText(0) == " A  90"; }));
+    EXPECT_EQ(app->Simulator().GetPCFileName(), stop);
+    EXPECT_EQ(app->Simulator().GetPCLine(), 3);  // the BREAK line
+    EXPECT_EQ(boardRegisters->RowText(1), " B  3");
 }
 
 }  // namespace

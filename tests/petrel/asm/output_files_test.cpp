@@ -175,7 +175,7 @@ const PageCase kPages[] = {
     {" %TOPMAR 8\n", {5 + 57, 8 + 14}, {}},  // from the next page on
     {" PAGE 20\n", {5 + 11, 5 + 11, 5 + 11, 5 + 11, 5 + 11, 5 + 11, 5 + 5}, {}},
     {" PAGE 5\n %TOPMAR 3\n %TOPMAR 60\n %BOTMAR 60\n %TITLE none\n %SUBTTL none\n",
-     {5 + 57, 5 + 32},  // each message takes three lines
+     {5 + 57, 5 + 26},  // each message takes a line after its statement
      {"Warning: prog.a51 (1): Specified page length (5) is outside limits (10 - 255).",
       "Warning: prog.a51 (2): Specified top margin (3) is less than the minimum of 4.",
       "Warning: prog.a51 (3): Specified top margin (60) is invalid for current page length.",

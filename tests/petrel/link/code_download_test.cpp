@@ -125,6 +125,32 @@ TEST_F(CodeDownloadTest, ResetAndDownloadModeLinesInTheirOrder)
     EXPECT_EQ(line->written[1].substr(0, 9), ":24004000");
 }
 
+// Between steps the download waits for the board's answer and the time its
+// state runs out; a step at that time moves it on.
+TEST_F(CodeDownloadTest, EachStateSaysWhatItWaitsFor)
+{
+    program(10);
+    CodeDownload download(*port, *sim, clock);
+    EXPECT_EQ(download.Wait(), (LinkWait{.after = 101}));
+    clock.advance(40);
+    EXPECT_EQ(download.Wait(), (LinkWait{.after = 61}));
+    const auto stepAtTheWait = [&] {
+        clock.advance(download.Wait().after);
+        download.Step();
+    };
+    stepAtTheWait();
+    EXPECT_EQ(download.GetState(), DownloadState::ResetPulse);
+    EXPECT_EQ(download.Wait(), (LinkWait{.after = 201}));
+    stepAtTheWait();
+    stepAtTheWait();
+    ASSERT_EQ(download.GetState(), DownloadState::Sending);
+    EXPECT_EQ(download.Wait(), (LinkWait{.line = true, .after = 251}));
+    for (int resend = 0; resend <= CodeDownload::kMaxResends; ++resend)
+        stepAtTheWait();
+    ASSERT_EQ(download.GetState(), DownloadState::Failed);
+    EXPECT_EQ(download.Wait(), LinkWait{});  // only the user goes on
+}
+
 TEST_F(CodeDownloadTest, AProgramHighUpIsSentFromZeroWithItsGaps)
 {
     sim->StoreCode(0x8000, 0xA5, 0, 0);

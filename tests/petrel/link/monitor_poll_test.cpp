@@ -77,12 +77,17 @@ TEST_F(PollTest, APartialFrameIsDroppedAfterASecondOfSilence)
 
 TEST_F(PollTest, TheViewsRefreshOnceTheBoardIsQuiet)
 {
+    EXPECT_EQ(poll.Wait(), (LinkWait{.line = true}));  // nothing to refresh: only the board
     board.send(testtools::monitorFrame(1, 0x40, {0x99}));
     ASSERT_TRUE(pollUntilAnswers(1));
     EXPECT_TRUE(poll.Changed());
-    EXPECT_FALSE(tick(500));  // 500 ms: not yet quiet
+    EXPECT_EQ(poll.Wait(), (LinkWait{.line = true, .after = 501}));
+    clock.advance(200);
+    EXPECT_EQ(poll.Wait(), (LinkWait{.line = true, .after = 301}));
+    EXPECT_FALSE(tick(300));  // 500 ms: not yet quiet
     EXPECT_TRUE(tick(1));     // quiet: one refresh
     EXPECT_FALSE(poll.Changed());
+    EXPECT_EQ(poll.Wait(), (LinkWait{.line = true}));
     EXPECT_FALSE(tick(100));  // and no more
 }
 

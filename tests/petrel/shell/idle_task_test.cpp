@@ -97,9 +97,10 @@ TEST(PetrelIdleTask, EachCombinationOfActiveJobsStepsInOrder)
             const IdleResult result = IdleTask(r);
             // An active download dialog is the only job that runs.
             EXPECT_EQ(r.calls, download ? "download" : expected[jobs]) << jobs << " download " << download;
-            // A quiet board is no job that wants the next call at once.
-            EXPECT_EQ(result.jobActive, download || (jobs & 7) != 0) << jobs;
-            EXPECT_EQ(result.monitorListening, !download && (jobs & 12) == 8) << jobs;
+            // A download and a quiet board wait for the line or a time,
+            // not for the next call.
+            EXPECT_EQ(result.jobActive, !download && (jobs & 7) != 0) << jobs;
+            EXPECT_EQ(result.linkWaiting, download || (jobs & 12) == 8) << jobs;
             EXPECT_EQ(result.active(), download || jobs != 0) << jobs;
             EXPECT_FALSE(result.autoScrolling);
         }
@@ -169,8 +170,8 @@ TEST(PetrelIdleTask, StepsThatEndOrAddLinesShowTheirResults)
     }
 }
 
-// A quiet board waits for the shell's timer; a record that waits keeps the
-// poll going at once.
+// A quiet board waits for its line or a time; a record that waits keeps
+// the poll going at once.
 TEST(PetrelIdleTask, TheMonitorAndTheAutoScrollAreReportedApartFromTheJobs)
 {
     for (bool more : {false, true}) {
@@ -180,7 +181,7 @@ TEST(PetrelIdleTask, TheMonitorAndTheAutoScrollAreReportedApartFromTheJobs)
         r.boardSentMore = more;
         const IdleResult result = IdleTask(r);
         EXPECT_EQ(result.jobActive, more);
-        EXPECT_EQ(result.monitorListening, !more);
+        EXPECT_EQ(result.linkWaiting, !more);
         EXPECT_TRUE(result.autoScrolling);
     }
 }

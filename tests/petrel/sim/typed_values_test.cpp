@@ -4,6 +4,7 @@
 #include "petrel/asm/assembler.h"
 #include "petrel/asm/assembler_operands.h"
 #include "petrel/sim/radix_code.h"
+#include "petrel/sim/value_format.h"
 #include "program.h"
 #include "tests/support/scratch_dir.h"
 
@@ -84,6 +85,56 @@ TEST_F(Operands, SettersStoreTypedValuesCutToTheTargetOrRefuseTheRow)
     EXPECT_EQ(s.upperRam[0x10], 0x77);
     EXPECT_EQ(s.direct[0x90], 0xFF);  // P1 untouched
     EXPECT_EQ(sim.ReadXram(0xFFFF), 0x12);
+}
+
+TEST_F(Operands, ATypedValueThatDoesNotEvaluateIsRefusedAndTheOldValueStays)
+{
+    auto &s = sim.Cpu().state();
+    sim.SetPC(0x0123);
+    s.direct[0x04] = 0x44;  // R4 of bank 0
+    sim.WriteXram(0x10, 0x99);
+    EXPECT_EQ(sim.SetRegisterText(kRegisterPC, "c"), "Undefined symbol/label: C");
+    EXPECT_EQ(sim.SetRegisterText(6, "z"), "Undefined symbol/label: Z");
+    EXPECT_EQ(sim.SetDramText(0x30, "12A"), "Invalid digit (for base 10) in number");
+    EXPECT_EQ(sim.SetXramText(0x10, "NOWHERE+1"), "Undefined symbol/label: NOWHERE");
+    EXPECT_EQ(sim.SetRegisterText(6, "  "), "");  // nothing typed, nothing written
+    EXPECT_EQ(s.pc, 0x0123);
+    EXPECT_EQ(s.direct[0x04], 0x44);
+    EXPECT_EQ(s.direct[0x30], 0x00);
+    EXPECT_EQ(sim.ReadXram(0x10), 0x99);
+
+    const int row = sim.GetWatchCount();
+    sim.SetWatchItem("30H", WatchDirectMemory, WatchByte, 0, "", 0, 0, RadixDefault, -1);
+    EXPECT_EQ(sim.SetWatchValue(row, "z"), "Undefined symbol/label: Z");
+    EXPECT_EQ(s.direct[0x30], 0x00);
+}
+
+TEST_F(Operands, TypedNumbersFollowTheRadixTheRowIsShownIn)
+{
+    const struct {
+        int radix;
+        const char *typed;
+        int stored;
+    } cases[] = {
+        {RadixDecimal, "12", 12},       {RadixDecimal, "0AH", 0x0A},      {RadixHexadecimal, "c", 0x0C},
+        {RadixHexadecimal, "1F", 0x1F}, {RadixHexadecimal, "1B", 0x1B},   {RadixHexadecimal, "10D", 0x0D},
+        {RadixHexadecimal, "COUNT", 250}, {RadixHexadecimal, "12Q", 10}, {RadixBinary, "101", 5},
+        {RadixBinary, "12", 12},        {RadixAscii, "A", 0x41},          {RadixAscii, "7", 7},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(sim.SetDramText(0x30, c.typed, c.radix), "") << c.typed;
+        EXPECT_EQ(sim.Cpu().state().direct[0x30], c.stored) << c.typed << " in radix " << c.radix;
+    }
+    // A pair shows Binary in decimal, and is typed so.
+    EXPECT_EQ(TypedRadix(RadixBinary, RadixDecimal, true), RadixDecimal);
+    EXPECT_EQ(TypedRadix(RadixDefault, RadixHexadecimal, true), RadixHexadecimal);
+    EXPECT_EQ(sim.SetRegisterText(kRegisterPC, "1F", TypedRadix(RadixHexadecimal, RadixDecimal, true)), "");
+    EXPECT_EQ(sim.Cpu().state().pc, 0x1F);
+    // A watch reads in its own radix.
+    const int row = sim.GetWatchCount();
+    sim.SetWatchItem("31H", WatchDirectMemory, WatchByte, 0, "", 0, 0, RadixHexadecimal, -1);
+    EXPECT_EQ(sim.SetWatchValue(row, "ff"), "");
+    EXPECT_EQ(sim.Cpu().state().direct[0x31], 0xFF);
 }
 
 TEST_F(Operands, WritingSbufStartsATransmissionAndPswSwitchesTheBank)

@@ -13,6 +13,7 @@
 #include "plover51/board/tty_parts.h"
 #include "plover51/board/tty_terminal.h"
 #include "plover51/board/tty_window.h"
+#include "platform/serial_devices.h"
 #include "target_fixture.h"
 #include "test_board.h"
 
@@ -21,7 +22,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -194,7 +194,13 @@ TEST_F(TtyGuiTest, TtySettingsDialogKeepsTheAcknowledgeOffAndTheFastestRate)
     };
     withDialog([&](QDialog &d) {
         EXPECT_EQ(d.findChild<QComboBox *>(QStringLiteral("1003"))->currentIndex(), 1);
-        EXPECT_EQ(d.findChild<QLineEdit *>(QStringLiteral("device"))->text().toStdString(), board.path());
+        auto *device = d.findChild<QComboBox *>(QStringLiteral("device"));
+        EXPECT_EQ(device->currentText().toStdString(), board.path());
+        // The devices present, as Petrel's Connection dialog offers them.
+        const std::vector<platform::SerialDeviceEntry> present = platform::listSerialDevices();
+        ASSERT_EQ(device->count(), static_cast<int>(present.size()));
+        for (int i = 0; i < device->count(); ++i)
+            EXPECT_EQ(device->itemText(i).toStdString(), present[static_cast<std::size_t>(i)].path);
         EXPECT_EQ(d.findChild<QComboBox *>(QStringLiteral("1004"))->currentText(), QStringLiteral("9600"));
         EXPECT_FALSE(d.findChild<QCheckBox *>(QStringLiteral("1002"))->isEnabled());
         auto *ack = d.findChild<QCheckBox *>(QStringLiteral("1111"));

@@ -43,10 +43,22 @@ PetrelMonitor::PetrelMonitor()
 
 PetrelMonitor::~PetrelMonitor() { peer_.stop(); }
 
+void PetrelMonitor::hangUp()
+{
+    peer_.stop();
+    pty_.hangUp();
+}
+
 void PetrelMonitor::setSilent(bool on)
 {
     std::lock_guard lock(mutex_);
     silent_ = on;
+}
+
+void PetrelMonitor::setGarbage(bool on)
+{
+    std::lock_guard lock(mutex_);
+    garbage_ = on;
 }
 
 void PetrelMonitor::onBytes(const std::uint8_t *bytes, std::size_t n)
@@ -95,9 +107,12 @@ void PetrelMonitor::finishRecord()
                 static_cast<std::uint8_t>(hexByte(body, 9 + 2 * static_cast<std::size_t>(i)));
     }
     const bool silent = silent_;
+    const bool garbage = garbage_;
     changed_.notify_all();
     lock.unlock();
-    if (!silent)
+    if (garbage)
+        peer_.write("\x07#~:Z\r\n");
+    else if (!silent)
         peer_.write(good ? ":0\r\n" : ":1\r\n");
 }
 
@@ -105,6 +120,12 @@ std::vector<std::string> PetrelMonitor::records() const
 {
     std::lock_guard lock(mutex_);
     return records_;
+}
+
+std::size_t PetrelMonitor::recordCount() const
+{
+    std::lock_guard lock(mutex_);
+    return records_.size();
 }
 
 std::vector<std::uint8_t> PetrelMonitor::image() const

@@ -4,7 +4,9 @@
 //
 // Downloads: every line from ':' to LF is an Intel HEX data record; a good
 // one goes into the image and is answered ":0" CR LF, a damaged one ":1"
-// CR LF (the link's failure reply). Told to be silent, it answers nothing.
+// CR LF (the link's failure reply). Told to be silent, it answers nothing;
+// told to answer garbage, it answers every record with line noise and a
+// failure reply.
 // Monitor: it sends the records a test gives it (monitorFrame builds them)
 // and keeps every other byte it gets, the ACK and NAK answers among them.
 
@@ -37,10 +39,14 @@ public:
     const std::string &path() const { return pty_.path(); }
 
     void setSilent(bool on);
+    void setGarbage(bool on);
+    // Closes the board's end: the line hangs up.
+    void hangUp();
     bool send(std::string_view bytes) { return peer_.write(bytes); }
 
     // The download records as they came, line ends included.
     std::vector<std::string> records() const;
+    std::size_t recordCount() const;
     // Bytes from address 0 to the highest written, holes 0.
     std::vector<std::uint8_t> image() const;
     // Bytes that were part of no record (ACK, NAK).
@@ -57,6 +63,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     bool silent_ = false;
+    bool garbage_ = false;
     bool inRecord_ = false;
     std::string line_;
     std::vector<std::string> records_;

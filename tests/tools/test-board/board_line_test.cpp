@@ -1,6 +1,7 @@
 // The test board on its pseudo-terminal, spoken to byte by byte, and the
 // program test-board that serves one from another process.
 
+#include "host_line.h"
 #include "protocol.h"
 #include "test_board.h"
 
@@ -9,13 +10,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace std::chrono_literals;
 using namespace vantor;
@@ -24,46 +23,7 @@ extern char **environ;
 
 namespace {
 
-// The host's end of a board's line, raw.
-class Line {
-public:
-    explicit Line(const std::string &path) : fd_(open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC))
-    {
-        termios t{};
-        tcgetattr(fd_, &t);
-        cfmakeraw(&t);
-        tcsetattr(fd_, TCSANOW, &t);
-    }
-    ~Line()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    bool isOpen() const { return fd_ >= 0; }
-    void send(const std::string &bytes)
-    {
-        ASSERT_EQ(write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-    // What arrives until `expected` bytes came or `quiet` passes without any.
-    std::string receive(std::size_t expected, std::chrono::milliseconds quiet = 20s)
-    {
-        std::string got;
-        while (got.size() < expected) {
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, static_cast<int>(quiet.count())) <= 0)
-                break;
-            char block[512];
-            const ssize_t n = ::read(fd_, block, sizeof block);
-            if (n <= 0)
-                break;
-            got.append(block, static_cast<std::size_t>(n));
-        }
-        return got;
-    }
-
-private:
-    int fd_;
-};
+using Line = testtools::HostLine;
 
 std::string commandLine(Command c, std::vector<std::uint8_t> data)
 {
@@ -121,26 +81,50 @@ TEST(TestBoardLine, ASilencedBoardAnswersNothing)
     board.inspect([](testtools::BoardMonitor &m) { EXPECT_TRUE(m.commandLog().empty()); });
 }
 
-TEST(TestBoardProgram, PrintsItsDeviceAndServesUntilTerminated)
+// The program test-board started with the arguments; its device path.
+struct Spawned {
+    pid_t pid = 0;
+    std::string device;
+};
+Spawned spawnBoard(std::vector<std::string> arguments)
 {
+    Spawned board;
     int out[2];
-    ASSERT_EQ(pipe(out), 0);
+    if (pipe(out) != 0)
+        return board;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string program = std::string(SUITE_BINARY_DIR) + "/bin/test-board";
-    char *argv[] = {const_cast<char *>(program.c_str()), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+    arguments.insert(arguments.begin(), std::string(SUITE_BINARY_DIR) + "/bin/test-board");
+    std::vector<char *> argv;
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const int spawned = posix_spawn(&board.pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
-
     FILE *printed = fdopen(out[0], "r");
     char path[256] = {};
-    ASSERT_NE(std::fgets(path, sizeof path, printed), nullptr);
+    if (spawned == 0 && std::fgets(path, sizeof path, printed) != nullptr)
+        board.device = path;
     std::fclose(printed);
-    std::string device(path);
+    return board;
+}
+
+// Ends it as a terminal's close would; its exit status.
+int terminate(const Spawned &board)
+{
+    int status = -1;
+    if (kill(board.pid, SIGTERM) != 0 || waitpid(board.pid, &status, 0) != board.pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST(TestBoardProgram, PrintsItsDeviceAndServesUntilTerminated)
+{
+    const Spawned board = spawnBoard({});
+    std::string device = board.device;
     ASSERT_FALSE(device.empty());
     EXPECT_EQ(device.back(), '\n');
     device.pop_back();
@@ -151,9 +135,24 @@ TEST(TestBoardProgram, PrintsItsDeviceAndServesUntilTerminated)
         const std::string reply = replyTo(Command::Status, 9, {static_cast<std::uint8_t>(ProgramState::Idle)});
         EXPECT_EQ(line.receive(reply.size()), reply);
     }
-    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(terminate(board), 0);
+}
+
+TEST(TestBoardProgram, ServesTheStandAloneIdesProtocolWhenAsked)
+{
+    const Spawned board = spawnBoard({"--petrel", "--break", "10"});
+    ASSERT_FALSE(board.device.empty());
+    {
+        Line line(board.device.substr(0, board.device.size() - 1));
+        ASSERT_TRUE(line.isOpen());
+        line.send(":0100000000FF\r\n");
+        EXPECT_EQ(line.receive(4), ":0\r\n");
+    }
+    EXPECT_EQ(terminate(board), 0);
+    // A break address goes only with --petrel.
+    const Spawned refused = spawnBoard({"--break", "10"});
+    EXPECT_EQ(refused.device, "");
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(waitpid(refused.pid, &status, 0), refused.pid);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
 }

@@ -1,12 +1,10 @@
 #include "test_board.h"
 
+#include "board_pace.h"
+
 namespace testtools {
 
 namespace {
-// A 12 MHz 8051 takes about a million steps a second: a thousand per
-// millisecond keeps the simulated program near that pace.
-constexpr int kStepsPerSlice = 1000;
-constexpr auto kSlice = std::chrono::milliseconds(1);
 constexpr std::uint8_t kEndOfFileType = 0x01;
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "platform/prompter.h"
 #include "platform/serial_line.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -28,9 +29,7 @@ bool BoardLinkPlugin::Connect(int stopBits)
     CConnectionDlg dialog(app_.GetProfile(), app_.MainFrame());
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    const int port = dialog.Port() + 1;
-    const std::string key = "Device" + std::to_string(port);
-    platform::setSerialPortPath(port, app_.GetProfile().GetString("ReaderPort", key.c_str()).toStdString());
+    platform::setSerialPortPath(dialog.Port() + 1, dialog.Device());
     port_.SetBaudRate(dialog.Rate());
     port_.SetStopBits(stopBits);
     if (!port_.Open(dialog.Port())) {
@@ -87,6 +86,17 @@ void BoardLinkPlugin::ResetSimulator()
     ResetSession();
     app_.ShowPCSource();
     app_.RefreshAllViews();
+}
+
+BoardLink::Wait BoardLinkPlugin::NextWait(bool lineSignalled)
+{
+    const LinkWait wait = DownloadActive() ? dialog_->Download().Wait() : poll_.Wait();
+    Wait next{.handle = wait.line ? port_.WaitHandle() : -1, .after = wait.after};
+    if (lineSignalled && next.handle >= 0 && port_.GetReceivedCount() == 0) {
+        next.handle = -1;
+        next.after = next.after < 0 ? kHungLineCheck : std::min<long long>(next.after, kHungLineCheck);
+    }
+    return next;
 }
 
 bool BoardLinkPlugin::Poll()

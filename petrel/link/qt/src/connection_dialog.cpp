@@ -1,6 +1,8 @@
 #include "petrel/link/qt/connection_dialog.h"
 
 #include "platform/qt/program_help.h"
+#include "platform/prompter.h"
+#include "platform/qt/serial_device_box.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -18,7 +20,8 @@ namespace petrel {
 namespace {
 
 constexpr const char *kSection = "ReaderPort";
-constexpr int kPorts = 4;
+
+std::string deviceKey(int port) { return "Device" + std::to_string(port + 1); }
 
 template <typename Control> Control *withId(Control *control, int id)
 {
@@ -32,8 +35,10 @@ CConnectionDlg::CConnectionDlg(Profile &profile, QWidget *parent)
     : QDialog(parent),
       profile_(profile),
       ports_(withId(new QComboBox(this), 1085)),
+      device_(platform::makeSerialDeviceBox(this)),
       rates_(withId(new QComboBox(this), 1003))
 {
+    device_->setObjectName(QStringLiteral("device"));
     setObjectName(QStringLiteral("131"));
     setWindowTitle(QStringLiteral("Connection"));
     for (int n = 1; n <= kPorts; ++n)
@@ -43,7 +48,15 @@ CConnectionDlg::CConnectionDlg(Profile &profile, QWidget *parent)
 
     port_ = profile.GetInt(kSection, "Port", 0);
     rate_ = profile.GetInt(kSection, "BpsRate", kDefaultRate);
-    ports_->setCurrentIndex(port_ >= 0 && port_ < kPorts ? port_ : 0);
+    for (int port = 0; port < kPorts; ++port) {
+        const std::string stored = profile.GetString(kSection, deviceKey(port).c_str()).trimmed().toStdString();
+        devices_[static_cast<std::size_t>(port)] = stored.empty() ? DefaultDevice(port) : stored;
+    }
+    shownPort_ = port_ >= 0 && port_ < kPorts ? port_ : 0;
+    ports_->setCurrentIndex(shownPort_);
+    platform::showSerialDevice(*device_, QString::fromStdString(devices_[static_cast<std::size_t>(shownPort_)]));
+    // Each port keeps the device chosen for it.
+    connect(ports_, &QComboBox::currentIndexChanged, this, &CConnectionDlg::ShowPort);
     const int *rate = std::find(std::begin(kRates), std::end(kRates), rate_);
     if (rate == std::end(kRates))
         rate = std::find(std::begin(kRates), std::end(kRates), kDefaultRate);
@@ -51,6 +64,7 @@ CConnectionDlg::CConnectionDlg(Profile &profile, QWidget *parent)
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Communications &Port"), ports_);
+    form->addRow(QStringLiteral("&Device"), device_);
     form->addRow(QStringLiteral("Communication &Rate"), rates_);
     ports_->setMinimumContentsLength(10);
     rates_->setMinimumContentsLength(10);
@@ -94,8 +108,18 @@ void CConnectionDlg::contextMenuEvent(QContextMenuEvent *event)
         QWhatsThis::showText(event->globalPos(), control->whatsThis(), this);
 }
 
+std::string CConnectionDlg::DefaultDevice(int port) { return "/dev/ttyS" + std::to_string(port); }
+
+void CConnectionDlg::ShowPort(int port)
+{
+    devices_[static_cast<std::size_t>(shownPort_)] = device_->currentText().trimmed().toStdString();
+    shownPort_ = port >= 0 && port < kPorts ? port : 0;
+    platform::showSerialDevice(*device_, QString::fromStdString(devices_[static_cast<std::size_t>(shownPort_)]));
+}
+
 void CConnectionDlg::accept()
 {
+    ShowPort(shownPort_);
     port_ = ports_->currentIndex();
     if (port_ < 0 || port_ >= kPorts)
         port_ = 0;
@@ -103,6 +127,14 @@ void CConnectionDlg::accept()
     rate_ = rate >= 0 ? kRates[rate] : kDefaultRate;
     profile_.WriteInt(kSection, "Port", port_);
     profile_.WriteInt(kSection, "BpsRate", rate_);
+    // A port left on its default device keeps no key.
+    for (int port = 0; port < kPorts; ++port) {
+        std::string &device = devices_[static_cast<std::size_t>(port)];
+        if (device.empty())
+            device = DefaultDevice(port);
+        profile_.WriteString(kSection, deviceKey(port).c_str(),
+                             device == DefaultDevice(port) ? QString() : QString::fromStdString(device));
+    }
     QDialog::accept();
 }
 

@@ -60,10 +60,6 @@ QString documentString(const WindowKind &kind)
     return "\n" + name + "\n" + name + "\n\n\n" + name + "\n" + name + " Window";
 }
 
-// A quiet board is polled this often: soon enough to answer a record while
-// the board waits for it, with the event loop asleep in between.
-constexpr std::chrono::milliseconds kMonitorPollInterval(2);
-
 QIcon kindIcon(int kind)
 {
     if (kind == kind::Source)
@@ -85,10 +81,9 @@ CPetrelApp::CPetrelApp(QObject *parent) : QObject(parent), idle_([this] { return
     connect(&commands_, &platform::CommandTable::executed, &idle_, &platform::IdleScheduler::wake);
     connect(&commands_, &platform::CommandTable::updated, this, &CPetrelApp::UpdateStatusPanes);
     connect(&idle_, &platform::IdleScheduler::idle, &commands_, &platform::CommandTable::requestUpdate);
-    monitorTimer_.setSingleShot(true);
-    monitorTimer_.setTimerType(Qt::PreciseTimer);
-    monitorTimer_.setInterval(kMonitorPollInterval);
-    connect(&monitorTimer_, &QTimer::timeout, &idle_, &platform::IdleScheduler::wake);
+    linkTimer_.setSingleShot(true);
+    linkTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&linkTimer_, &QTimer::timeout, &idle_, &platform::IdleScheduler::wake);
     connect(&documents_, &platform::DocumentManager::viewCreated, this, &CPetrelApp::OnViewCreated);
     connect(&documents_, &platform::DocumentManager::activateRequested, this,
             [this](platform::Document *d) { ActivateFrame(FrameOf(d->firstView())); });

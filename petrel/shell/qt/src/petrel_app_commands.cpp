@@ -189,7 +189,12 @@ void CPetrelApp::BuildCommands()
            .enabled = rule(command::MonitorReset, &board_)});
     t.add({.id = command::MonitorStop,
            .text = "S&top",
-           .handler = [this] { board_->StopMonitor(); },
+           .handler =
+               [this] {
+                   // The line's descriptor goes with the port: nothing waits on it.
+                   linkLine_.reset();
+                   board_->StopMonitor();
+               },
            .enabled = rule(command::MonitorStop, &board_)});
 
     t.add({.id = command::ArrangeWindows, .text = "Arrange Windows", .handler = [this] { ArrangeWindows(); }});

@@ -17,11 +17,13 @@ constexpr std::chrono::milliseconds kScrollInterval(100);
 bool CPetrelApp::IdleStep()
 {
     const IdleResult result = IdleTask(*this);
+    if (result.linkWaiting)
+        WaitForLink();
+    else if (board_ == nullptr || !board_->IsPortOpen())
+        linkLine_.reset();
+    lineSignalled_ = false;
     if (result.jobActive)
         return true;
-    // The next poll comes from the timer, in the same order of jobs.
-    if (result.monitorListening && !monitorTimer_.isActive())
-        monitorTimer_.start();
     if (result.autoScrolling) {
         // Nothing moves before the next tick: wait for it instead of
         // spinning.
@@ -30,6 +32,29 @@ bool CPetrelApp::IdleStep()
         QTimer::singleShot(std::max(wait, std::chrono::milliseconds(1)), &idle_, &platform::IdleScheduler::wake);
     }
     return false;
+}
+
+void CPetrelApp::WaitForLink()
+{
+    const BoardLink::Wait wait = board_->NextWait(lineSignalled_);
+    if (wait.handle < 0) {
+        linkLine_.reset();
+    } else {
+        if (linkLine_ == nullptr || linkLine_->socket() != wait.handle) {
+            linkLine_ = std::make_unique<QSocketNotifier>(wait.handle, QSocketNotifier::Read);
+            connect(linkLine_.get(), &QSocketNotifier::activated, this, [this] {
+                // Until the step has read what came, the line is not watched.
+                linkLine_->setEnabled(false);
+                lineSignalled_ = true;
+                idle_.wake();
+            });
+        }
+        linkLine_->setEnabled(true);
+    }
+    if (wait.after >= 0)
+        linkTimer_.start(std::chrono::milliseconds(wait.after));
+    else
+        linkTimer_.stop();
 }
 
 bool CPetrelApp::eventFilter(QObject *watched, QEvent *event)

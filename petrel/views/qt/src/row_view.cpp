@@ -214,7 +214,7 @@ void CRowView::EditSelectedRow(const QString &initial)
     if (!HasSelectedRow())
         return;
     const int row = selectedRow_;
-    AskNewValue(app_, this, CaptionPrefix() + QString::fromLatin1(RowText(row)).trimmed(), initial,
+    AskNewValue(app_, this, CaptionPrefix() + QString::fromLatin1(RowText(row)).trimmed(), initial, TypedRadix(row),
                 [this, row](const std::string &text) { return SetRowText(row, text); });
 }
 

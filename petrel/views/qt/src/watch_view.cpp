@@ -3,6 +3,7 @@
 #include "petrel/shell/qt/main_frame.h"
 #include "petrel/shell/qt/petrel_app.h"
 #include "petrel/views/qt/add_watch_dlg.h"
+#include "petrel/sim/value_format.h"
 #include "platform/prompter.h"
 
 #include <QKeyEvent>
@@ -40,8 +41,12 @@ int CWatchView::ValueStart(int row) const
 
 std::string CWatchView::SetRowText(int row, const std::string &text)
 {
-    App().Simulator().SetWatchValue(row, text);
-    return {};
+    return App().Simulator().SetWatchValue(row, text, App().Radix().DefaultRadix());
+}
+
+int CWatchView::TypedRadix(int row) const
+{
+    return petrel::TypedRadix(App().Simulator().GetWatchItem(row).radix, App().Radix().DefaultRadix());
 }
 
 void CWatchView::SetRowRadix(int row, int code)

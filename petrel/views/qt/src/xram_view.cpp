@@ -178,8 +178,10 @@ void CXramView::EditCaretByte(const QString &initial)
 {
     const std::int32_t address = CSimulator::XramCaretToOffset(caretColumn_, caretLine_);
     const QString hex = QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
-    AskNewValue(app_, this, QStringLiteral("External RAM - ") + hex, initial,
-                [this, address](const std::string &text) { return app_.Simulator().SetXramText(address, text); });
+    AskNewValue(app_, this, QStringLiteral("External RAM - ") + hex, initial, RadixHexadecimal,
+                [this, address](const std::string &text) {
+                    return app_.Simulator().SetXramText(address, text, RadixHexadecimal);
+                });
 }
 
 }  // namespace petrel

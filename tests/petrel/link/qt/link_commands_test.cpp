@@ -7,11 +7,14 @@
 #include "petrel/shell/qt/app_test_support.h"
 #include "petrel/shell/qt/assembler_plugin.h"
 #include "petrel_monitor.h"
+#include "platform/serial_devices.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <chrono>
 
 namespace petrel::test {
 namespace {
@@ -48,6 +51,15 @@ protected:
             [button](QWidget *dialog) { dialog->findChild<QPushButton *>(QString::fromLatin1(button))->click(); });
     }
     bool eventsUntil(const std::function<bool()> &done) { return guitest::processEventsUntil(done); }
+    // The idle steps while events are handled for a fixed time.
+    std::uint64_t idleStepsWithin(std::chrono::milliseconds time)
+    {
+        const std::uint64_t before = app->Idle().steps();
+        const auto end = std::chrono::steady_clock::now() + time;
+        while (std::chrono::steady_clock::now() < end)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        return app->Idle().steps() - before;
+    }
 
     testtools::PetrelMonitor monitor;
     std::unique_ptr<AssemblerPlugin> assembler;
@@ -76,6 +88,46 @@ TEST_F(BoardCommands, TheConnectionDialogKeepsPortAndRate)
     EXPECT_EQ(dialog.Rate(), 115200);
     EXPECT_EQ(profile.GetInt("ReaderPort", "Port", -1), 3);
     EXPECT_EQ(profile.GetInt("ReaderPort", "BpsRate", -1), 115200);
+}
+
+TEST_F(BoardCommands, TheConnectionDialogOffersTheDevicesPresentAndKeepsOnePerPort)
+{
+    startWithBoard();
+    Profile &profile = app->GetProfile();
+    profile.WriteString("ReaderPort", "Device2", "/dev/ttyUSB0");
+    CConnectionDlg dialog(profile);
+    auto *ports = dialog.findChild<QComboBox *>("1085");
+    auto *device = dialog.findChild<QComboBox *>("device");
+    ASSERT_TRUE(ports && device);
+    EXPECT_TRUE(device->isEditable());
+    QStringList present;
+    for (const platform::SerialDeviceEntry &entry : platform::listSerialDevices())
+        present << QString::fromStdString(entry.path);
+    QStringList offered;
+    for (int i = 0; i < device->count(); ++i)
+        offered << device->itemText(i);
+    EXPECT_EQ(offered, present);
+    EXPECT_EQ(device->currentText(), "/dev/ttyS0");  // COM1 by default
+
+    ports->setCurrentIndex(1);
+    EXPECT_EQ(device->currentText(), "/dev/ttyUSB0");
+    device->setEditText(QString::fromStdString(monitor.path()));  // a typed path
+    ports->setCurrentIndex(2);
+    EXPECT_EQ(device->currentText(), "/dev/ttyS2");
+    ports->setCurrentIndex(1);
+    EXPECT_EQ(device->currentText().toStdString(), monitor.path());
+    dialog.findChild<QPushButton *>("1084")->click();
+    EXPECT_EQ(dialog.Device(), monitor.path());
+    EXPECT_EQ(profile.GetString("ReaderPort", "Device2").toStdString(), monitor.path());
+    EXPECT_EQ(profile.GetString("ReaderPort", "Device3"), "");  // a default keeps no key
+
+    // The next Download opens the device chosen.
+    profile.WriteInt("ReaderPort", "BpsRate", 9600);
+    answerConnection();
+    board->StartMonitor();
+    ASSERT_TRUE(board->IsPortOpen());
+    board->Port().Write("x", 1);
+    ASSERT_TRUE(eventsUntil([&] { return monitor.answers() == "x"; }));
 }
 
 TEST_F(BoardCommands, MonitorStartShowsTheBoardsRegisters)
@@ -116,6 +168,41 @@ TEST_F(BoardCommands, MonitorStartShowsTheBoardsRegisters)
     EXPECT_TRUE(board->IsPortOpen());
     ASSERT_TRUE(commands.execute(command::MonitorStop));
     EXPECT_FALSE(board->IsPortOpen());
+}
+
+// Idle means idle: with the port open the idle work runs when the board
+// sends, or when a time of the link runs out, never on a spin. (A spin
+// comes to hundreds of steps in this time, a 2 ms poll to a hundred.)
+TEST_F(BoardCommands, AQuietBoardAndAFailedDownloadLeaveTheIdleWorkAsleep)
+{
+    using namespace std::chrono_literals;
+    startWithBoard();
+    useMonitorAsCom2();
+    answerConnection();
+    ASSERT_TRUE(app->Commands().execute(command::MonitorStart));
+    ASSERT_TRUE(eventsUntil([&] { return !app->Idle().active(); }));
+    EXPECT_LE(idleStepsWithin(300ms), 2u);
+    // The board speaks: the poll answers at once, then sleeps again.
+    monitor.send(testtools::monitorFrame(4, 0, {0x34, 0x12, 0, 0, 7, 0, 0, 0, 0}));
+    ASSERT_TRUE(eventsUntil([&] { return monitor.answers() == "\x06"; }));
+    EXPECT_EQ(app->Simulator().Cpu().state().pc, 0x1234);
+    idleStepsWithin(600ms);  // the views refreshed after the quiet
+    EXPECT_LE(idleStepsWithin(300ms), 2u);
+
+    // A download to a board that does not answer, to its end.
+    monitor.setSilent(true);
+    app->Simulator().StoreCode(0, 0x00, 0, 0);
+    board->StartDownload();
+    QPointer<CDownloadDlg> dialog = board->DownloadDialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(eventsUntil([&] { return dialog->Download().GetState() == DownloadState::Failed; }));
+    EXPECT_EQ(dialog->findChild<QLabel *>("1038")->text(), "Code transfer failed.");
+    EXPECT_LE(idleStepsWithin(300ms), 2u);
+
+    // A line that hangs up is looked at now and then, not spun on.
+    board->DownloadDialog()->findChild<QPushButton *>("2")->click();
+    monitor.hangUp();
+    EXPECT_LE(idleStepsWithin(600ms), 6u);
 }
 
 TEST_F(BoardCommands, APortThatCannotBeOpenedIsReported)

@@ -7,9 +7,14 @@
 #include "petrel/views/qt/watch_view.h"
 #include "petrel/views/qt/xram_view.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+
+#include <utility>
 
 namespace petrel::test {
 namespace {
@@ -144,6 +149,75 @@ TEST_F(RowViews, TypingOnARowOpensNewValueWithTheRowInTheCaption)
     QCoreApplication::processEvents();
     delete watcher;
     EXPECT_FALSE(opened);
+}
+
+TEST_F(RowViews, ATypedValueThatDoesNotEvaluateIsRefusedWithItsReason)
+{
+    startWithViews();
+    auto *view = open<CRegisterView>("Register");
+    ASSERT_NE(view, nullptr);
+    app->Simulator().Cpu().WriteDirect(0x04, 0x2C);  // R4 of bank 0
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowPoint(*view, 6));
+    QString note;
+    guitest::onNextModal([&note](QWidget *modal) {
+        note = modal->findChild<QLabel *>(QStringLiteral("radix"))->text();
+        qobject_cast<QDialog *>(modal)->accept();
+    });
+    QTest::keyClick(view, Qt::Key_Z);
+    EXPECT_EQ(prompter.messageTexts(), std::vector<std::string>{"Undefined symbol/label: Z"});
+    EXPECT_EQ(view->RowText(6), " R4  44");
+    EXPECT_TRUE(note.startsWith("Decimal")) << note.toStdString();
+
+    // In hexadecimal, digits alone are hexadecimal, and the dialog says so.
+    view->SetSelectedRadix(RadixHexadecimal);
+    guitest::onNextModal([&note](QWidget *modal) {
+        note = modal->findChild<QLabel *>(QStringLiteral("radix"))->text();
+        qobject_cast<QDialog *>(modal)->accept();
+    });
+    QTest::keyClick(view, Qt::Key_C);
+    EXPECT_EQ(view->RowText(6), " R4  0C");
+    EXPECT_TRUE(note.startsWith("Hexadecimal")) << note.toStdString();
+}
+
+TEST_F(RowViews, KeysTypedQuicklyAllReachTheNewValueDialog)
+{
+    startWithViews();
+    auto *view = open<CRegisterView>("Register");
+    auto *xram = open<CXramView>("XRAM");
+    ASSERT_TRUE(view && xram);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowPoint(*view, 5));
+    // Every New Value dialog that comes up: the keys still typed into the
+    // main window (the window system gives the dialog the focus only a
+    // moment later), then its text; each dialog is accepted.
+    QString lateKeys;
+    QStringList texts;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (modal == nullptr || !modal->isVisible())
+            return;
+        for (const QChar c : std::exchange(lateKeys, QString()))
+            QTest::keyClick(app->MainFrame()->windowHandle(), c.toLatin1());
+        texts.append(modal->findChild<QLineEdit *>(QStringLiteral("1004"))->text());
+        modal->accept();
+    });
+    answer.start(1);
+    lateKeys = "5H";
+    QTest::keyClick(view, Qt::Key_5);
+    ASSERT_TRUE(guitest::processEventsUntil([&] { return !texts.isEmpty(); }));
+    EXPECT_EQ(texts, QStringList{"55H"});
+    EXPECT_EQ(app->Simulator().Cpu().state().direct[0x03], 0x55);
+    // Meanwhile the main window ran no command of its own.
+    EXPECT_EQ(view->SelectedRow(), 5);
+
+    // Keys that arrive one after the other, before the first is handled.
+    texts.clear();
+    for (const char c : {'7', 'F'})
+        QCoreApplication::postEvent(xram, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(c))));
+    ASSERT_TRUE(guitest::processEventsUntil([&] { return !texts.isEmpty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(texts, QStringList{"7F"});
+    EXPECT_EQ(app->Simulator().ReadXram(0), 0x7F);  // read in hexadecimal, as shown
 }
 
 TEST_F(RowViews, KeysMoveTheSelectionWithinTheRowsAndColumns)
