@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,15 @@ struct LineRecord {
 
     // The bytes a writer puts in the code image: an instruction's or a data record's.
     std::vector<std::uint8_t> codeBytes() const;
+    // The same bytes where the record holds them.
+    std::span<const std::uint8_t> codeSpan() const
+    {
+        if (isInstruction())
+            return std::span<const std::uint8_t>(bytes.data(), kind <= 3 ? static_cast<std::size_t>(kind) : 3);
+        if (kind == KIND_DATA)
+            return data;
+        return {};
+    }
 
     // The operand of a relocation record.
     int operandValue() const { return (bytes[0] << 8) | bytes[1]; }
