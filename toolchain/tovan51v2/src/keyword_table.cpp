@@ -170,15 +170,29 @@ constexpr KeywordSlots buildSlots()
 
 constexpr KeywordSlots kKeywordSlots = buildSlots();
 
+constexpr bool lettersOnly()
+{
+    for (const Keyword &k : makeTable())
+        for (char c : k.text)
+            if (c < 'a' || c > 'z')
+                return false;
+    return true;
+}
+static_assert(lettersOnly(), "a name with any other character is taken for no keyword");
+
 }  // namespace
 
 int LookupKeyword(std::string_view text)
 {
     if (text.empty() || text.size() > kLongestKeyword)
         return T_NAME;
+    // Labels hold digits and '_', which no keyword does.
     char folded[kLongestKeyword];
-    for (std::size_t i = 0; i < text.size(); ++i)
+    for (std::size_t i = 0; i < text.size(); ++i) {
         folded[i] = lower(text[i]);
+        if (folded[i] < 'a' || folded[i] > 'z')
+            return T_NAME;
+    }
     const std::string_view key(folded, text.size());
     for (std::size_t at = keywordHash(key) % kSlots; kKeywordSlots.slot[at] != 0; at = (at + 1) % kSlots) {
         const Keyword &k = KeywordTable[kKeywordSlots.slot[at] - 1u];

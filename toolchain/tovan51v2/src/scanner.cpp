@@ -133,11 +133,12 @@ int Scanner::finishNumber(std::size_t length, std::string_view digits, int base)
 int Scanner::scanWord(int c)
 {
     const char first = static_cast<char>(c);
+    const bool mayBeRegister = (first == 'r' || first == 'R') && peek(1) >= '0' && peek(1) <= '9';
     const std::size_t nameLen = isLetter(first) ? 1 + run(1, [](char c) { return isNameChar(c); }) : 0;
-    // Most words are names: a letter other than x and r (which may begin
-    // a number or a register) not followed by a bit selector matches the
+    // Most words are names: a letter other than x (which may begin a
+    // number), not a register, not followed by a bit selector matches the
     // name rule alone.
-    if (nameLen > 0 && first != 'x' && first != 'X' && first != 'r' && first != 'R' && peek(nameLen) != '.') {
+    if (nameLen > 0 && first != 'x' && first != 'X' && !mayBeRegister && peek(nameLen) != '.') {
         if (fatal_ != ScannerFatal::None)
             return T_END;
         consume(nameLen);
