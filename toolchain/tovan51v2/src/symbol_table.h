@@ -41,6 +41,8 @@ public:
     // Every name of the list is present here.
     bool AllDefined(const SymbolTable &names) const;
     void Clear();
+    // Room for this many records without moving them.
+    void Reserve(std::size_t records) { records_.reserve(records); }
 
     bool empty() const { return records_.empty(); }
     std::size_t size() const { return records_.size(); }
