@@ -62,32 +62,33 @@ bool SymbolTables::AddLabel(std::string_view name, std::int32_t value)
 
 std::vector<const SymbolNode *> SymbolTables::sorted(const Table &table)
 {
-    // Sorted on lower-case keys made once, one after the other in one
-    // string, not folded at every comparison.
-    std::string keys;
-    for (const SymbolNode &node : table.nodes)
-        keys += node.name;
-    for (char &c : keys)
-        c = toLower(c);
-    // The first eight bytes of a key, as a number, decide most comparisons.
+    // In the order of the lower-case names: the first eight characters, as
+    // a number made once, decide nearly every comparison; the rest is
+    // folded only for names that share them.
     struct Keyed {
         std::uint64_t prefix;
-        std::string_view key;
         const SymbolNode *node;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(table.nodes.size());
-    std::size_t at = 0;
     for (const SymbolNode &node : table.nodes) {
-        const std::string_view key = std::string_view(keys).substr(at, node.name.size());
         std::uint64_t prefix = 0;
         for (std::size_t i = 0; i < 8; ++i)
-            prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
-        keyed.push_back({prefix, key, &node});
-        at += node.name.size();
+            prefix = (prefix << 8) | (i < node.name.size() ? static_cast<unsigned char>(toLower(node.name[i])) : 0u);
+        keyed.push_back({prefix, &node});
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        return a.prefix != b.prefix ? a.prefix < b.prefix : a.key < b.key;
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        const std::string &x = a.node->name;
+        const std::string &y = b.node->name;
+        for (std::size_t i = 8; i < x.size() && i < y.size(); ++i) {
+            const auto cx = static_cast<unsigned char>(toLower(x[i]));
+            const auto cy = static_cast<unsigned char>(toLower(y[i]));
+            if (cx != cy)
+                return cx < cy;
+        }
+        return x.size() < y.size();
     });
     std::vector<const SymbolNode *> out;
     out.reserve(keyed.size());

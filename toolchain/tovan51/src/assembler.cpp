@@ -89,6 +89,7 @@ void Assembler::firstPass()
     // A record a line at most: grown by doubling, the records would be
     // copied and their memory touched twice over.
     records_.reserve(sources_.linesRead());
+    symbols_.reserve(sources_.linesRead());
     SourceLine line;
     while (!stop_ && sources_.next(line)) {
         ++linesRead_;

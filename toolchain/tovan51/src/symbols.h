@@ -33,6 +33,14 @@ public:
     const std::uint32_t *label(std::string_view name) const;
     EquName *equ(std::string_view name);
 
+    // Room for this many labels without moving them.
+    void reserve(std::size_t labels)
+    {
+        labels_.reserve(labels);
+        labelIndex_.reserve(labels);
+        names_.reserve(labels * 8);
+    }
+
     // Grows with every definition, so cached EQU values can tell they are stale.
     std::uint64_t generation() const { return generation_; }
 
