@@ -69,7 +69,10 @@ endfunction()
 # <out-var>), which picks the static twin for such a program.
 function(suite_static_program target)
   set_target_properties(${target} PROPERTIES SUITE_STATIC ON)
-  target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  # The sanitizers bring their own runtime, which wants the shared one.
+  if(NOT SUITE_SANITIZE)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
 endfunction()
 
 function(suite_library_link lib out)
