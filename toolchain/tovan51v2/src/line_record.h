@@ -15,7 +15,7 @@ namespace tovan51v2 {
 
 // The segment current when a record was made: an absolute segment, a
 // relocatable memory space, or none (after END).
-enum class SegmentWord : int { None, CSeg, XSeg, DSeg, ISeg, BSeg, Code, XData, Data, IData, Bit };
+enum class SegmentWord : std::uint8_t { None, CSeg, XSeg, DSeg, ISeg, BSeg, Code, XData, Data, IData, Bit };
 
 bool isAbsoluteWord(SegmentWord word);
 // The memory space of a word other than None.
@@ -42,18 +42,20 @@ inline constexpr int REL_WORD = 4;      // 16 bits, high byte first
 inline constexpr int REL_BLOCK = 5;     // 11-bit address of ACALL/AJMP
 inline constexpr int REL_BIT = 7;       // bit selector whose byte is relocatable or external
 
+// A program makes one or two a statement: the fields are no wider than
+// their values need (kinds up to 151, segment indexes up to 255).
 struct LineRecord {
-    int kind = 0;
-    SegmentWord segmentWord = SegmentWord::None;
-    int segmentIndex = 0;  // 0 absolute, else the relocatable segment's index
-    // Instruction bytes; a data record's byte count (8 bits); a DBIT's bit
-    // count; a relocation's operand (value high byte first, segment or
-    // external number, type high byte first).
-    std::array<std::uint8_t, 5> bytes{};
     std::vector<std::uint8_t> data;  // the bytes of a data record (all of them)
     int line = 0;                    // 0-based line of the expanded source
     int address = 0;                 // location counter; for a relocation the byte to patch
     std::uint32_t errorMask = 0;
+    std::uint16_t segmentIndex = 0;  // 0 absolute, else the relocatable segment's index
+    std::uint8_t kind = 0;
+    SegmentWord segmentWord = SegmentWord::None;
+    // Instruction bytes; a data record's byte count (8 bits); a DBIT's bit
+    // count; a relocation's operand (value high byte first, segment or
+    // external number, type high byte first).
+    std::array<std::uint8_t, 5> bytes{};
 
     bool isInstruction() const { return kind >= 1 && kind <= 127; }
     bool isRelocation() const { return kind >= KIND_RELOCATION && kind <= KIND_RELOCATION + 7; }
