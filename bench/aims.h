@@ -159,7 +159,8 @@ struct Aim {
 inline std::string formatNumber(double value)
 {
     char text[32];
-    std::snprintf(text, sizeof text, value >= 100 ? "%.0f" : value >= 10 ? "%.1f" : "%.2f", value);
+    std::snprintf(text, sizeof text, value >= 100 ? "%.0f" : value >= 10 ? "%.1f" : value >= 0.1 ? "%.2f" : "%.4f",
+                  value);
     return text;
 }
 
