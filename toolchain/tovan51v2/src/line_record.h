@@ -5,8 +5,10 @@
 
 #include "value_types.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,10 +44,45 @@ inline constexpr int REL_WORD = 4;      // 16 bits, high byte first
 inline constexpr int REL_BLOCK = 5;     // 11-bit address of ACALL/AJMP
 inline constexpr int REL_BIT = 7;       // bit selector whose byte is relocatable or external
 
+// The bytes of a data record. Nearly every record has none: they hold one
+// pointer, not a whole vector.
+class DataBytes {
+public:
+    DataBytes() = default;
+    DataBytes(const DataBytes &other) { *this = other; }
+    DataBytes(DataBytes &&) noexcept = default;
+    DataBytes &operator=(const DataBytes &other)
+    {
+        if (this != &other)
+            bytes_ = other.bytes_ ? std::make_unique<std::vector<std::uint8_t>>(*other.bytes_) : nullptr;
+        return *this;
+    }
+    DataBytes &operator=(DataBytes &&) noexcept = default;
+    DataBytes &operator=(std::vector<std::uint8_t> bytes)
+    {
+        bytes_ = bytes.empty() ? nullptr : std::make_unique<std::vector<std::uint8_t>>(std::move(bytes));
+        return *this;
+    }
+    void assign(std::size_t count, std::uint8_t fill) { *this = std::vector<std::uint8_t>(count, fill); }
+
+    std::size_t size() const { return bytes_ ? bytes_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const std::uint8_t *begin() const { return bytes_ ? bytes_->data() : nullptr; }
+    const std::uint8_t *end() const { return begin() + size(); }
+    operator std::span<const std::uint8_t>() const { return {begin(), size()}; }
+    friend bool operator==(const DataBytes &a, const std::vector<std::uint8_t> &b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    std::unique_ptr<std::vector<std::uint8_t>> bytes_;
+};
+
 // A program makes one or two a statement: the fields are no wider than
 // their values need (kinds up to 151, segment indexes up to 255).
 struct LineRecord {
-    std::vector<std::uint8_t> data;  // the bytes of a data record (all of them)
+    DataBytes data;  // the bytes of a data record (all of them)
     int line = 0;                    // 0-based line of the expanded source
     int address = 0;                 // location counter; for a relocation the byte to patch
     std::uint32_t errorMask = 0;
