@@ -159,7 +159,12 @@ struct Aim {
 inline std::string formatNumber(double value)
 {
     char text[32];
-    std::snprintf(text, sizeof text, value >= 100 ? "%.0f" : value >= 10 ? "%.1f" : "%.2f", value);
+    std::snprintf(text, sizeof text,
+                  value >= 100       ? "%.0f"
+                      : value >= 10  ? "%.1f"
+                      : value >= 0.1 ? "%.2f"
+                                     : "%.4f",
+                  value);
     return text;
 }
 
@@ -188,6 +193,16 @@ inline void reportAim(benchmark::State &state, const Aim &aim, const std::vector
             std::fclose(file);
         }
     }
+}
+
+// How many times the peer's speed our side reached in each pair (the
+// inverse of the time ratios).
+inline std::vector<double> speedRatios(const Pairs &pairs)
+{
+    std::vector<double> speed;
+    for (double ratio : pairs.ratios)
+        speed.push_back(1 / ratio);
+    return speed;
 }
 
 // The same for a comparison: the ratio of each pair, and both sides' medians.

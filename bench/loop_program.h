@@ -9,9 +9,9 @@
 namespace suite::bench {
 
 inline constexpr int kLoopEnd = 0x10;
-// The rounds the simulator benchmarks run, each side: about 5 million
-// instructions.
-inline constexpr int kSimulatorRounds = 20;
+// The rounds the simulator benchmarks run, each side: about 10 million
+// instructions, so that a start-up's noise is small beside a run.
+inline constexpr int kSimulatorRounds = 40;
 
 inline std::vector<std::uint8_t> loopProgram(int rounds)
 {

@@ -61,6 +61,28 @@ function(suite_find_reference_tools)
   endforeach()
 endfunction()
 
+# Programs that stand alone (the command-line drivers) link every library of
+# the suite statically, and the C++ runtime too: each shared library they
+# would load costs its mapping, its relocations and its pages at every start,
+# more than a whole small run. suite_static_program(<target>) marks one; a
+# library names a shared library it needs through suite_library_link(<lib>
+# <out-var>), which picks the static twin for such a program.
+function(suite_static_program target)
+  set_target_properties(${target} PROPERTIES SUITE_STATIC ON)
+  # The sanitizers bring their own runtime, which wants the shared one.
+  if(NOT SUITE_SANITIZE)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endfunction()
+
+function(suite_library_link lib out)
+  if(TARGET ${lib}_static)
+    set(${out} "$<IF:$<BOOL:$<TARGET_PROPERTY:SUITE_STATIC>>,${lib}_static,${lib}>" PARENT_SCOPE)
+  else()
+    set(${out} ${lib} PARENT_SCOPE)
+  endif()
+endfunction()
+
 # suite_add_library(<name> SOURCES ... EXPORTS ... [LIBS ...] [PUBLIC_LIBS ...])
 # A library in the suite's form: its parts are a static <name>_impl (LIBS
 # are theirs), which the tests link and whose private headers in src/ they
@@ -69,15 +91,26 @@ endfunction()
 # what that header needs). Public headers are included from the tree's root.
 function(suite_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;EXPORTS;LIBS;PUBLIC_LIBS" ${ARGN})
+  set(libs "")
+  foreach(lib IN LISTS ARG_LIBS)
+    suite_library_link(${lib} linked)
+    list(APPEND libs "${linked}")
+  endforeach()
   add_library(${name}_impl STATIC ${ARG_SOURCES})
   target_include_directories(${name}_impl PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/src)
-  target_link_libraries(${name}_impl PUBLIC ${ARG_LIBS})
+  target_link_libraries(${name}_impl PUBLIC ${libs})
 
   add_library(${name} SHARED ${ARG_EXPORTS})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   string(TOUPPER ${name} building)
   target_compile_definitions(${name} PRIVATE ${building}_BUILDING)
   target_link_libraries(${name} PRIVATE ${name}_impl PUBLIC ${ARG_PUBLIC_LIBS})
+
+  # The same exports for a program that stands alone (suite_static_program).
+  add_library(${name}_static STATIC EXCLUDE_FROM_ALL ${ARG_EXPORTS})
+  target_include_directories(${name}_static PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name}_static PRIVATE ${building}_BUILDING)
+  target_link_libraries(${name}_static PUBLIC ${name}_impl)
 endfunction()
 
 # Where the tree, the build and the reference tools are, for tests and

@@ -233,6 +233,9 @@ private:
     }
 
     std::uint8_t code(std::int32_t address) const { return memory_.code[address & 0xFFFF]; }
+    // One execution step, written once for ExecuteInstruction and Run.
+    void Step();
+    void WrapProgramCounter();
     void AdvanceRunningTimers(int cycles);
     void SampleExternalInterrupts();
     void FinishTransmission();

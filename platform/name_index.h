@@ -50,10 +50,20 @@ public:
     // name is not in the index yet.
     void add(std::uint64_t hash, std::size_t number)
     {
-        if ((count_ + 1) * 2 > slots_.size())
-            grow();
+        if ((count_ + 1) * 4 > slots_.size() * 3)
+            grow(slots_.empty() ? 64 : slots_.size() * 2);
         place((static_cast<std::uint64_t>(keyOf(hash)) << 32) | (static_cast<std::uint32_t>(number) + 1));
         ++count_;
+    }
+
+    // Slots for this many entries, so that adding them moves none.
+    void reserve(std::size_t entries)
+    {
+        std::size_t size = 64;
+        while (size * 3 < entries * 4)
+            size *= 2;
+        if (size > slots_.size())
+            grow(size);
     }
 
     void clear()
@@ -78,11 +88,11 @@ private:
         slots_[at] = slot;
     }
 
-    void grow()
+    void grow(std::size_t size)
     {
         std::vector<std::uint64_t> old;
         old.swap(slots_);
-        slots_.assign(old.empty() ? 64 : old.size() * 2, 0);
+        slots_.assign(size, 0);
         mask_ = slots_.size() - 1;
         for (const std::uint64_t slot : old) {
             if (slot != 0)

@@ -30,14 +30,11 @@ void Core51VsS51(benchmark::State &state)
     };
     for (auto _ : state) {
         const Pairs pairs = alternate(ours, [&] { return s51.runSeconds(); });
-        std::vector<double> speed;
-        for (double ratio : pairs.ratios)
-            speed.push_back(1 / ratio);
         if (!pairs.error.empty()) {
             state.SkipWithError(pairs.error.c_str());
             return;
         }
-        reportAim(state, {"8051 core (drive-core51), speed", "s51", Bound::AtLeast, 35}, speed);
+        reportAim(state, {"8051 core (drive-core51), speed", "s51", Bound::AtLeast, 35}, speedRatios(pairs));
         state.counters["MIPS"] = loopInstructions(kSimulatorRounds) / median(pairs.ours) / 1e6;
         state.counters["s51_MIPS"] = loopInstructions(kSimulatorRounds) / median(pairs.peer) / 1e6;
     }

@@ -99,10 +99,7 @@ void FreeRunVsS51(benchmark::State &state)
             state.SkipWithError(pairs.error.c_str());
             return;
         }
-        std::vector<double> speed;
-        for (double ratio : pairs.ratios)
-            speed.push_back(1 / ratio);
-        reportAim(state, {"stand-alone IDE free run (petrel), speed", "s51", Bound::AtLeast, 30}, speed);
+        reportAim(state, {"stand-alone IDE free run (petrel), speed", "s51", Bound::AtLeast, 30}, speedRatios(pairs));
         state.counters["instructions"] = static_cast<double>(executed(*sim));
         state.counters["MIPS"] = static_cast<double>(executed(*sim)) / median(pairs.ours) / 1e6;
         state.counters["s51_MIPS"] = static_cast<double>(executed(*sim)) / median(pairs.peer) / 1e6;

@@ -48,7 +48,8 @@ struct Setting {
         static int argc = 1;
         static char name[] = "plover51-editor-bench";
         static char *argv[] = {name, nullptr};
-        application = std::make_unique<QApplication>(argc, argv);
+        // Never deleted: at exit, Qt's own statics go before this one would.
+        application = new QApplication(argc, argv);
         QCoreApplication::setOrganizationName(QString::fromLatin1(plover51::MakerKey));
         QCoreApplication::setApplicationName(QString::fromLatin1(plover51::ApplicationName));
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder.string()));
@@ -59,7 +60,7 @@ struct Setting {
 
     fs::path folder;
     std::string path;
-    std::unique_ptr<QApplication> application;
+    QApplication *application = nullptr;
 };
 
 Setting &setting()

@@ -79,10 +79,7 @@ void SessionRunVsS51(benchmark::State &state)
             state.SkipWithError(pairs.error.c_str());
             break;
         }
-        std::vector<double> speed;
-        for (double ratio : pairs.ratios)
-            speed.push_back(1 / ratio);
-        reportAim(state, {"main IDE debug run (vireo8031), speed", "s51", Bound::AtLeast, 30}, speed);
+        reportAim(state, {"main IDE debug run (vireo8031), speed", "s51", Bound::AtLeast, 30}, speedRatios(pairs));
         state.counters["MIPS"] = loopInstructions(kSimulatorRounds) / median(pairs.ours) / 1e6;
         state.counters["s51_MIPS"] = loopInstructions(kSimulatorRounds) / median(pairs.peer) / 1e6;
         state.counters["longest_answer_ms"] = longestAnswer;

@@ -209,15 +209,21 @@ void Core::EnterInterrupt(int source, bool highPriority)
     s_.pc = kSources[source].vector;
 }
 
-void Core::ExecuteInstruction()
+// Out of the step's line: it is rare, and its text would weigh on every step.
+__attribute__((noinline)) void Core::WrapProgramCounter()
+{
+    message(MessageKind::ProgramCounterWrap, "Program counter wrapped around from 0xFFFF to 0x0000");
+    s_.pc &= 0xFFFF;
+}
+
+// Inlined into Run's loop, where the simulators spend their time.
+__attribute__((always_inline)) inline void Core::Step()
 {
     // Sampling changes nothing while the pins and TCON stand as last sampled.
     if (s_.direct[P3] != s_.sampledP3 || s_.direct[TCON] != s_.sampledTcon)
         SampleExternalInterrupts();
-    if (s_.pc > 0xFFFF) {
-        message(MessageKind::ProgramCounterWrap, "Program counter wrapped around from 0xFFFF to 0x0000");
-        s_.pc &= 0xFFFF;
-    }
+    if (s_.pc > 0xFFFF)
+        WrapProgramCounter();
     const std::uint8_t opcode = code(s_.pc);
     if (s_.transmitPending && s_.transmitCountdown < 0)
         FinishTransmission();
@@ -238,6 +244,8 @@ void Core::ExecuteInstruction()
         SampleExternalInterrupts();
 }
 
+void Core::ExecuteInstruction() { Step(); }
+
 int Core::ExecuteOpcode(std::uint8_t opcode) { return OpcodeTable[opcode](*this, opcode); }
 
 void Core::StepInstruction()
@@ -249,7 +257,7 @@ void Core::StepInstruction()
 int Core::Run(int maxSteps)
 {
     for (int n = 1; n <= maxSteps; ++n) {
-        ExecuteInstruction();
+        Step();
         if (IsBreakpoint(s_.pc))
             return n;
     }

@@ -110,11 +110,15 @@ struct Handlers {
     // ---- arithmetic and logic on two bytes ----------------------------------
     static std::uint8_t addWith(Core &c, std::uint8_t x, std::uint8_t y, int in)
     {
-        const int sum = x + y + in;
-        const bool cy = sum > 0xFF;
-        const bool ac = (x & 0x0F) + (y & 0x0F) + in > 0x0F;
-        const bool c6 = (x & 0x7F) + (y & 0x7F) + in > 0x7F;
-        setFlags(c, CY | AC | OV, (cy ? CY : 0) | (ac ? AC : 0) | (cy != c6 ? OV : 0));
+        // The carries out of bits 7 and 3 from the sum's bits: a carry into
+        // a bit shows as x ^ y ^ sum there; overflow is the carry into bit 7
+        // unlike the one out of it. Every instruction that adds comes here.
+        const unsigned sum = static_cast<unsigned>(x + y + in);
+        const unsigned carries = x ^ y ^ sum;  // bit n: the carry into bit n
+        const unsigned cy = sum >> 8;
+        const unsigned ac = (carries >> 4) & 1;
+        const unsigned ov = ((carries >> 7) ^ cy) & 1;
+        setFlags(c, CY | AC | OV, static_cast<std::uint8_t>((cy << 7) | (ac << 6) | (ov << 2)));
         return static_cast<std::uint8_t>(sum);
     }
     static std::uint8_t add(Core &c, std::uint8_t x, std::uint8_t y) { return addWith(c, x, y, 0); }

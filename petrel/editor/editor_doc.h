@@ -1,7 +1,9 @@
 #pragma once
 // The source document of the stand-alone IDE: the whole text of one source
 // in one growable buffer with a line-start index, the editing primitives the
-// source view calls, a text search and a ring of undo records.
+// source view calls, a text search and a ring of undo records. The buffer's
+// free room is a gap kept where the last edit was, so that a key stroke
+// moves the characters between it and the caret, not the text after it.
 //
 // In the buffer every line ends with a single carriage return; line feeds
 // never stay and tabs become blanks as text enters. A file with CR, LF or
@@ -92,8 +94,10 @@ public:
     int GetLineLength(int line) const;
     // The character at a place: '\r' at a line's end, 0 past the text.
     char GetCharAt(TextPosition at) const;
-    // The whole text, lines ended by carriage returns.
-    std::string_view text() const { return {buffer_.get(), length_}; }
+    // The whole text, lines ended by carriage returns (the gap moves to
+    // its end for it).
+    std::string_view text() const;
+    std::size_t length() const { return length_; }
     std::size_t capacity() const { return capacity_; }
     std::size_t freeSpace() const { return capacity_ - length_; }
     // A place clamped into the text, as a buffer offset, and back.
@@ -164,13 +168,26 @@ private:
     // One character, refused when the room left is below the reserve.
     bool insertChar(TextPosition at, char c);
     void eraseRange(std::size_t from, std::size_t to);
-    void RebuildLineIndex() { lines_.rebuild(text()); }
+    // After a new buffer took the whole text, the gap after it.
+    void RebuildLineIndex()
+    {
+        gapStart_ = length_;
+        lines_.rebuild(text());
+    }
+    std::size_t gapLength() const { return capacity_ - length_; }
+    // Where the character at a text offset lies in the buffer.
+    std::size_t place(std::size_t offset) const { return offset < gapStart_ ? offset : offset + gapLength(); }
+    // Moves the gap to begin at a text offset.
+    void moveGap(std::size_t offset) const;
     void changed();
 
     EditorEnvironment &environment_;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
     std::size_t length_ = 0;
+    // The gap: capacity_ - length_ bytes from here. Reading a line or the
+    // whole text moves it out of the way, so it may move in const calls.
+    mutable std::size_t gapStart_ = 0;
     LineIndex lines_;
     FileImage image_;
     std::string path_;

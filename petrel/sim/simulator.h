@@ -26,6 +26,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,6 +87,31 @@ struct WatchAddressKind {
     std::int32_t format = -1;
     std::int32_t bitIndex = -1;
     bool operator==(const WatchAddressKind &) const = default;
+};
+
+// A zeroed array from calloc: a page of it is made only when first written,
+// so the 64 KB cell arrays cost nothing where no program lies.
+template <typename T> class ZeroedCells {
+public:
+    explicit ZeroedCells(std::size_t size) : cells_(static_cast<T *>(std::calloc(size, sizeof(T)))), size_(size)
+    {
+        if (!cells_)
+            throw std::bad_alloc();
+    }
+    T *data() { return cells_.get(); }
+    const T *data() const { return cells_.get(); }
+    T &operator[](std::size_t i) { return cells_[i]; }
+    const T &operator[](std::size_t i) const { return cells_[i]; }
+    T *begin() { return data(); }
+    T *end() { return data() + size_; }
+    std::size_t size() const { return size_; }
+
+private:
+    struct Free {
+        void operator()(T *cells) const { std::free(cells); }
+    };
+    std::unique_ptr<T[], Free> cells_;
+    std::size_t size_;
 };
 
 // A message of the core, for the user, once the burst that raised it is over.
@@ -296,12 +324,21 @@ private:
     std::vector<BreakpointRecord> breakpoints_;
 
     // The code cells, one array per field: the core fetches from code_ and
-    // counts into counts_.
-    std::vector<std::uint8_t> code_;
-    std::vector<std::int32_t> lines_;
-    std::vector<std::int32_t> files_;
-    std::vector<std::uint32_t> counts_;
-    std::vector<std::uint8_t> xram_;
+    // counts into counts_. Lines and files are held XOR cellBias_, which
+    // ClearCode makes -1, so that untouched (zero) memory reads as no
+    // source; ClearCode zeroes again only what was written since the last
+    // clear, and the counts only after a run.
+    ZeroedCells<std::uint8_t> code_;
+    ZeroedCells<std::int32_t> lines_;
+    ZeroedCells<std::int32_t> files_;
+    ZeroedCells<std::uint32_t> counts_;
+    ZeroedCells<std::uint8_t> xram_;
+    std::int32_t cellBias_ = 0;
+    std::int32_t writtenLow_ = 0;  // the cells StoreCode wrote since the last clear
+    std::int32_t writtenHigh_ = -1;
+    bool counted_ = false;  // a run may have counted since the last clear
+    std::int32_t lineAt(std::int32_t address) const { return lines_[address] ^ cellBias_; }
+    std::int32_t fileAt(std::int32_t address) const { return files_[address] ^ cellBias_; }
 
     int processorType_ = 0;
     bool breakUsed_ = false;

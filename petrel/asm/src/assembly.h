@@ -209,6 +209,7 @@ private:
     std::string *captured_ = nullptr;  // EvaluateChecked's message
     bool bitReference_ = false;
     int evaluatorCalls_ = 0;
+    std::string operandCopy_;                  // the operand as PrepareExpression reads it
     std::string expression_;                   // the prepared text
     std::vector<std::string> subexpressions_;  // the parenthesised groups, A, B, ...
 
@@ -235,6 +236,7 @@ private:
     HexRecords::Sink hexSink_;
     Listing listing_;
     std::string scratch_;  // a listing line being built
+    std::string symLine_;  // a symbol file line being built
 };
 
 }  // namespace petrel

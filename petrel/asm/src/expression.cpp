@@ -103,6 +103,10 @@ constexpr Keyword kKeywords[] = {{"HIGH", kHigh}, {"LOW", kLow}, {"AND", '&'}, {
 
 const Keyword *keywordAt(std::string_view text, std::size_t i)
 {
+    // Every keyword begins with one of these: most places end here.
+    const char first = text[i];
+    if (first != 'H' && first != 'L' && first != 'A' && first != 'O' && first != 'M')
+        return nullptr;
     if (i > 0 && !isDelimiter(text[i - 1]))
         return nullptr;
     for (const Keyword &k : kKeywords) {
@@ -170,7 +174,8 @@ void Assembly::PrepareExpression(std::string_view operand)
 {
     // The operand up to its comma or the end of the statement, upper case
     // but for quoted characters.
-    std::string copy;
+    std::string &copy = operandCopy_;
+    copy.clear();
     std::size_t p = skipBlanks(operand, 0);
     if (p < operand.size() && operand[p] == '#')
         ++p;
@@ -200,7 +205,8 @@ void Assembly::PrepareExpression(std::string_view operand)
         if (const Keyword *k = keywordAt(copy, i)) {
             text += k->op;
             i += k->word.size();
-        } else if (copy.compare(i, 2, "<>") == 0 || copy.compare(i, 2, "!=") == 0) {
+        } else if (i + 1 < copy.size() &&
+                   ((copy[i] == '<' && copy[i + 1] == '>') || (copy[i] == '!' && copy[i + 1] == '='))) {
             text += kNotEqual;
             i += 2;
         } else {

@@ -200,12 +200,17 @@ void Assembly::WriteSymLine(std::string_view name, std::int32_t value, bool labe
 {
     if (!symFile_.isOpen())
         return;
-    char line[128];
-    const std::string text(name);
-    if (label)
-        std::snprintf(line, sizeof line, "%s %ld\r\n", text.c_str(), static_cast<long>(value));
-    else
-        std::snprintf(line, sizeof line, "%-10s %5ld\r\n", text.c_str(), static_cast<long>(value));
+    // "%s %ld\r\n" for a label, "%-10s %5ld\r\n" for a symbol, in the
+    // 127 characters of the old line buffer.
+    std::string &line = symLine_;
+    line.assign(name);
+    if (!label && line.size() < 10)
+        line.append(10 - line.size(), ' ');
+    line += ' ';
+    appendDecimal(line, value, label ? 0 : 5);
+    line += "\r\n";
+    if (line.size() > 127)
+        line.resize(127);
     symFile_.write(line);
 }
 

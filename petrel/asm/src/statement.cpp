@@ -16,10 +16,12 @@ constexpr bool endsWord(char c) { return isBlank(c) || c == ',' || c == ':' || c
 // returns the position after it.
 std::size_t readWord(std::string_view text, std::size_t start, std::string &word)
 {
-    word.clear();
     std::size_t i = start;
-    while (i < text.size() && word.size() < kWordLength && !endsWord(text[i]))
-        word += toUpper(text[i++]);
+    while (i < text.size() && i - start < kWordLength && !endsWord(text[i]))
+        ++i;
+    word.assign(text.substr(start, i - start));
+    for (char &c : word)
+        c = toUpper(c);
     return i;
 }
 

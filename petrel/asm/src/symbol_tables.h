@@ -4,10 +4,11 @@
 #pragma once
 
 #include "petrel/asm/assembler.h"
+#include "platform/name_index.h"
 
+#include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace petrel {
@@ -21,14 +22,24 @@ public:
     void InsertSymbol(std::string_view name, std::int32_t value, std::int32_t type);
     // Inserts the label or gives an existing one the value.
     void SetLabel(std::string_view name, std::int32_t value);
+    // Inserts a new label; false when the name is a label or a symbol already.
+    bool AddLabel(std::string_view name, std::int32_t value);
 
     // In ascending order of name, without regard to case.
     std::vector<const SymbolNode *> SortedSymbols() const { return sorted(symbols_); }
     std::vector<const SymbolNode *> SortedLabels() const { return sorted(labels_); }
 
 private:
-    using Table = std::unordered_map<std::string, SymbolNode>;
-    const SymbolNode *find(const Table &table, std::string_view name) const;
+    // The nodes in the order they came (a node stays where it is), found
+    // through a flat index of their names.
+    struct Table {
+        std::deque<SymbolNode> nodes;
+        platform::NameIndex index;
+    };
+    // The upper-case name in key_, and its hash.
+    std::uint64_t fold(std::string_view name) const;
+    SymbolNode *find(const Table &table, std::uint64_t hash) const;
+    const SymbolNode *find(const Table &table, std::string_view name) const { return find(table, fold(name)); }
     static std::vector<const SymbolNode *> sorted(const Table &table);
 
     Table symbols_;

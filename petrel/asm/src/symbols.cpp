@@ -26,11 +26,10 @@ void Assembly::DefineLabel(std::string_view name)
         symbols_.SetLabel(name, programCounter_);
         return;
     }
-    if (symbols_.FindLabel(name) != nullptr || symbols_.FindSymbol(name) != nullptr) {
+    if (!symbols_.AddLabel(name, programCounter_)) {
         ReportAsmError(" Label/Symbol: " + std::string(name) + " has already been declared.");
         return;
     }
-    symbols_.SetLabel(name, programCounter_);
     WriteSymLine(name, programCounter_, true);
 }
 

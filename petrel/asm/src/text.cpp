@@ -17,10 +17,12 @@ void appendDecimal(std::string &out, long long value, int width)
     } while (v != 0);
     if (negative)
         digits[n++] = '-';
-    for (int pad = width - n; pad > 0; --pad)
-        out += ' ';
-    while (n > 0)
-        out += digits[--n];
+    if (width > n)
+        out.append(static_cast<std::size_t>(width - n), ' ');
+    char text[24];
+    for (int k = 0; k < n; ++k)
+        text[k] = digits[n - 1 - k];
+    out.append(text, static_cast<std::size_t>(n));
 }
 
 void appendHex(std::string &out, unsigned long value, int digits)
@@ -31,10 +33,12 @@ void appendHex(std::string &out, unsigned long value, int digits)
         text[n++] = "0123456789ABCDEF"[value & 15];
         value >>= 4;
     } while (value != 0);
-    for (int pad = digits - n; pad > 0; --pad)
-        out += '0';
-    while (n > 0)
-        out += text[--n];
+    if (digits > n)
+        out.append(static_cast<std::size_t>(digits - n), '0');
+    char ordered[20];
+    for (int k = 0; k < n; ++k)
+        ordered[k] = text[n - 1 - k];
+    out.append(ordered, static_cast<std::size_t>(n));
 }
 
 void AppendHexDigit(int value, std::string &buffer) { buffer += "0123456789ABCDEF"[value & 15]; }

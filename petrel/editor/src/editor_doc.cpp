@@ -73,11 +73,36 @@ void CEditorDoc::changed()
         observer->textChanged();
 }
 
+void CEditorDoc::moveGap(std::size_t offset) const
+{
+    char *text = buffer_.get();
+    const std::size_t gap = gapLength();
+    if (offset < gapStart_)
+        std::memmove(text + offset + gap, text + offset, gapStart_ - offset);
+    else if (offset > gapStart_)
+        std::memmove(text + gapStart_, text + gapStart_ + gap, offset - gapStart_);
+    gapStart_ = offset;
+}
+
+std::string_view CEditorDoc::text() const
+{
+    if (!buffer_)
+        return {};
+    moveGap(length_);
+    buffer_[length_] = '\0';
+    return {buffer_.get(), length_};
+}
+
 std::string_view CEditorDoc::GetLine(int line) const
 {
     if (line < 0 || line >= GetLineCount())
         return {};
-    return {buffer_.get() + lines_.start(line), static_cast<std::size_t>(GetLineLength(line))};
+    const std::size_t start = lines_.start(line);
+    const auto length = static_cast<std::size_t>(GetLineLength(line));
+    // A line the gap splits is joined by moving the gap to its end.
+    if (gapStart_ > start && gapStart_ < start + length)
+        moveGap(start + length);
+    return {buffer_.get() + place(start), length};
 }
 
 int CEditorDoc::GetLineLength(int line) const
@@ -95,7 +120,7 @@ char CEditorDoc::GetCharAt(TextPosition at) const
     const std::size_t offset = lines_.start(at.line) + at.column;
     if (at.column > GetLineLength(at.line) || offset >= length_)
         return 0;
-    return buffer_[offset];
+    return buffer_[place(offset)];
 }
 
 TextPosition CEditorDoc::clamped(TextPosition at) const
@@ -141,7 +166,10 @@ bool CEditorDoc::GrowBuffer(std::size_t request)
     std::unique_ptr<char[]> bigger = allocate(capacity);
     if (!bigger)
         return false;
-    std::memcpy(bigger.get(), buffer_.get(), length_ + 1);
+    // The text before the gap stays in front, the rest moves to the end.
+    const std::size_t after = length_ - gapStart_;
+    std::memcpy(bigger.get(), buffer_.get(), gapStart_);
+    std::memcpy(bigger.get() + capacity - after, buffer_.get() + capacity_ - after, after);
     buffer_ = std::move(bigger);
     capacity_ = capacity;
     return true;
@@ -150,9 +178,9 @@ bool CEditorDoc::GrowBuffer(std::size_t request)
 void CEditorDoc::insertAt(TextPosition at, std::string_view bytes)
 {
     const std::size_t offset = lines_.start(at.line) + at.column;
-    char *text = buffer_.get();
-    std::memmove(text + offset + bytes.size(), text + offset, length_ - offset + 1);
-    std::memcpy(text + offset, bytes.data(), bytes.size());
+    moveGap(offset);
+    std::memcpy(buffer_.get() + offset, bytes.data(), bytes.size());
+    gapStart_ += bytes.size();
     length_ += bytes.size();
 
     // Lines after the place move up; each inserted line end starts a line.
@@ -174,12 +202,13 @@ void CEditorDoc::eraseRange(std::size_t from, std::size_t to)
     // Lines whose end goes join their successor; the rest move down.
     const int line = lines_.lineOf(from);
     const auto delta = -static_cast<std::ptrdiff_t>(to - from);
-    if (std::memchr(buffer_.get() + from, '\r', to - from) == nullptr)
+    // With the gap at the range, the range's bytes follow it and the gap
+    // takes them in.
+    moveGap(from);
+    if (std::memchr(buffer_.get() + from + gapLength(), '\r', to - from) == nullptr)
         lines_.shiftAfter(line, delta);
     else
         lines_.eraseAfter(line, to, delta);
-    char *text = buffer_.get();
-    std::memmove(text + from, text + to, length_ - to + 1);
     length_ -= to - from;
 }
 
@@ -219,7 +248,7 @@ int CEditorDoc::TypeChar(char c, TextPosition at, bool overwrite)
         return blanks;
     }
     if (overwrite && at.column < GetLineLength(at.line)) {
-        buffer_[offsetOf(at)] = c;
+        buffer_[place(offsetOf(at))] = c;
     } else if (!insertChar(at, c)) {
         return 0;
     }

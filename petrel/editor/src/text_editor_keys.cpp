@@ -159,7 +159,7 @@ void TextEditor::deleteKey()
         deleteSelectionToClipboard();
         return;
     }
-    if (document_.offsetOf(caret_) >= document_.text().size())
+    if (document_.offsetOf(caret_) >= document_.length())
         return;
     document_.SetUndoDeletedChar(document_.GetCharAt(caret_), caret_);
     document_.DeleteCharAt(caret_);

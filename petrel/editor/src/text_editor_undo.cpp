@@ -12,7 +12,7 @@ template <class Rewrite> void TextEditor::rewriteLines(int first, int count, Rew
     if (first < 0 || first >= end)
         return;
     const std::size_t from = document_.offsetOf({0, first});
-    const std::size_t to = end < lineCount ? document_.offsetOf({0, end}) : document_.text().size();
+    const std::size_t to = end < lineCount ? document_.offsetOf({0, end}) : document_.length();
     std::string block;
     for (int line = first; line < end; ++line) {
         block += rewrite(document_.GetLine(line), line - first);

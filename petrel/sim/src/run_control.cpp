@@ -142,6 +142,15 @@ void CSimulator::RunSlice()
 void CSimulator::RunBurst(std::int32_t target)
 {
     core51::CpuState &s = core_.state();
+    // A free run (no target, no Step Out or interrupt step, no stop asked)
+    // ends at a breakpoint or after the burst: the core's own loop makes
+    // the same tests.
+    if (target < 0 && !interruptStep_ && !stepOut_ && !stopRequested_) {
+        core_.Run(kBurstSteps);
+        if (core_.IsBreakpoint(s.pc))
+            runTarget_ = s.pc;
+        return;
+    }
     for (int n = 0; n < kBurstSteps; ++n) {
         core_.ExecuteInstruction();
         if (interruptStep_ && s.callDepth == 0) {

@@ -53,10 +53,19 @@ int CSimulator::FindSourceFile(const std::string &path) const
 
 void CSimulator::ClearCode()
 {
-    std::fill(code_.begin(), code_.end(), 0);
-    std::fill(lines_.begin(), lines_.end(), -1);
-    std::fill(files_.begin(), files_.end(), -1);
-    std::fill(counts_.begin(), counts_.end(), 0);
+    if (writtenLow_ <= writtenHigh_) {
+        const auto from = static_cast<std::size_t>(writtenLow_);
+        const auto count = static_cast<std::size_t>(writtenHigh_ - writtenLow_ + 1);
+        std::fill_n(code_.begin() + from, count, 0);
+        std::fill_n(lines_.begin() + from, count, 0);
+        std::fill_n(files_.begin() + from, count, 0);
+    }
+    writtenLow_ = 0;
+    writtenHigh_ = -1;
+    cellBias_ = -1;  // zero cells read as line -1, file -1
+    if (counted_)
+        std::fill(counts_.begin(), counts_.end(), 0);
+    counted_ = false;
     highestCodeAddress_ = -1;
 }
 
@@ -65,9 +74,13 @@ bool CSimulator::StoreCode(std::int32_t address, std::uint8_t byte, std::int32_t
     if (!inCode(address))
         return false;
     highestCodeAddress_ = std::max(highestCodeAddress_, address);
+    if (writtenLow_ > writtenHigh_)
+        writtenLow_ = writtenHigh_ = address;
+    writtenLow_ = std::min(writtenLow_, address);
+    writtenHigh_ = std::max(writtenHigh_, address);
     code_[address] = byte;
-    lines_[address] = line;
-    files_[address] = file;
+    lines_[address] = line ^ cellBias_;
+    files_[address] = file ^ cellBias_;
     return true;
 }
 
@@ -87,15 +100,15 @@ CodeCell CSimulator::GetCodeCell(std::int32_t address) const
 {
     if (!inCode(address))
         return {0, -1, -1, 0};
-    return {code_[address], lines_[address], files_[address], counts_[address]};
+    return {code_[address], lineAt(address), fileAt(address), counts_[address]};
 }
 
-std::int32_t CSimulator::GetFileIndexAt(std::int32_t address) const { return inCode(address) ? files_[address] : 0; }
+std::int32_t CSimulator::GetFileIndexAt(std::int32_t address) const { return inCode(address) ? fileAt(address) : 0; }
 
 std::int32_t CSimulator::GetPCLine() const
 {
     const std::int32_t pc = core_.state().pc;
-    return inCode(pc) ? lines_[pc] : 0;
+    return inCode(pc) ? lineAt(pc) : 0;
 }
 
 std::string CSimulator::GetPCFileName() const
@@ -114,7 +127,7 @@ std::int32_t CSimulator::FindLineAddress(std::int32_t file, std::int32_t line) c
     if (file < 0)
         return -1;
     for (std::int32_t a = 0; a <= highestCodeAddress_; ++a) {
-        if (lines_[a] == line && files_[a] == file)
+        if (lineAt(a) == line && fileAt(a) == file)
             return a;
     }
     return -1;
@@ -155,6 +168,10 @@ std::vector<SessionMessage> CSimulator::TakeMessages()
     return taken;
 }
 
-void CSimulator::BeginRun() { shownThisRun_.clear(); }
+void CSimulator::BeginRun()
+{
+    shownThisRun_.clear();
+    counted_ = true;
+}
 
 }  // namespace petrel

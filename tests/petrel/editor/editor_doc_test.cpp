@@ -185,6 +185,70 @@ TEST_F(EditorDocTest, TypingBeyondTheBufferGrowsItAndKeepsTheLines)
     EXPECT_TRUE(prompter_.asked().empty());
 }
 
+// Edits in turn at scattered places, with lines read between them (which
+// moves the buffer's gap), against the same edits on a plain string.
+TEST_F(EditorDocTest, EditsAnywhereKeepTheTextThatAPlainStringKeeps)
+{
+    CEditorDoc doc(settings_);
+    std::string model = "ORG 0\rSTART: MOV A,#1\rLOOP: DJNZ R2,LOOP\rEND";
+    ASSERT_EQ(doc.ReadText(model), static_cast<long long>(model.size()));
+    std::uint32_t seed = 7;
+    const auto next = [&seed](std::size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return n == 0 ? 0 : static_cast<std::size_t>(seed >> 8) % n;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const std::size_t at = next(model.size() + 1);
+        const TextPosition place = doc.positionOf(at);
+        switch (next(6)) {
+        case 0:
+        case 1: {
+            const char c = static_cast<char>('a' + next(26));
+            doc.TypeChar(c, place, false);
+            model.insert(at, 1, c);
+            break;
+        }
+        case 2:
+            doc.InsertNewlineAt(place);
+            model.insert(at, 1, '\r');
+            break;
+        case 3: {
+            const std::size_t to = std::min(model.size(), at + next(12));
+            doc.DeleteRange(at, to);
+            model.erase(at, to - at);
+            break;
+        }
+        case 4:
+            // Now and then a block large enough to grow the buffer.
+            if (step % 500 == 4) {
+                const std::string block(CEditorDoc::kNewCapacity, 'x');
+                ASSERT_TRUE(doc.InsertText(place, block));
+                model.insert(at, block);
+            } else if (at < model.size() && model[at] != '\r') {
+                doc.TypeChar('#', place, true);
+                model[at] = '#';
+            }
+            break;
+        default: {
+            const int line = static_cast<int>(next(static_cast<std::size_t>(doc.GetLineCount())));
+            const std::size_t start = doc.offsetOf({0, line});
+            ASSERT_EQ(doc.GetLine(line), std::string_view(model).substr(start, model.find('\r', start) - start));
+            break;
+        }
+        }
+        if (step % 100 == 0) {
+            for (int line = 0; line < doc.GetLineCount(); line += 7) {
+                const std::size_t start = doc.offsetOf({0, line});
+                ASSERT_EQ(doc.GetCharAt({0, line}), start < model.size() ? model[start] : '\0');
+            }
+            ASSERT_EQ(doc.text(), model) << step;
+        }
+    }
+    EXPECT_EQ(doc.text(), model);
+    // Read with CR line ends, it is written with them.
+    EXPECT_EQ(doc.WriteText(), model);
+}
+
 TEST_F(EditorDocTest, TypeCharInsertsReplacesSplitsOrIgnores)
 {
     struct Case {

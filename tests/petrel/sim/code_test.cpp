@@ -39,6 +39,30 @@ TEST_F(PetrelSimCode, StoreCodeFillsACellAndRaisesTheHighestAddressOnly)
     EXPECT_EQ(sim.GetFileIndexAt(0x100), 0);
 }
 
+TEST_F(PetrelSimCode, ClearCodeEmptiesEveryCellStoredOrCountedBefore)
+{
+    const auto isEmpty = [this](int address) {
+        const CodeCell cell = sim.GetCodeCell(address);
+        return cell.code == 0 && cell.line == -1 && cell.file == -1 && cell.count == 0;
+    };
+    // Stored before the first clear, then a program run so that it counts.
+    ASSERT_TRUE(sim.StoreCode(0x8000, 0x74, 5, 2));
+    assemble(sim, SourceFile{"/p/main.a51", {{"        NOP", {0x00}}, {"        SJMP $", {0x80, 0xFE}}}});
+    EXPECT_TRUE(isEmpty(0x8000));
+    sim.Start();
+    sim.StepInto();
+    sim.StepInto();
+    EXPECT_EQ(sim.GetCodeCell(0).count, 1u);
+    EXPECT_EQ(sim.GetCodeCell(1).line, 1);
+    ASSERT_TRUE(sim.StoreCode(0xFFFF, 0x22, 7, 0));
+
+    sim.ClearCode();
+    for (int address : {0, 1, 2, 0x8000, 0xFFFF})
+        EXPECT_TRUE(isEmpty(address)) << address;
+    EXPECT_EQ(sim.FindLineAddress(0, 1), -1);
+    EXPECT_EQ(sim.ReadCode(1), 0);
+}
+
 TEST_F(PetrelSimCode, StoreCodeRefusesAddressesOutsideTheCodeMemory)
 {
     sim.ClearCode();

@@ -73,6 +73,19 @@ INSTANTIATE_TEST_SUITE_P(
         // Blank and comment lines produce nothing.
         LineCase{"\n   \n; comment\n\t; indented comment\n\tnop ; trailing\n", 0, {0x00}, {}}));
 
+// The source is read a block of 64 KB at a time: a CR LF split between two
+// blocks is one line end, a line longer than a block is whole, and the
+// last line needs no end.
+TEST(Tovan51Lines, LinesAcrossReadBlocksKeepTheirEndsAndNumbers)
+{
+    ScratchDir dir;
+    const std::string source = "; " + std::string(65533, 'x') + "\r\n" + "dup:\tnop\r" + "\tmov a,#1\n" + "; " +
+        std::string(70000, 'y') + "\n" + "dup:\tinc a";
+    Assembly run = assemble(dir, source);
+    EXPECT_EQ(errorLines(run), (std::vector<std::string>{dir.file("prog.asm") + "\t5\tDuplicate Label"}));
+    EXPECT_EQ(bytesAt(run, 0, 4), (Bytes{0x00, 0x74, 0x01, 0x04}));
+}
+
 TEST(Tovan51Lines, DuplicateLabelIsReportedOnceWithItsText)
 {
     Assembly run = assemble("Start:\tnop\nSTART:\tnop\n");

@@ -32,6 +32,10 @@ bool OutputFiles::open(std::string_view source)
     banner.append("\"\n\n");
     errors_.write(banner);
     outputLine_ = 1;
+    // A piece and a token's text at most before each flush: room made once,
+    // not by doubling through ever larger copies.
+    expandedText_.reserve(2 * kPiece);
+    lineInfoText_.reserve(2 * kPiece);
     return true;
 }
 

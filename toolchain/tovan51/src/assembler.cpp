@@ -93,7 +93,8 @@ void Assembler::firstPass()
     messenger_.send("pass 1\r\n");
     // A record a line at most: grown by doubling, the records would be
     // copied and their memory touched twice over.
-    records_.reserve(sources_.linesRead());
+    records_.reserve(sources_.mainLines());
+    symbols_.reserve(sources_.mainLines());
     SourceLine line;
     while (!stop_ && sources_.next(line)) {
         ++linesRead_;
@@ -102,16 +103,21 @@ void Assembler::firstPass()
         if (trimLeft(line.text).empty())
             continue;
         LineRecord record;
-        record.text = line.text;
         record.file = line.file;
         record.line = line.line;
         record.address = location_;
-        if (!processLine(record, Pass::First))
+        if (!processLine(record, line.text, Pass::First))
             continue;
         records_.push_back(record);
-        if (record.unresolved)
+        if (record.unresolved) {
+            // The line's text holds only until the next line is read.
+            unresolved_.push_back({records_.size() - 1, unresolvedText_.size(), line.text.size()});
+            unresolvedText_ += line.text;
             messenger_.send(kTextUnresolvedPass1);
+        }
     }
+    if (!sources_.failedPath().empty())
+        stop("Unable to Open File: " + sources_.failedPath());
     messenger_.send("\r\n" + std::to_string(linesRead_) + " lines of source code read\r\n");
     if (int count = errorCount())
         messenger_.send("\r\n" + std::to_string(count) + " error(s) encountered in first pass\r\n");
@@ -120,14 +126,16 @@ void Assembler::firstPass()
 void Assembler::secondPass()
 {
     messenger_.send("\r\npass 2\r\n");
-    for (LineRecord &record : records_) {
+    for (const Unresolved &u : unresolved_) {
+        const std::string_view text = std::string_view(unresolvedText_).substr(u.textAt, u.textLength);
+        LineRecord &record = records_[u.record];
         if (!record.unresolved)
             continue;
         location_ = record.address;
         positionFile_ = record.file;
         positionLine_ = record.line;
         record.unresolved = false;
-        processLine(record, Pass::Second);
+        processLine(record, text, Pass::Second);
         if (record.unresolved) {
             record.errors |= UnresolvedOperands;
             record.code[1] = record.code[2] = 0;
@@ -138,9 +146,9 @@ void Assembler::secondPass()
         messenger_.send("\r\n" + std::to_string(count) + " error(s) encountered in second pass\r\n");
 }
 
-bool Assembler::processLine(LineRecord &record, Pass pass)
+bool Assembler::processLine(LineRecord &record, std::string_view text, Pass pass)
 {
-    std::string_view body = stripComment(record.text);
+    std::string_view body = stripComment(text);
     if (body.empty())
         return false;
     std::string_view token = leadingToken(body, kFirstTokenEnds);

@@ -37,7 +37,7 @@ private:
     void secondPass();
     // Parses and encodes one line into record; false when the line is
     // empty once its comment is cut.
-    bool processLine(LineRecord &record, Pass pass);
+    bool processLine(LineRecord &record, std::string_view text, Pass pass);
     void instruction(LineRecord &record, isa51::Mnemonic mnemonic, std::string_view operands);
     void directive(LineRecord &record, Directive which, std::string_view operands, Pass pass);
     void control(LineRecord &record, std::string_view name, std::string_view operands, Pass pass);
@@ -59,6 +59,15 @@ private:
     ExpressionEvaluator evaluator_;
     SourceStack sources_;
     std::vector<LineRecord> records_;
+    // The records pass 1 left unresolved, by number, with their lines'
+    // texts one after the other in unresolvedText_.
+    struct Unresolved {
+        std::size_t record;
+        std::size_t textAt;
+        std::size_t textLength;
+    };
+    std::vector<Unresolved> unresolved_;
+    std::string unresolvedText_;
     std::vector<std::uint8_t> data_;
     std::uint16_t location_ = 0;
     std::uint32_t linesRead_ = 0;

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 
 namespace tovan51 {
 
@@ -15,8 +14,9 @@ enum RecordKind : std::uint8_t {
     KindLabelOnly = 130,
 };
 
+// Many thousands of these: no more fields than the writers need (pass 2
+// keeps the texts of the lines it takes again on its own).
 struct LineRecord {
-    std::string_view text;      // the source line, kept for pass 2
     std::uint32_t file = 0;     // index of the source file it came from
     std::uint32_t line = 0;     // line number within that file
     std::uint16_t address = 0;  // code address of the line's first byte

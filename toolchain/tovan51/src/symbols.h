@@ -33,6 +33,17 @@ public:
     const std::uint32_t *label(std::string_view name) const;
     EquName *equ(std::string_view name);
 
+    // Room for the labels of a source of this many lines: room never used
+    // is never touched, but the index is filled when made, so it starts
+    // with labels on half the lines and grows once for a program of labels
+    // only.
+    void reserve(std::size_t lines)
+    {
+        labels_.reserve(lines);
+        names_.reserve(lines * 8);
+        labelIndex_.reserve(lines / 2);
+    }
+
     // Grows with every definition, so cached EQU values can tell they are stale.
     std::uint64_t generation() const { return generation_; }
 

@@ -25,7 +25,7 @@ std::vector<CodeRun> CollectCodeRuns(const LineList &lines, int segmentIndex, st
         }
         if (r.kind > KIND_SYNTAX)
             continue;
-        const std::vector<std::uint8_t> bytes = r.codeBytes();
+        const std::span<const std::uint8_t> bytes = r.codeSpan();
         if (bytes.empty())
             continue;
         if (runs.empty() || runs.back().end() != r.address || runs.back().bytes.size() + bytes.size() > maxBytes) {
@@ -44,7 +44,7 @@ int MarkOverlappingCode(LineList &lines)
     for (LineRecord &r : lines) {
         if (!r.inCodeSpace() || r.segmentIndex != 0 || r.kind > KIND_SYNTAX)
             continue;
-        const std::size_t size = r.kind == KIND_DATA ? r.data.size() : r.isInstruction() ? r.codeBytes().size() : 0;
+        const std::size_t size = r.kind == KIND_DATA ? r.data.size() : r.isInstruction() ? r.codeSpan().size() : 0;
         if (size == 0)
             continue;
         const std::size_t first = static_cast<std::size_t>(r.address);

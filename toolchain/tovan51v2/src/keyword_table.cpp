@@ -129,19 +129,75 @@ static_assert(sorted(makeTable()), "the halving search needs the keywords in ord
 
 const std::array<Keyword, KeywordCount> KeywordTable = makeTable();
 
+namespace {
+
+constexpr std::size_t longestKeyword()
+{
+    std::size_t longest = 0;
+    for (const Keyword &k : makeTable())
+        longest = k.text.size() > longest ? k.text.size() : longest;
+    return longest;
+}
+constexpr std::size_t kLongestKeyword = longestKeyword();
+
+// Every name the scanner reads is looked up: a table of keyword numbers
+// by a hash of the lower-case text, probed in turn.
+constexpr std::size_t kSlots = 256;
+constexpr std::uint32_t keywordHash(std::string_view lower)
+{
+    std::uint32_t hash = 2166136261u;
+    for (char c : lower)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
+
+struct KeywordSlots {
+    std::array<std::uint8_t, kSlots> slot{};  // keyword index + 1; 0 empty
+};
+
+constexpr KeywordSlots buildSlots()
+{
+    KeywordSlots slots;
+    const auto table = makeTable();
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        std::size_t at = keywordHash(table[k].text) % kSlots;
+        while (slots.slot[at] != 0)
+            at = (at + 1) % kSlots;
+        slots.slot[at] = static_cast<std::uint8_t>(k + 1);
+    }
+    return slots;
+}
+
+constexpr KeywordSlots kKeywordSlots = buildSlots();
+
+constexpr bool lettersOnly()
+{
+    for (const Keyword &k : makeTable())
+        for (char c : k.text)
+            if (c < 'a' || c > 'z')
+                return false;
+    return true;
+}
+static_assert(lettersOnly(), "a name with any other character is taken for no keyword");
+
+}  // namespace
+
 int LookupKeyword(std::string_view text)
 {
-    int low = 0;
-    int high = static_cast<int>(KeywordCount) - 1;
-    while (low <= high) {
-        const int mid = (low + high) / 2;
-        const int c = compareNoCase(text, KeywordTable[mid].text);
-        if (c == 0)
-            return KeywordTable[mid].terminal;
-        if (c < 0)
-            high = mid - 1;
-        else
-            low = mid + 1;
+    if (text.empty() || text.size() > kLongestKeyword)
+        return T_NAME;
+    // Labels hold digits and '_', which no keyword does.
+    char folded[kLongestKeyword];
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        folded[i] = lower(text[i]);
+        if (folded[i] < 'a' || folded[i] > 'z')
+            return T_NAME;
+    }
+    const std::string_view key(folded, text.size());
+    for (std::size_t at = keywordHash(key) % kSlots; kKeywordSlots.slot[at] != 0; at = (at + 1) % kSlots) {
+        const Keyword &k = KeywordTable[kKeywordSlots.slot[at] - 1u];
+        if (k.text == key)
+            return k.terminal;
     }
     return T_NAME;
 }

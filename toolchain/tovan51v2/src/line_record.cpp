@@ -34,7 +34,7 @@ std::vector<std::uint8_t> LineRecord::codeBytes() const
     if (isInstruction())
         return {bytes.begin(), bytes.begin() + (kind <= 3 ? kind : 3)};
     if (kind == KIND_DATA)
-        return data;
+        return {data.begin(), data.end()};
     return {};
 }
 

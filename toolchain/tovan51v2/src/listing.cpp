@@ -30,7 +30,7 @@ bool isListedKind(int kind)
 int extent(const LineRecord &r)
 {
     if (r.isInstruction() || r.kind == KIND_DATA)
-        return static_cast<int>(r.codeBytes().size());
+        return static_cast<int>(r.codeSpan().size());
     if (r.kind == KIND_DBIT)
         return r.bytes[0];
     return 0;
@@ -129,7 +129,7 @@ std::vector<ListingEntry> ListingEntries(const LineList &lines, const std::strin
             const bool labelOfLine = r.kind == KIND_LABEL && k + 1 < lines.size() && lines[k + 1].line == r.line;
             if (!labelOfLine) {
                 if (isListedKind(r.kind)) {
-                    const std::vector<std::uint8_t> bytes = r.codeBytes();
+                    const std::span<const std::uint8_t> bytes = r.codeSpan();
                     b.listLine(n, bytes.empty() ? std::nullopt : std::optional(HexText(bytes.data(), bytes.size())));
                 } else {
                     b.source(n);  // a check or syntax-error line lists no text of its own

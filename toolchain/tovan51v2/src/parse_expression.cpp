@@ -17,22 +17,20 @@ int Parser::la()
 {
     if (failed_)
         return Abandoned;
-    if (la_ < 0) {
+    if (la_ < 0)
         la_ = scanner_.ScanToken();
-        laValue_ = scanner_.value();
-    }
     return la_;
 }
 
-TokenValue Parser::shift()
+const TokenValue &Parser::shift()
 {
     la();
     la_ = -1;
     if (errStatus_ > 0)
         --errStatus_;
     ++shiftedInStatement_;
-    lastShiftedLine_ = laValue_.line;
-    return laValue_;
+    lastShiftedLine_ = scanner_.value().line;
+    return scanner_.value();
 }
 
 bool Parser::accept(int terminal)

@@ -3,6 +3,7 @@
 #include "terminals.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tovan51v2 {
 
@@ -27,7 +28,7 @@ bool startsExpression(int t)
 }
 
 // Whether some remaining form takes this written operand at the position.
-bool allowed(const std::vector<std::uint8_t> &candidates, int position, Written written)
+bool allowed(std::span<const std::uint8_t> candidates, int position, Written written)
 {
     return std::any_of(candidates.begin(), candidates.end(), [&](std::uint8_t op) {
         const isa51::Entry &e = isa51::entry(op);
@@ -46,7 +47,7 @@ Operand Parser::parseBitOperand()
 
 // One operand, taking only what some remaining form accepts, so a wrong
 // operand is refused at its first terminal.
-Parser::WrittenOperand Parser::parseOperand(const std::vector<std::uint8_t> &candidates, int position)
+Parser::WrittenOperand Parser::parseOperand(std::span<const std::uint8_t> candidates, int position)
 {
     WrittenOperand w;
     const auto take = [&](Written written) {
@@ -152,19 +153,24 @@ void Parser::parseInstruction()
     const isa51::Mnemonic mnemonic = mnemonicOfTerminal(la());
     const int line = shift().line;
     const auto forms = isa51::formOpcodes(mnemonic);
-    std::vector<std::uint8_t> candidates(forms.begin(), forms.end());
+    // The forms still possible, narrowed operand by operand (in place: a
+    // mnemonic has a few dozen forms at most).
+    std::array<std::uint8_t, 32> candidates{};
+    std::size_t remaining = std::min(forms.size(), candidates.size());
+    std::copy_n(forms.begin(), remaining, candidates.begin());
     const int count = isa51::entry(candidates.front()).count;
 
     WrittenOperand operands[3];
     for (int i = 0; i < count; ++i) {
         if (i > 0 && !expect(','))
             return;
-        operands[i] = parseOperand(candidates, i);
+        operands[i] = parseOperand(std::span<const std::uint8_t>(candidates.data(), remaining), i);
         if (failed_)
             return;
-        std::erase_if(candidates, [&](std::uint8_t op) {
+        const auto end = std::remove_if(candidates.begin(), candidates.begin() + remaining, [&](std::uint8_t op) {
             return !writtenMatches(isa51::entry(op).operands[i], operands[i].written);
         });
+        remaining = static_cast<std::size_t>(end - candidates.begin());
     }
     const std::uint8_t base = candidates.front();
     const isa51::Entry &form = isa51::entry(base);

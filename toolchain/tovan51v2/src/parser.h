@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,9 @@ private:
     };
 
     int la();
-    TokenValue shift();
+    // The value stays the scanner's until the next look-ahead: keep a copy
+    // of what must outlive it.
+    const TokenValue &shift();
     bool accept(int terminal);
     // Shifts the terminal, or marks a syntax error: false.
     bool expect(int terminal);
@@ -86,7 +89,7 @@ private:
         int reg = 0;
         Operand value;
     };
-    WrittenOperand parseOperand(const std::vector<std::uint8_t> &candidates, int position);
+    WrittenOperand parseOperand(std::span<const std::uint8_t> candidates, int position);
     Operand parseBitOperand();
 
     Operand parseExpr();
@@ -96,8 +99,7 @@ private:
 
     Scanner &scanner_;
     Assembly &asm_;
-    int la_ = -1;  // -1: no look-ahead read yet
-    TokenValue laValue_;
+    int la_ = -1;  // -1: no look-ahead read yet; its value is the scanner's
     int depth_ = 0;
     bool failed_ = false;
     int errStatus_ = 0;  // terminals still to shift before a new error is reported

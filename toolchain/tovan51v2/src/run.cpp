@@ -199,6 +199,14 @@ int Assembler::Assemble(const std::string &argument)
     }
     std::setvbuf(file.get(), inputBuffer.data(), _IOFBF, inputBuffer.size());
     auto assembly = std::make_unique<Assembly>();
+    // Room for a record and a name every eight bytes of source, more than a
+    // program needs: grown by doubling, the records would be moved and their
+    // memory touched again and again. Room not used is never touched.
+    if (struct stat info {}; ::fstat(::fileno(file.get()), &info) == 0 && info.st_size > 0) {
+        const auto records = static_cast<std::size_t>(info.st_size) / 8;
+        assembly->lines.reserve(records);
+        assembly->symbols.Reserve(records);
+    }
     FileInput input(file.get());
     assembly->statusText = statusText.get();
     const PassOutcome outcome = RunPasses(*assembly, input, [this](const std::string &line) { queue.queue(line); });

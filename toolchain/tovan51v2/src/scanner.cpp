@@ -64,7 +64,7 @@ void Scanner::ResetScanner()
     line_ = 0;
     fatal_ = ScannerFatal::None;
     value_ = TokenValue{};
-    lexeme_.clear();
+    clearLexeme();
 }
 
 void Scanner::fail(ScannerFatal fatal)
@@ -90,6 +90,7 @@ int Scanner::refill(std::size_t offset)
             return EndOfInput;
         }
         if (start_ > 0) {
+            keepLexeme();
             std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
             end_ -= start_;
             start_ = 0;
@@ -109,19 +110,10 @@ int Scanner::refill(std::size_t offset)
 
 void Scanner::consume(std::size_t count)
 {
-    lexeme_.assign(buffer_.data() + start_, count);
+    lexemeAt_ = start_;
+    lexemeLength_ = count;
+    lexemeInBuffer_ = true;
     start_ += count;
-}
-
-std::size_t Scanner::run(std::size_t from, bool (*accept)(char))
-{
-    std::size_t n = 0;
-    for (;;) {
-        const int c = peek(from + n);
-        if (c == EndOfInput || !accept(static_cast<char>(c)))
-            return n;
-        ++n;
-    }
 }
 
 int Scanner::finishNumber(std::size_t length, std::string_view digits, int base)
@@ -132,7 +124,7 @@ int Scanner::finishNumber(std::size_t length, std::string_view digits, int base)
     value_.value = static_cast<int>(v & 0xFFFF);
     value_.type = valid ? 2 : 0x200;
     consume(length);
-    value_.text = lexeme_.substr(0, MaxTextLength);
+    value_.text.assign(lexeme().substr(0, MaxTextLength));
     return T_NUMBER;
 }
 
@@ -141,8 +133,19 @@ int Scanner::finishNumber(std::size_t length, std::string_view digits, int base)
 int Scanner::scanWord(int c)
 {
     const char first = static_cast<char>(c);
-    const std::size_t nameLen = isLetter(first) ? 1 + run(1, isNameChar) : 0;
-    const std::size_t decLen = isDecimalDigit(first) ? run(0, isDigit) : 0;
+    const bool mayBeRegister = (first == 'r' || first == 'R') && peek(1) >= '0' && peek(1) <= '9';
+    const std::size_t nameLen = isLetter(first) ? 1 + run(1, [](char c) { return isNameChar(c); }) : 0;
+    // Most words are names: a letter other than x (which may begin a
+    // number), not a register, not followed by a bit selector matches the
+    // name rule alone.
+    if (nameLen > 0 && first != 'x' && first != 'X' && !mayBeRegister && peek(nameLen) != '.') {
+        if (fatal_ != ScannerFatal::None)
+            return T_END;
+        consume(nameLen);
+        value_.text.assign(lexeme().substr(0, MaxTextLength));
+        return LookupKeyword(value_.text);
+    }
+    const std::size_t decLen = isDecimalDigit(first) ? run(0, [](char c) { return isDigit(c); }) : 0;
 
     std::size_t hexPrefixLen = 0;
     std::size_t hexPrefixSkip = 0;
@@ -150,7 +153,7 @@ int Scanner::scanWord(int c)
         std::size_t i = first == '0' ? 1 : 0;
         const int x = peek(i);
         if (x == 'x' || x == 'X') {
-            const std::size_t digits = run(i + 1, isHex);
+            const std::size_t digits = run(i + 1, [](char c) { return isHex(c); });
             if (digits > 0) {
                 hexPrefixSkip = i + 1;
                 hexPrefixLen = i + 1 + digits;
@@ -159,14 +162,14 @@ int Scanner::scanWord(int c)
     }
     std::size_t hexSuffixLen = 0;
     if (isDecimalDigit(first)) {
-        const std::size_t digits = run(0, isHex);
+        const std::size_t digits = run(0, [](char c) { return isHex(c); });
         const int h = peek(digits);
         if (h == 'h' || h == 'H')
             hexSuffixLen = digits + 1;
     }
     std::size_t binLen = 0;
     if (isBinaryDigit(first)) {
-        const std::size_t digits = run(0, isBinaryDigit);
+        const std::size_t digits = run(0, [](char c) { return isBinaryDigit(c); });
         const int b = peek(digits);
         if (b == 'b' || b == 'B')
             binLen = digits + 1;
@@ -179,7 +182,7 @@ int Scanner::scanWord(int c)
     for (std::size_t atom : {nameLen, hexPrefixLen, hexSuffixLen, binLen}) {
         if (atom == 0 || peek(atom) != '.')
             continue;
-        const std::size_t digits = run(atom + 1, isDigit);
+        const std::size_t digits = run(atom + 1, [](char c) { return isDigit(c); });
         if (digits > 0)
             bitselLen = std::max(bitselLen, atom + 1 + digits);
     }
@@ -198,28 +201,29 @@ int Scanner::scanWord(int c)
         return T_END;
     }
     const std::size_t length = lengths[best];
-    const std::string text(buffer_.data() + start_, length);
+    // The buffer keeps the token's bytes until the next look past it.
+    const std::string_view text(buffer_.data() + start_, length);
     switch (best) {
     case Reg:
         if (text[1] <= '7') {
             consume(length);
-            value_.text = lexeme_;
+            value_.text.assign(lexeme());
             value_.value = text[1] - '0';
             return T_REG;
         }
         break;  // R8 and R9 are names
     case BitSel:
         consume(length);
-        value_.text = lexeme_.substr(0, MaxTextLength);
+        value_.text.assign(lexeme().substr(0, MaxTextLength));
         return T_BITSEL;
-    case HexPrefix: return finishNumber(length, std::string_view(text).substr(hexPrefixSkip), 16);
-    case HexSuffix: return finishNumber(length, std::string_view(text).substr(0, length - 1), 16);
-    case Binary: return finishNumber(length, std::string_view(text).substr(0, length - 1), 2);
+    case HexPrefix: return finishNumber(length, text.substr(hexPrefixSkip), 16);
+    case HexSuffix: return finishNumber(length, text.substr(0, length - 1), 16);
+    case Binary: return finishNumber(length, text.substr(0, length - 1), 2);
     case Decimal: return finishNumber(length, text, 10);
     default: break;
     }
     consume(length);
-    value_.text = lexeme_.substr(0, MaxTextLength);
+    value_.text.assign(lexeme().substr(0, MaxTextLength));
     return LookupKeyword(value_.text);
 }
 
@@ -228,7 +232,7 @@ int Scanner::ScanToken()
     for (;;) {
         const int c = peek(0);
         if (c == EndOfInput) {
-            lexeme_.clear();
+            clearLexeme();
             if (fatal_ == ScannerFatal::None && ++endsDelivered_ > 1)
                 fail(ScannerFatal::EndSeenTwice);
             return T_END;
@@ -247,11 +251,15 @@ int Scanner::ScanToken()
             continue;
         }
         if (c == ';') {
-            for (;;) {
-                const int d = peek(0);
-                if (d == EndOfInput || d == '\n' || d == '\r')
+            // To the line's end, a buffer at a time.
+            while (fatal_ == ScannerFatal::None) {
+                const char *p = buffer_.data() + start_;
+                const char *const stop = buffer_.data() + end_;
+                while (p < stop && *p != '\n' && *p != '\r')
+                    ++p;
+                start_ = static_cast<std::size_t>(p - buffer_.data());
+                if (p < stop || peek(0) == EndOfInput)
                     break;
-                skip(1);
             }
             continue;
         }
@@ -265,14 +273,14 @@ int Scanner::ScanToken()
                 return T_END;
             if (d == '"') {
                 consume(i + 1);
-                value_.string = lexeme_.substr(1, i - 1);
+                value_.string.assign(lexeme().substr(1, i - 1));
                 return T_STRING;
             }
         } else if (c == '\'') {
             const int d = peek(1);
             if (d != EndOfInput && d != '\n' && d != '\r' && peek(2) == '\'') {
                 consume(3);
-                value_.text = lexeme_;
+                value_.text.assign(lexeme());
                 value_.value = d;
                 value_.type = 2;
                 return T_NUMBER;

@@ -87,7 +87,11 @@ public:
     // Lines counted so far (0-based line of the last terminal).
     int lineCounter() const { return line_; }
     // The full text of the last terminal.
-    const std::string &lastText() const { return lexeme_; }
+    const std::string &lastText() const
+    {
+        keepLexeme();
+        return lexeme_;
+    }
 
     ScannerFatal fatal() const { return fatal_; }
 
@@ -104,7 +108,17 @@ private:
     void consume(std::size_t count);
     // Blanks, line ends and comments: passed over without becoming a text.
     void skip(std::size_t count) { start_ += count; }
-    std::size_t run(std::size_t from, bool (*accept)(char));
+    // Characters from `from` that accept takes (a function of char).
+    template <typename Accept> std::size_t run(std::size_t from, Accept accept)
+    {
+        std::size_t n = 0;
+        for (;;) {
+            const int c = peek(from + n);
+            if (c < 0 || !accept(static_cast<char>(c)))
+                return n;
+            ++n;
+        }
+    }
     void fail(ScannerFatal fatal);
     int scanWord(int c);
     int finishNumber(std::size_t length, std::string_view digits, int base);
@@ -118,7 +132,28 @@ private:
     int line_ = 0;
     ScannerFatal fatal_ = ScannerFatal::None;
     TokenValue value_;
-    std::string lexeme_;
+    // The last terminal's text stays in the buffer (from lexemeAt_) until
+    // the buffer moves or someone asks for it as a string: copied only then.
+    std::string_view lexeme() const
+    {
+        return lexemeInBuffer_ ? std::string_view(buffer_.data() + lexemeAt_, lexemeLength_) : lexeme_;
+    }
+    void keepLexeme() const
+    {
+        if (lexemeInBuffer_) {
+            lexeme_.assign(buffer_.data() + lexemeAt_, lexemeLength_);
+            lexemeInBuffer_ = false;
+        }
+    }
+    void clearLexeme()
+    {
+        lexemeInBuffer_ = false;
+        lexeme_.clear();
+    }
+    std::size_t lexemeAt_ = 0;
+    std::size_t lexemeLength_ = 0;
+    mutable bool lexemeInBuffer_ = false;
+    mutable std::string lexeme_;
 };
 
 }  // namespace tovan51v2

@@ -18,48 +18,51 @@ std::string SymbolTable::key(std::string_view name)
     return k;
 }
 
-std::size_t SymbolTable::FoldedHash::operator()(std::string_view name) const
+std::uint64_t SymbolTable::foldedHash(std::string_view name)
 {
-    std::size_t h = 14695981039346656037ull;  // FNV-1a
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
     for (char c : name)
         h = (h ^ static_cast<unsigned char>(folded(c))) * 1099511628211ull;
     return h;
 }
 
-bool SymbolTable::FoldedEqual::operator()(std::string_view a, std::string_view b) const
+long SymbolTable::find(std::string_view name) const
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (folded(a[i]) != folded(b[i]))
+    return index_.find(foldedHash(name), [&](std::uint32_t k) {
+        const std::string &other = records_[k].name;
+        if (other.size() != name.size())
             return false;
-    return true;
+        for (std::size_t i = 0; i < name.size(); ++i)
+            if (folded(other[i]) != folded(name[i]))
+                return false;
+        return true;
+    });
 }
 
 // The second pass defines every name again: finding it needs no key.
 std::uint32_t SymbolTable::Insert(const SymbolRecord &record)
 {
-    if (const auto it = index_.find(std::string_view(record.name)); it != index_.end())
-        return records_[it->second] == record ? 0 : E_DEFINED;
-    index_.emplace(key(record.name), records_.size());
+    if (const long k = find(record.name); k >= 0)
+        return records_[static_cast<std::size_t>(k)] == record ? 0 : E_DEFINED;
+    index_.add(foldedHash(record.name), records_.size());
     records_.push_back(record);
     return 0;
 }
 
 void SymbolTable::Replace(const SymbolRecord &record)
 {
-    if (const auto it = index_.find(std::string_view(record.name)); it != index_.end()) {
-        records_[it->second] = record;
+    if (const long k = find(record.name); k >= 0) {
+        records_[static_cast<std::size_t>(k)] = record;
         return;
     }
-    index_.emplace(key(record.name), records_.size());
+    index_.add(foldedHash(record.name), records_.size());
     records_.push_back(record);
 }
 
 const SymbolRecord *SymbolTable::Lookup(std::string_view name) const
 {
-    const auto it = index_.find(name);
-    return it == index_.end() ? nullptr : &records_[it->second];
+    const long k = find(name);
+    return k < 0 ? nullptr : &records_[static_cast<std::size_t>(k)];
 }
 
 void SymbolTable::MoveAll(SymbolTable &to, bool replace)

@@ -3,10 +3,11 @@
 // enumerated in the order the names were first inserted, so that external
 // numbers, object records and reports come out the same on every run.
 
+#include "platform/name_index.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace tovan51v2 {
@@ -42,6 +43,8 @@ public:
     // Every name of the list is present here.
     bool AllDefined(const SymbolTable &names) const;
     void Clear();
+    // Room for this many records without moving them.
+    void Reserve(std::size_t records) { records_.reserve(records); }
 
     bool empty() const { return records_.empty(); }
     std::size_t size() const { return records_.size(); }
@@ -51,19 +54,13 @@ public:
     static std::string key(std::string_view name);
 
 private:
-    // Keys are lower case; a lookup folds the case of the name as it
-    // hashes and compares, without making a key of it.
-    struct FoldedHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const;
-    };
-    struct FoldedEqual {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const;
-    };
+    // Names are found without regard to case: the index hashes the folded
+    // name and compares folded, without making a key of it.
+    static std::uint64_t foldedHash(std::string_view name);
+    long find(std::string_view name) const;
 
     std::vector<SymbolRecord> records_;
-    std::unordered_map<std::string, std::size_t, FoldedHash, FoldedEqual> index_;
+    platform::NameIndex index_;
 };
 
 }  // namespace tovan51v2
