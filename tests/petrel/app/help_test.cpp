@@ -126,7 +126,7 @@ TEST_F(PetrelHelpTest, TheRightButtonInTheConnectionDialogShowsThePopUpHelpOfThe
             popup = widget;
     EXPECT_NE(popup, nullptr);
     QWhatsThis::hideText();
-    for (const char *control : {"1085", "1003", "1084", "1086", "1083"})
+    for (const char *control : {"1085", "device", "1003", "1084", "1086", "1083"})
         EXPECT_FALSE(dialog.findChild<QWidget *>(QString::fromLatin1(control))->whatsThis().isEmpty()) << control;
 }
 

@@ -79,11 +79,12 @@ CConnectionDlg::CConnectionDlg(Profile &profile, QWidget *parent)
         if (platform::ProgramHelp *programHelp = platform::ProgramHelp::current())
             programHelp->showTopicOf(this);
     });
-    ports_->setWhatsThis(QStringLiteral("The serial port of the board. COM1 to COM4 stand for /dev/ttyS0 to "
-                                        "/dev/ttyS3, or for the device set for the port as DeviceN in the "
-                                        "section ReaderPort of the settings."));
+    ports_->setWhatsThis(QStringLiteral("The serial port of the board. Each of COM1 to COM4 keeps the device "
+                                        "given for it below."));
+    device_->setWhatsThis(QStringLiteral("The serial device of the port: one of the devices present, or any "
+                                         "other path typed in, such as a pseudo-terminal."));
     rates_->setWhatsThis(QStringLiteral("The bit rate of the board's monitor, in bits per second."));
-    ok->setWhatsThis(QStringLiteral("Keeps the port and the rate, and opens the link."));
+    ok->setWhatsThis(QStringLiteral("Keeps the port, its device and the rate, and opens the link."));
     cancel->setWhatsThis(QStringLiteral("Closes the dialog; the link stays closed."));
     help->setWhatsThis(QStringLiteral("Opens the page of this dialog in the manual."));
     auto *buttons = new QVBoxLayout;
