@@ -436,7 +436,8 @@ void FrameCommandParts::OnSkipExternalCode()
 void FrameCommandParts::OnWorkDirectory()
 {
     ZDirectoryDialog dialog(QStringLiteral("Select the default work directory"),
-                            QString::fromStdString(app_.settings().environmentWorkDirectory), app_.mainFrame());
+                            QString::fromStdString(app_.settings().environmentWorkDirectory), app_.mainFrame(),
+                            QStringLiteral("WorkDirectoryDialog"));
     if (dialog.exec())
         app_.settings().environmentWorkDirectory = dialog.folder().toStdString();
 }

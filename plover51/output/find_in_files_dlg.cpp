@@ -166,15 +166,15 @@ void ZFindInFilesDlg::accept()
     QDialog::accept();
 }
 
-ZDirectoryDialog::ZDirectoryDialog(QString title, QString initialFolder, QWidget *parent)
-    : title_(std::move(title)), initial_(std::move(initialFolder)), parent_(parent)
+ZDirectoryDialog::ZDirectoryDialog(QString title, QString initialFolder, QWidget *parent, QString name)
+    : title_(std::move(title)), initial_(std::move(initialFolder)), parent_(parent), name_(std::move(name))
 {
 }
 
 bool ZDirectoryDialog::exec()
 {
     QFileDialog dialog(parent_, title_.isEmpty() ? QStringLiteral("Open") : title_, initial_);
-    dialog.setObjectName(QStringLiteral("ZDirectoryDialog"));
+    dialog.setObjectName(name_);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

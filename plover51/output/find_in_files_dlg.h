@@ -36,10 +36,12 @@ private:
 };
 
 // A folder chooser: a title (none: "Open") and an initial folder, either
-// may be empty. The process's current folder is not changed.
+// may be empty. The process's current folder is not changed. The name is
+// the dialog's object name, by which F1 finds its page of the manual.
 class ZDirectoryDialog {
 public:
-    ZDirectoryDialog(QString title, QString initialFolder, QWidget *parent);
+    ZDirectoryDialog(QString title, QString initialFolder, QWidget *parent,
+                     QString name = QStringLiteral("ZDirectoryDialog"));
     // True on OK, with the chosen folder.
     bool exec();
     const QString &folder() const { return folder_; }
@@ -48,6 +50,7 @@ private:
     QString title_;
     QString initial_;
     QWidget *parent_;
+    QString name_;
     QString folder_;
 };
 

@@ -34,6 +34,7 @@ inline constexpr platform::HelpTopicName DialogHelpTopics[] = {
     {"plover51::ZFindDialog", "editor.html#find-and-replace"},
     {"plover51::ZFindInFilesDlg", "editor.html#find-in-files"},
     {"ZDirectoryDialog", "editor.html#find-in-files"},
+    {"WorkDirectoryDialog", "settings.html#the-main-ides-folders"},
     {"plover51::ZCustomizeDlg", "settings.html#toolbars-and-menus"},
     {"plover51::CTTYSettingsDlg", "boards.html#tty-options"},
     {"plover51::CDownloadInProgressDlg", "boards.html#downloading"},

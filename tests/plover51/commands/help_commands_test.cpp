@@ -126,6 +126,13 @@ TEST_F(HelpCommandsTest, HelpAndF1InADialogOpenItsPageBesideIt)
         QTest::keyClick(sheet.currentPage()->findChild<QLineEdit *>(), Qt::Key_F1);
     });
     EXPECT_EQ(linker.shown, QStringLiteral("linker.html#linker-options"));
+
+    // A folder chooser opens the page of what it chooses.
+    const InDialog folder = inNextDialog(cmd::WorkDirectory, [](QWidget &dialog) {
+        QWidget *focus = dialog.focusWidget() != nullptr ? dialog.focusWidget() : &dialog;
+        QTest::keyClick(focus, Qt::Key_F1);
+    });
+    EXPECT_EQ(folder.shown, QStringLiteral("settings.html#the-main-ides-folders"));
     EXPECT_TRUE(boxTexts().empty());
 }
 
