@@ -1,7 +1,9 @@
 // The stand-alone IDE's help on the installed manual: Help Topics opens the
 // contents, F1 in a source the entry of the word at the caret and F1 in
 // another window that window's page, Shift+F1 and a click the page of the
-// window clicked, and the Connection dialog's Help button its page.
+// window clicked, and the Connection dialog's Help button its page. Every
+// menu command the manual's pages of the stand-alone IDE name is in its
+// menus.
 #include "petrel/editor/qt/editor_view.h"
 #include "petrel/link/qt/board_link_plugin.h"
 #include "petrel/link/qt/connection_dialog.h"
@@ -10,9 +12,12 @@
 #include "petrel/views/qt/chip_views.h"
 #include "petrel/views/qt/views_test_support.h"
 #include "platform/qt/help_window.h"
+#include "platform/qt/manual_menu_paths.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFile>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QWhatsThis>
@@ -128,6 +133,23 @@ TEST_F(PetrelHelpTest, TheRightButtonInTheConnectionDialogShowsThePopUpHelpOfThe
     QWhatsThis::hideText();
     for (const char *control : {"1085", "device", "1003", "1084", "1086", "1083"})
         EXPECT_FALSE(dialog.findChild<QWidget *>(QString::fromLatin1(control))->whatsThis().isEmpty()) << control;
+}
+
+TEST_F(PetrelHelpTest, EveryMenuCommandTheManualNamesIsInTheMenus)
+{
+    app->Commands().update();
+    const std::set<std::string> menus = guitest::MenuPaths(*app->MainFrame()->menuBar());
+    ASSERT_TRUE(menus.count("Simulator > Coverage > Report"));
+    std::size_t named = 0;
+    for (const char *name : {"petrel.md", "petrel-simulator.md", "petrel-board.md", "petrel-assembler.md"}) {
+        QFile page(QString::fromStdString(std::string(SUITE_SOURCE_DIR) + "/docs/manual/" + name));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << name;
+        for (const std::string &path : guitest::ManualMenuPaths(QString::fromUtf8(page.readAll()), menus)) {
+            EXPECT_TRUE(menus.count(path)) << name << " names " << path;
+            ++named;
+        }
+    }
+    EXPECT_GT(named, 20u);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // caret (the index for another word, the contents on an empty line or
 // without a source), and F1 or Help in a dialog the dialog's page, in a
 // help window that stays usable beside the modal dialog. A Help Directory
-// without the manual is reported.
+// without the manual is reported. Every menu command the manual names is in
+// the menus.
 #include "platform/help_catalog.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/program_help.h"
@@ -11,9 +12,12 @@
 
 #include "commands_fixture.h"
 #include "platform/qt/gui_test_support.h"
+#include "platform/qt/manual_menu_paths.h"
 #include "platform/qt/property_sheet.h"
 
+#include <QFile>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -144,6 +148,25 @@ TEST_F(HelpCommandsTest, AHelpDirectoryWithoutTheManualIsReported)
     ASSERT_EQ(boxTexts().size(), 1u);
     EXPECT_EQ(boxTexts()[0].rfind("The manual cannot be opened.\n" + (scratch / "nowhere/manual/catalog.txt"), 0), 0u)
         << boxTexts()[0];
+}
+
+TEST_F(HelpCommandsTest, EveryMenuCommandTheManualNamesIsInTheMenus)
+{
+    const std::set<std::string> menus = guitest::MenuPaths(*frame().menuBar());
+    ASSERT_TRUE(menus.count("Options > Environment > Work Directory"));
+    std::size_t named = 0;
+    // The stand-alone IDE's pages name its own menus.
+    for (const auto &entry : std::filesystem::directory_iterator(std::filesystem::path(SUITE_SOURCE_DIR) / "docs/manual")) {
+        if (entry.path().extension() != ".md" || entry.path().filename().string().rfind("petrel", 0) == 0)
+            continue;
+        QFile page(QString::fromStdString(entry.path().string()));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << entry.path();
+        for (const std::string &path : guitest::ManualMenuPaths(QString::fromUtf8(page.readAll()), menus)) {
+            EXPECT_TRUE(menus.count(path)) << entry.path().filename() << " names " << path;
+            ++named;
+        }
+    }
+    EXPECT_GT(named, 50u);
 }
 
 }  // namespace
