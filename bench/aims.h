@@ -168,13 +168,10 @@ inline std::string formatNumber(double value)
     return text;
 }
 
-// Reports a measured value against its aim: the median with the quartiles of
-// the samples as its spread.
-inline void reportAim(benchmark::State &state, const Aim &aim, const std::vector<double> &samples)
+// Reports a measured value against its aim with its spread: the median of
+// samples with their quartiles, or a value and spread made otherwise.
+inline void reportAim(benchmark::State &state, const Aim &aim, double value, double q1, double q3)
 {
-    const double value = median(samples);
-    const double q1 = quantile(samples, 0.25);
-    const double q3 = quantile(samples, 0.75);
     const bool met = aim.bound == Bound::AtMost ? value <= aim.limit : value >= aim.limit;
     const std::string aimText =
         std::string(aim.bound == Bound::AtMost ? "<= " : ">= ") + formatNumber(aim.limit) + aim.unit;
@@ -193,6 +190,11 @@ inline void reportAim(benchmark::State &state, const Aim &aim, const std::vector
             std::fclose(file);
         }
     }
+}
+
+inline void reportAim(benchmark::State &state, const Aim &aim, const std::vector<double> &samples)
+{
+    reportAim(state, aim, median(samples), quantile(samples, 0.25), quantile(samples, 0.75));
 }
 
 // How many times the peer's speed our side reached in each pair (the

@@ -80,7 +80,7 @@ inline Command as31(const AssemblerWorkspace &w, const std::string &source)
 // turn. The small program's run is short: twice the rounds of a comparison
 // keep its noise from swaying the ratio.
 struct LineCosts {
-    std::vector<double> small, large, ratios;  // microseconds per line; large over small
+    std::vector<double> small, large;  // microseconds per line
     std::string error;
 };
 
@@ -108,7 +108,6 @@ inline LineCosts lineCosts(const std::function<double()> &empty, const std::func
     for (std::size_t i = 0; i < s.size(); ++i) {
         costs.small.push_back((s[i] - start) / smallLines * 1e6);
         costs.large.push_back((l[i] - start) / largeLines * 1e6);
-        costs.ratios.push_back(costs.large.back() / costs.small.back());
     }
     return costs;
 }
@@ -119,7 +118,12 @@ inline void reportLinearity(benchmark::State &state, const std::string &what, co
         state.SkipWithError(costs.error.c_str());
         return;
     }
-    reportAim(state, {what + ", time per line at 300 000 lines", "at 10 000 lines", Bound::AtMost, 1.2}, costs.ratios);
+    // The medians' ratio: a short run of the small program can make one
+    // round's ratio anything. The spread pairs the quartiles the worse way.
+    const auto at = [](const std::vector<double> &v, double q) { return quantile(v, q); };
+    reportAim(state, {what + ", time per line at 300 000 lines", "at 10 000 lines", Bound::AtMost, 1.2},
+              median(costs.large) / median(costs.small), at(costs.large, 0.25) / at(costs.small, 0.75),
+              at(costs.large, 0.75) / at(costs.small, 0.25));
     state.counters["us_per_line_10k"] = median(costs.small);
     state.counters["us_per_line_300k"] = median(costs.large);
 }
