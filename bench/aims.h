@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -113,11 +114,30 @@ struct Pairs {
     double ratio() const { return median(ratios); }
 };
 
+// Keeps the benchmark, and the programs it starts, on the processor it runs
+// on now: both sides of a comparison meet the same processor. (On a shared
+// machine a process woken after its child's run may land on a busier one,
+// at half its speed.)
+inline void stayOnOneProcessor()
+{
+    static const bool pinned = [] {
+        const int cpu = ::sched_getcpu();
+        if (cpu < 0)
+            return false;
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(cpu, &set);
+        return ::sched_setaffinity(0, sizeof set, &set) == 0;
+    }();
+    (void)pinned;
+}
+
 // Takes `runs` pairs of samples: ours, then the peer's, in turn, after one
 // unrecorded warm-up each (the files in the page cache). A sample is
 // seconds; a negative sample is a failure, which ends the comparison.
 inline Pairs alternate(const std::function<double()> &ours, const std::function<double()> &peer, int runs = kRuns)
 {
+    stayOnOneProcessor();
     Pairs pairs;
     if (ours() < 0 || peer() < 0) {
         pairs.error = "a side failed";

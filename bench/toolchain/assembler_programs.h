@@ -88,6 +88,7 @@ inline LineCosts lineCosts(const std::function<double()> &empty, const std::func
                            double smallLines, const std::function<double()> &large, double largeLines,
                            int runs = 2 * kRuns)
 {
+    stayOnOneProcessor();
     LineCosts costs;
     std::vector<double> e, s, l;
     for (int i = -1; i < runs; ++i) {  // the first round warms up
