@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -113,11 +114,30 @@ struct Pairs {
     double ratio() const { return median(ratios); }
 };
 
+// Keeps the benchmark, and the programs it starts, on the processor it runs
+// on now: both sides of a comparison meet the same processor. (On a shared
+// machine a process woken after its child's run may land on a busier one,
+// at half its speed.)
+inline void stayOnOneProcessor()
+{
+    static const bool pinned = [] {
+        const int cpu = ::sched_getcpu();
+        if (cpu < 0)
+            return false;
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(cpu, &set);
+        return ::sched_setaffinity(0, sizeof set, &set) == 0;
+    }();
+    (void)pinned;
+}
+
 // Takes `runs` pairs of samples: ours, then the peer's, in turn, after one
 // unrecorded warm-up each (the files in the page cache). A sample is
 // seconds; a negative sample is a failure, which ends the comparison.
 inline Pairs alternate(const std::function<double()> &ours, const std::function<double()> &peer, int runs = kRuns)
 {
+    stayOnOneProcessor();
     Pairs pairs;
     if (ours() < 0 || peer() < 0) {
         pairs.error = "a side failed";
@@ -168,13 +188,10 @@ inline std::string formatNumber(double value)
     return text;
 }
 
-// Reports a measured value against its aim: the median with the quartiles of
-// the samples as its spread.
-inline void reportAim(benchmark::State &state, const Aim &aim, const std::vector<double> &samples)
+// Reports a measured value against its aim with its spread: the median of
+// samples with their quartiles, or a value and spread made otherwise.
+inline void reportAim(benchmark::State &state, const Aim &aim, double value, double q1, double q3)
 {
-    const double value = median(samples);
-    const double q1 = quantile(samples, 0.25);
-    const double q3 = quantile(samples, 0.75);
     const bool met = aim.bound == Bound::AtMost ? value <= aim.limit : value >= aim.limit;
     const std::string aimText =
         std::string(aim.bound == Bound::AtMost ? "<= " : ">= ") + formatNumber(aim.limit) + aim.unit;
@@ -193,6 +210,11 @@ inline void reportAim(benchmark::State &state, const Aim &aim, const std::vector
             std::fclose(file);
         }
     }
+}
+
+inline void reportAim(benchmark::State &state, const Aim &aim, const std::vector<double> &samples)
+{
+    reportAim(state, aim, median(samples), quantile(samples, 0.25), quantile(samples, 0.75));
 }
 
 // How many times the peer's speed our side reached in each pair (the

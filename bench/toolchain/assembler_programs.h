@@ -76,29 +76,39 @@ inline Command as31(const AssemblerWorkspace &w, const std::string &source)
 }
 
 // Cost per line of a program at two sizes, each less the cost of an empty
-// source (the program's start and end), taken in turn.
+// source (the program's start and end, its median over all rounds), taken in
+// turn. The small program's run is short: twice the rounds of a comparison
+// keep its noise from swaying the ratio.
 struct LineCosts {
-    std::vector<double> small, large, ratios;  // microseconds per line; large over small
+    std::vector<double> small, large;  // microseconds per line
     std::string error;
 };
 
 inline LineCosts lineCosts(const std::function<double()> &empty, const std::function<double()> &small,
-                           double smallLines, const std::function<double()> &large, double largeLines, int runs = kRuns)
+                           double smallLines, const std::function<double()> &large, double largeLines,
+                           int runs = 2 * kRuns)
 {
+    stayOnOneProcessor();
     LineCosts costs;
+    std::vector<double> e, s, l;
     for (int i = -1; i < runs; ++i) {  // the first round warms up
-        const double e = empty();
-        const double s = small();
-        const double l = large();
-        if (e < 0 || s < 0 || l < 0) {
+        const double ei = empty();
+        const double si = small();
+        const double li = large();
+        if (ei < 0 || si < 0 || li < 0) {
             costs.error = "the assembler failed";
             return costs;
         }
         if (i < 0)
             continue;
-        costs.small.push_back((s - e) / smallLines * 1e6);
-        costs.large.push_back((l - e) / largeLines * 1e6);
-        costs.ratios.push_back(costs.large.back() / costs.small.back());
+        e.push_back(ei);
+        s.push_back(si);
+        l.push_back(li);
+    }
+    const double start = median(e);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        costs.small.push_back((s[i] - start) / smallLines * 1e6);
+        costs.large.push_back((l[i] - start) / largeLines * 1e6);
     }
     return costs;
 }
@@ -109,7 +119,12 @@ inline void reportLinearity(benchmark::State &state, const std::string &what, co
         state.SkipWithError(costs.error.c_str());
         return;
     }
-    reportAim(state, {what + ", time per line at 300 000 lines", "at 10 000 lines", Bound::AtMost, 1.2}, costs.ratios);
+    // The medians' ratio: a short run of the small program can make one
+    // round's ratio anything. The spread pairs the quartiles the worse way.
+    const auto at = [](const std::vector<double> &v, double q) { return quantile(v, q); };
+    reportAim(state, {what + ", time per line at 300 000 lines", "at 10 000 lines", Bound::AtMost, 1.2},
+              median(costs.large) / median(costs.small), at(costs.large, 0.25) / at(costs.small, 0.75),
+              at(costs.large, 0.75) / at(costs.small, 0.25));
     state.counters["us_per_line_10k"] = median(costs.small);
     state.counters["us_per_line_300k"] = median(costs.large);
 }

@@ -4,9 +4,12 @@
 #include "plover51/shell/path_helpers.h"
 
 #include <fnmatch.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -87,17 +90,57 @@ bool collect(const std::string &folder, const std::string &pattern, bool subfold
     return true;
 }
 
+// The LFs in [begin, end), eight bytes at a time: a search counts the lines
+// of every file up to its last hit, the larger part of its work.
+std::size_t countNewlines(const char *begin, const char *end)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    std::size_t count = 0;
+    for (; end - begin >= 8; begin += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, begin, 8);
+        const std::uint64_t x = word ^ (kOnes * '\n');  // a zero byte where an LF was
+        // The high bit of each byte that is zero, without carries between bytes.
+        const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+        count += static_cast<std::size_t>(((zero >> 7) * kOnes) >> 56);  // the bytes' sum
+    }
+    for (; begin != end; ++begin)
+        count += *begin == '\n';
+    return count;
+}
+
 // Line breaks in [from, to): CR LF counts once, a lone CR or LF once each.
 std::size_t countBreaks(std::string_view text, std::size_t from, std::size_t to, bool hasCr)
 {
     const char *begin = text.data() + from;
     const char *end = text.data() + to;
-    std::size_t breaks = static_cast<std::size_t>(std::count(begin, end, '\n'));
+    std::size_t breaks = countNewlines(begin, end);
     if (hasCr)
         for (const char *p = begin; p != end; ++p)
             if (*p == '\r' && (p + 1 == text.data() + text.size() || p[1] != '\n'))
                 ++breaks;
     return breaks;
+}
+
+// A regular file's bytes, up to the bound, into a buffer that keeps its room
+// from file to file: a search through thousands of files would otherwise
+// make fresh memory for every one. False when the file cannot be read.
+bool readInto(const std::string &path, std::string &buffer)
+{
+    const platform::FileHandle file = platform::openForReading(path);
+    struct stat info {};
+    if (!file || ::fstat(::fileno(file.get()), &info) != 0 ||
+        static_cast<std::uint64_t>(info.st_size) > platform::kMaxTextFileBytes)
+        return false;
+    buffer.resize(static_cast<std::size_t>(info.st_size));
+    buffer.resize(std::fread(buffer.data(), 1, buffer.size(), file.get()));
+    // A file that grew meanwhile is followed up to the bound.
+    char piece[4096];
+    for (std::size_t got;
+         buffer.size() < platform::kMaxTextFileBytes && (got = std::fread(piece, 1, sizeof piece, file.get())) > 0;)
+        buffer.append(piece, std::min(got, platform::kMaxTextFileBytes - buffer.size()));
+    return !std::ferror(file.get());
 }
 
 std::size_t findIn(std::string_view text, std::string_view keyword, std::size_t from)
@@ -251,14 +294,14 @@ FindInFilesOutcome RunFindInFiles(const FindInFilesOptions &options, const std::
     if (!CollectFiles(options.folder, SplitFilePatterns(options.patterns), options.subfolders, stop, files)) {
         outcome.end = FindInFilesEnd::Error;
     } else {
+        std::string bytes;
         for (const std::string &path : files) {
             if (stop.load(std::memory_order_relaxed))
                 break;
-            const platform::FileRead file = platform::readWholeFile(path, platform::kMaxTextFileBytes);
-            if (!file.ok())
+            if (!readInto(path, bytes))
                 continue;  // a file that cannot be read is skipped
             const std::string relative = MakeRelativePath(options.folder, path);
-            SearchText(file.bytes, options, stop, [&](int line, std::string_view text) {
+            SearchText(bytes, options, stop, [&](int line, std::string_view text) {
                 ++outcome.hits;
                 if (hits != nullptr)
                     hits->store(outcome.hits);

@@ -191,6 +191,25 @@ TEST_F(FindInFilesTest, LongLinesAreSearchedAndShownInPiecesOf511Characters)
     }
 }
 
+// Lines are counted eight bytes at a time: bytes above 7FH (8AH is LF with
+// the high bit) and lines of every length count right.
+TEST_F(FindInFilesTest, LongLinesAndHighBytesNumberTheLines)
+{
+    const std::atomic<bool> stop{false};
+    FindInFilesOptions o;
+    o.keyword = "key";
+    std::string text;
+    for (int line = 1; line <= 300; ++line) {
+        text += std::string(static_cast<std::size_t>(line % 23), '\x8A') + "\xC3\xA9";
+        if (line == 7 || line == 150 || line == 299)
+            text += "key";
+        text += '\n';
+    }
+    std::vector<int> lines;
+    SearchText(text, o, stop, [&](int line, std::string_view) { lines.push_back(line); });
+    EXPECT_EQ(lines, (std::vector<int>{7, 150, 299}));
+}
+
 // --- The job on its worker -----------------------------------------------------
 
 namespace {
