@@ -43,8 +43,11 @@ TEST(InstructionFlags, EachOpcodeChangesExactlyTheFlagsTheTableGives)
         if (isa51::entry(opcode).mnemonic == isa51::Mnemonic::Undefined)
             continue;
         std::uint8_t changed = 0;
+        // One chip for the opcode's trials (each sets every state the
+        // opcode reads): a fresh chip's memory per trial costs minutes
+        // under the sanitizers.
+        TestChip chip;
         for (int trial = 0; trial < 200; ++trial) {
-            TestChip chip;
             std::uint8_t bytes[3] = {opcode, byte(), byte()};
             keepOffPsw(opcode, bytes);
             chip.load(0x0100, {bytes[0], bytes[1], bytes[2]});
