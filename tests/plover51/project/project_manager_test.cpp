@@ -654,7 +654,11 @@ TEST_F(ProjectManagerTest, CreateModuleGoesIntoTheActiveProjectWhateverTabIsShow
     // The file, the module and its opened editor all belong to the active
     // project, and the other project is untouched.
     const std::string file = scratch / "Work/hello/send.asm";
-    EXPECT_TRUE(suite_test::fileBytes(file).has_value());
+    // A new source of this system has LF line ends, header and all.
+    const std::optional<std::string> bytes = suite_test::fileBytes(file);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(bytes->substr(0, 58), "; ------------- PLOVER51 generated header -------------- \n");
+    EXPECT_EQ(bytes->find('\r'), std::string::npos);
     EXPECT_NE(active->FindModule(file), nullptr);
     EXPECT_NE(node(active, "send.asm"), nullptr);
     EXPECT_TRUE(shown->modules().empty());
