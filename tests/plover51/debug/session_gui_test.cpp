@@ -28,6 +28,7 @@
 #include "test_board.h"
 #include "value_list_helpers.h"
 
+#include <QHeaderView>
 #include <QLabel>
 
 using namespace plover51;
@@ -234,12 +235,19 @@ TEST_F(SessionGuiTest, TheSfrBarOpenedDuringASessionShowsTheChip)
         EXPECT_EQ(stopAfter(cmd::StepInto), line);
     ASSERT_EQ(VIREO8031_GetSFR(0x81), 0x60) << "MOV SP,#60H done";
 
+    // The main window as it opens on a 1280 x 800 screen.
+    frame().resize(1152, 720);
+    pump();
     ASSERT_TRUE(frame().commands().execute(cmd::SfrWindow));
     pump();
     ZSfrManager &bar = *parts->debugger.sfrBar();
     ZSfrTree &sfrs = *bar.sfrTree();
     ASSERT_TRUE(sfrs.isVisible());
     ASSERT_GT(sfrs.topLevelItemCount(), 20);
+    // Its share of the row beside the Output bar: every column in sight.
+    const int columns = sfrs.header()->length();
+    EXPECT_GE(sfrs.viewport()->width(), columns) << "the list is " << sfrs.viewport()->width() << " wide";
+    EXPECT_GE(frame().bar(SfrBarId)->width() * 2 + 40, frame().bar(OutputBarId)->width());
     EXPECT_EQ(rowsNotShowingTheChip(sfrs), std::vector<std::string>{});
     for (MEMVAL *entry : sfrs.Entries()) {
         EXPECT_FALSE(entry->Changed()) << entry->name();
