@@ -21,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 
 // The icons live in this static library: their resource is registered by
@@ -229,8 +230,16 @@ void CPetrelApp::OnViewCreated(platform::Document *document, QWidget *view, bool
                !key.isEmpty() && profile_.Contains("WindowPlacement", key.constData())) {
         rect = ParseChildPlacement(profile_.GetString("WindowPlacement", key.constData()).toStdString());
     }
-    if (rect && rect->width() > 0 && rect->height() > 0)
+    if (rect && rect->width() > 0 && rect->height() > 0) {
         frame->SetNormalRect(*rect);
+    } else if (kind == kind::Source) {
+        // A source window without a kept place is made to work in: the area
+        // places it, at three quarters of the client's size. The views of
+        // the chip keep the size of their rows.
+        const QSize client = mainFrame_->MdiArea()->viewport()->size();
+        frame->resize(std::max(frame->width(), client.width() * 3 / 4),
+                      std::max(frame->height(), client.height() * 3 / 4));
+    }
 
     if (!visible)
         return;

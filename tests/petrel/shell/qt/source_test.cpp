@@ -61,6 +61,11 @@ TEST_F(Sources, AFileNamedOnTheCommandLineOpensBeforeTheWorkspace)
     EXPECT_EQ(frames()[0]->Kind(), kind::Source);
     EXPECT_EQ(frames()[0]->windowTitle(), "blink.a51");
     EXPECT_TRUE(prompter.asked().empty());
+    // Without a kept place, a window a user can work in: three quarters of
+    // the main window's client area, not the editor's bare minimum.
+    const QSize client = area().viewport()->size();
+    EXPECT_GE(frames()[0]->width(), client.width() * 3 / 4 - 1) << client.width();
+    EXPECT_GE(frames()[0]->height(), client.height() * 3 / 4 - 1) << client.height();
 }
 
 TEST_F(Sources, NewOpensAnUntitledSourceThatSaveAllSourcesNamesOrLeavesOnCancel)
