@@ -23,6 +23,7 @@
 #include "hello_project.h"
 #include "interfaces/vantor/vantor.h"
 #include "interfaces/vireo8031/vireo8031.h"
+#include "platform/messages.h"
 #include "platform/qt/command_table.h"
 #include "program_fixture.h"
 #include "test_board.h"
@@ -347,6 +348,41 @@ TEST_F(SessionGuiTest, ADebugSessionOnTheBoard)
 
     ASSERT_TRUE(frame().SetIdeMode(0));
     EXPECT_EQ(frame().DebugState(), NoSession);
+    EXPECT_TRUE(boxTexts().empty()) << boxTexts().front();
+}
+
+// The SFR list in the debug layout reads the board as the session starts:
+// the lists refreshed one after the other, each from the board once, with
+// no read error while another list's read waits for its answer.
+TEST_F(SessionGuiTest, TheSfrBarInTheDebugLayoutReadsTheBoardWithoutAnError)
+{
+    testtools::TestBoard board;
+    keepSettings();
+    WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Target"), 1);
+    WriteProfileString(QStringLiteral("TTY Settings"), QStringLiteral("COM2 Device"), board.path());
+    installSfrFiles(install(""));
+    ASSERT_TRUE(start());
+    openProject();
+    ASSERT_TRUE(frame().SetIdeMode(1)) << said();
+    if (frame().bar(SfrBarId)->isHidden()) {
+        ASSERT_TRUE(frame().commands().execute(cmd::SfrWindow));
+    }
+    ASSERT_TRUE(frame().SetIdeMode(0));
+    pump();
+
+    // The debug layout now shows the SFR list with its watch tab.
+    ASSERT_TRUE(frame().SetIdeMode(1)) << said();
+    ZSfrManager &bar = *parts->debugger.sfrBar();
+    ZSfrTree &sfrs = *bar.sfrTree();
+    ASSERT_TRUE(eventually([&] { return sfrs.isVisible() && rowOf(sfrs, "SP") >= 0; }));
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        platform::pumpMessages();
+    }
+    EXPECT_NE(frame().pane(MessagePaneId)->text().toStdString(), "Cannot read memory page");
+    // The board's chip after its reset: SP 07H.
+    EXPECT_EQ(sfrs.topLevelItem(rowOf(sfrs, "SP"))->text(sfrs.valueColumn()).toStdString(), "0x07");
+    ASSERT_TRUE(frame().SetIdeMode(0));
     EXPECT_TRUE(boxTexts().empty()) << boxTexts().front();
 }
 
