@@ -155,6 +155,10 @@ bool CPetrelApp::InitInstance(const QStringList &arguments)
     }
 
     OpenLastWorkspace();
+    // A source named on the command line came before the workspace: the
+    // title names the workspace now, whether or not its file was there.
+    if (!mainTitleText_.isEmpty())
+        SetMainTitle(mainTitleText_);
     const std::string data = GetDataDirectory();
     if (watches_ != nullptr)
         watches_->Load(data);
@@ -311,6 +315,7 @@ void CPetrelApp::OnSubWindowActivated()
 
 void CPetrelApp::SetMainTitle(const QString &text)
 {
+    mainTitleText_ = text;
     if (mainFrame_ != nullptr)
         mainFrame_->setWindowTitle(QString::fromStdString(CutExtension(CutDirectory(workspacePath_))) + " - " + text);
 }

@@ -60,6 +60,8 @@ TEST_F(Sources, AFileNamedOnTheCommandLineOpensBeforeTheWorkspace)
     ASSERT_EQ(frames().size(), 1);
     EXPECT_EQ(frames()[0]->Kind(), kind::Source);
     EXPECT_EQ(frames()[0]->windowTitle(), "blink.a51");
+    // The title names the workspace opened after the file.
+    EXPECT_EQ(app->MainFrame()->windowTitle().toStdString(), "DEFAULT - blink.a51");
     EXPECT_TRUE(prompter.asked().empty());
     // Without a kept place, a window a user can work in: three quarters of
     // the main window's client area, not the editor's bare minimum.
