@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStandardPaths>
+#include <QStyle>
 
 #include <algorithm>
 #include <cerrno>
@@ -237,12 +238,19 @@ void CPetrelApp::OnViewCreated(platform::Document *document, QWidget *view, bool
     if (rect && rect->width() > 0 && rect->height() > 0) {
         frame->SetNormalRect(*rect);
     } else if (kind == kind::Source) {
-        // A source window without a kept place is made to work in: the area
-        // places it, at three quarters of the client's size. The views of
-        // the chip keep the size of their rows.
+        // A source window without a kept place is made to work in: three
+        // quarters of the client's size, cascaded below the windows already
+        // open and kept in sight. The views of the chip keep the size of
+        // their rows, where the area places them.
         const QSize client = mainFrame_->MdiArea()->viewport()->size();
-        frame->resize(std::max(frame->width(), client.width() * 3 / 4),
-                      std::max(frame->height(), client.height() * 3 / 4));
+        const QSize size(std::max(frame->width(), client.width() * 3 / 4),
+                         std::max(frame->height(), client.height() * 3 / 4));
+        const int room = std::min(client.width() - size.width(), client.height() - size.height());
+        const int step = std::max(frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame), 1);
+        const int places = std::max(room, 0) / step + 1;
+        const int others = static_cast<int>(mainFrame_->MdiArea()->subWindowList().size()) - 1;
+        const int offset = std::max(others, 0) % places * step;
+        frame->setGeometry(QRect(QPoint(offset, offset), size));
     }
 
     if (!visible)

@@ -68,6 +68,18 @@ TEST_F(Sources, AFileNamedOnTheCommandLineOpensBeforeTheWorkspace)
     const QSize client = area().viewport()->size();
     EXPECT_GE(frames()[0]->width(), client.width() * 3 / 4 - 1) << client.width();
     EXPECT_GE(frames()[0]->height(), client.height() * 3 / 4 - 1) << client.height();
+    // More sources cascade: each in sight, none hiding the one before.
+    for (const char *name : {"two.a51", "three.a51"}) {
+        ScratchDir::writeFile(path(name), "  nop\r\n");
+        ASSERT_NE(app->OpenSourceFile(QString::fromStdString(path(name))), nullptr);
+    }
+    ASSERT_EQ(frames().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(QRect(QPoint(0, 0), client).contains(frames()[i]->geometry())) << i;
+        if (i > 0) {
+            EXPECT_GT(frames()[i]->y(), frames()[i - 1]->y()) << i;
+        }
+    }
 }
 
 TEST_F(Sources, NewOpensAnUntitledSourceThatSaveAllSourcesNamesOrLeavesOnCancel)
