@@ -31,6 +31,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QTest>
 
 using namespace plover51;
 using namespace plover51::test;
@@ -348,6 +349,50 @@ TEST_F(SessionGuiTest, ADebugSessionOnTheBoard)
 
     ASSERT_TRUE(frame().SetIdeMode(0));
     EXPECT_EQ(frame().DebugState(), NoSession);
+    EXPECT_TRUE(boxTexts().empty()) << boxTexts().front();
+}
+
+// A project built with debug information, debugged with no source open:
+// the tool chain pane says so, and what is typed into the simulator's
+// terminal reaches the program.
+TEST_F(SessionGuiTest, ACharacterTypedInTheTerminalReachesTheProgram)
+{
+    ASSERT_TRUE(start());
+    const std::string folder = scratch / "echo";
+    scratch.write("echo/echo.asm", "SCON\tDATA\t98H\n"
+                                   "SBUF\tDATA\t99H\n"
+                                   "RI\tBIT\t98H\n"
+                                   "\tCSEG\tAT\t0\n"
+                                   "\tMOV\tSCON,#50H\n"
+                                   "wait:\tJNB\tRI,wait\n"
+                                   "\tMOV\t30H,SBUF\n"
+                                   "done:\tSJMP\tdone\n"
+                                   "\tEND\n");
+    {
+        CExecutableProject project(parts->projects);
+        project.SetPathName(folder + "/echo.zpr", false);
+        project.AddModule(std::make_unique<CModule>("echo.asm", "", 0, 0, 0, 1, 0, nullptr));
+        project.SetDefaultAsmOptions();
+        project.SetDefaultAsmIncludeDirectory();
+        project.SetDefaultCOptions();
+        project.SetDefaultCIncludeDirectories();
+        ASSERT_TRUE(project.DoSave(project.path()));
+    }
+    CExecutableProject *opened = parts->projects.OpenProject(folder + "/echo.zpr");
+    ASSERT_NE(opened, nullptr);
+    // Debug information on, as a double-click on the project's node does.
+    opened->ToggleDebugInfo();
+    EXPECT_TRUE(eventually([this] { return frame().pane(ToolChainPaneId)->text() == QStringLiteral("V4-Debug"); }))
+        << frame().pane(ToolChainPaneId)->text().toStdString();
+
+    ASSERT_TRUE(frame().SetIdeMode(1)) << said();
+    ASSERT_TRUE(frame().commands().execute(cmd::RunSkipBreakpoints));
+    QTest::keyClick(parts->tty.ttyBar()->terminal(), Qt::Key_X);
+    EXPECT_TRUE(eventually([] { return VIREO8031_GetIDataMem(0x30) == 'x'; }))
+        << int(VIREO8031_GetIDataMem(0x30));
+    ASSERT_TRUE(frame().commands().execute(cmd::BreakExecution));
+    ASSERT_TRUE(eventually([this] { return frame().DebugState() == Paused; }));
+    ASSERT_TRUE(frame().SetIdeMode(0));
     EXPECT_TRUE(boxTexts().empty()) << boxTexts().front();
 }
 
