@@ -4,13 +4,19 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace platform {
 
 namespace {
+
+// Width a title bar takes besides its caption: the window's icon, its
+// three buttons and their spacing.
+constexpr int CaptionRoom = 100;
 
 bool haveApplication() { return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr; }
 
@@ -76,6 +82,17 @@ Answer QtPrompter::messageBox(const MessageBoxRequest &request)
     QMessageBox box(qtIcon(request.icon), toQt(request.caption), toQt(request.text), qtButtons(request.buttons),
                     boxParent());
     box.setDefaultButton(firstButton(request.buttons));
+    // The box sizes itself to its text; a short text would leave the window
+    // system too little room to show the caption (in a bold face, beside
+    // the title bar's icon and buttons), which tells what kind of message
+    // it is.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        QFont bold = box.font();
+        bold.setBold(true);
+        const int room = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + CaptionRoom;
+        grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     switch (box.exec()) {
     case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Cancel: return Answer::Cancel;

@@ -2,7 +2,9 @@
 
 #include "platform/qt/message_router.h"
 #include "plover51/debug/debug_commands.h"
+#include "plover51/debug/memval.h"
 #include "plover51/shell/accessors.h"
+#include "plover51/shell/plover_app.h"
 #include "plover51/shell/private_messages.h"
 #include "plover51/shell/profile.h"
 
@@ -123,8 +125,26 @@ void ZDebugTreeCtrl::AddContextMenuItems(QMenu &menu, const QPoint &point)
     menu.addSeparator();
 }
 
+bool ZDebugTreeCtrl::waitForBoardCall(unsigned id)
+{
+    MemoryPages *pages = ThePloverApp() != nullptr ? ThePloverApp()->memoryPages() : nullptr;
+    if (pages == nullptr || !pages->BoardCallUnderway())
+        return false;
+    // The call in progress holds the link, and the windows' messages run
+    // while it waits: the refresh comes again, once, when it has ended (a
+    // window gone by then gets nothing).
+    if (waiting_.insert(id).second)
+        pages->AfterBoardCall([handle = handle_, id] { platform::postMessage(handle, id); });
+    return true;
+}
+
 std::intptr_t ZDebugTreeCtrl::onMessage(const platform::Message &message)
 {
+    if (message.id == WM_REFRESH_VALUES || message.id == WM_SHOW_VALUES) {
+        if (waitForBoardCall(message.id))
+            return 1;
+        waiting_.erase(message.id);
+    }
     switch (message.id) {
     case WM_REFRESH_VALUES:
         if (GetIdeMode() == 1)

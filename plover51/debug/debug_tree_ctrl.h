@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include <cstdint>
+#include <set>
 
 class QMenu;
 
@@ -58,6 +59,8 @@ signals:
 
 protected:
     std::intptr_t onMessage(const platform::Message &message);
+    // True when a refresh message must wait for the board call in progress.
+    bool waitForBoardCall(unsigned id);
     QPoint menuPoint_;
     int editRow_ = -1;
     int editColumn_ = -1;
@@ -67,6 +70,8 @@ private:
     int normalBitmap_;
     int stateBitmap_;
     platform::WindowHandle handle_ = platform::NoWindow;
+    // The refresh messages waiting for a board call to end.
+    std::set<unsigned> waiting_;
 };
 
 }  // namespace plover51

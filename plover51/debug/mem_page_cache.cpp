@@ -129,6 +129,12 @@ bool CMemPageCache::load(int page, MemPage &into)
         into.loaded = true;
         return true;
     }
+    // A read asked for while a board call waits for its answer would only
+    // find the link busy: the page stays unread, with no error, and the
+    // windows read again once the call has ended.
+    if (caches_.BoardCallUnderway())
+        return false;
+    const MemPageCaches::BoardCall call(caches_);
     const bool ok = space_ == CodeSpace || space_ == XDataSpace
         ? readBoardPage(page, into)
         : caches_.readCore(caches_.cache(IDataSpace).find(0), caches_.cache(SfrSpace).find(0));
@@ -154,6 +160,7 @@ bool CMemPageCache::store(int page, const MemPage &from)
         }
         return true;
     }
+    const MemPageCaches::BoardCall call(caches_);
     const bool monitor = target.state() == MonitorDebugState;
     switch (space_) {
     case CodeSpace: return true;  // the board's code memory is read only
@@ -201,6 +208,28 @@ void MemPageCaches::Invalidate(int space)
 {
     if (valid(space))
         cache(space).Invalidate();
+}
+
+MemPageCaches::BoardCall::BoardCall(MemPageCaches &caches) : caches_(caches) { ++caches_.boardCalls_; }
+
+MemPageCaches::BoardCall::~BoardCall()
+{
+    if (--caches_.boardCalls_ > 0)
+        return;
+    // What waited may start board calls of its own: it runs on a list of
+    // its own.
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(caches_.afterBoardCalls_);
+    for (const auto &then : waiting)
+        then();
+}
+
+void MemPageCaches::AfterBoardCall(std::function<void()> then)
+{
+    if (boardCalls_ == 0)
+        then();
+    else
+        afterBoardCalls_.push_back(std::move(then));
 }
 
 bool MemPageCaches::readCore(MemPage *idata, MemPage *sfr)

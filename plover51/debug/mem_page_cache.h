@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -88,9 +89,23 @@ public:
     void WriteByte(int space, std::uint16_t address, std::uint8_t byte) override;
     void Invalidate(int space) override;
     bool IsClosing() const override { return target_.isClosing(); }
+    bool BoardCallUnderway() const override { return boardCalls_ > 0; }
+    void AfterBoardCall(std::function<void()> then) override;
 
 private:
     friend class CMemPageCache;
+    // Counts a board call for as long as it lasts; the last one to end runs
+    // what waited for it.
+    class BoardCall {
+    public:
+        explicit BoardCall(MemPageCaches &caches);
+        ~BoardCall();
+        BoardCall(const BoardCall &) = delete;
+        BoardCall &operator=(const BoardCall &) = delete;
+
+    private:
+        MemPageCaches &caches_;
+    };
     bool valid(int space) const { return space >= 0 && space < MemorySpaceCount; }
     // The board's core image: internal data 00-FF, then the SFRs 80-FF.
     bool readCore(MemPage *idata, MemPage *sfr);
@@ -98,6 +113,8 @@ private:
 
     DebugTarget target_;
     std::array<std::unique_ptr<CMemPageCache>, MemorySpaceCount> caches_;
+    int boardCalls_ = 0;
+    std::vector<std::function<void()>> afterBoardCalls_;
 };
 
 }  // namespace plover51

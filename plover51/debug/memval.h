@@ -7,6 +7,7 @@
 #include "plover51/debug/record_list.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,11 @@ public:
     // Every page of the space is fetched again on its next read.
     virtual void Invalidate(int space) { (void)space; }
     virtual bool IsClosing() const { return false; }
+    // A board call waits for its answer with window messages running: while
+    // one is underway, what would read the target again waits for its end.
+    virtual bool BoardCallUnderway() const { return false; }
+    // Runs then once no board call is underway (at once when none is).
+    virtual void AfterBoardCall(std::function<void()> then) { then(); }
 };
 
 // Whether a byte (width 0) or word at the address lies in the space: the

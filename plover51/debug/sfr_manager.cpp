@@ -124,8 +124,10 @@ void ZSfrManager::contextMenuEvent(QContextMenuEvent *event)
 void ZSfrManager::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (TargetCanBeRead())
-        ShowActive();
+    // Read once the bar is up: a board's answer is waited for with window
+    // messages running, which must not happen in the middle of showing.
+    if (ZValueListTree *list = ActiveList(); list != nullptr && TargetCanBeRead())
+        platform::postMessage(list->handle(), WM_SHOW_VALUES);
 }
 
 void ZSfrManager::onTabChanged()

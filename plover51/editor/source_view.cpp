@@ -229,6 +229,13 @@ bool ZSourceView::CanCopy() const { return hasSelectedText() && !mouseSelecting_
 
 bool ZSourceView::CanCut() const { return !isReadOnly() && CanCopy(); }
 
+void ZSourceView::focusInEvent(QFocusEvent *event)
+{
+    QsciScintilla::focusInEvent(event);
+    // The caret pane shows the active view's caret, which has not moved.
+    onCaretMoved();
+}
+
 void ZSourceView::keyPressEvent(QKeyEvent *event)
 {
     // Alt with a letter belongs to the menus, whether one has the letter

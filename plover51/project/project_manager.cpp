@@ -490,6 +490,9 @@ void ZProjectManager::OnImportModules()
 
 void ZProjectManager::OnCreateModule()
 {
+    // The new module is added to the project of the tab shown: show the
+    // active one, whose folder the module's file is made in.
+    SelectActiveProject();
     CProject *project = GetActiveProject();
     if (project == nullptr)
         return;

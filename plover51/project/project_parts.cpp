@@ -133,6 +133,9 @@ ProjectParts::ProjectParts(CPLOVERApp &app, DebuggerParts *debugger) : app_(app)
     hooks.activeProcessor = [this] {
         return active_ != nullptr ? std::optional<int>(active_->project().GetProcessor()) : std::nullopt;
     };
+    hooks.activeExecutableDebugInfo = [this] {
+        return active_ != nullptr ? std::optional<bool>(active_->project().IsDebugInfoEnabled()) : std::nullopt;
+    };
     // The mode reaches the active project's open modules, or without one
     // the active source.
     app_.hooks().debug.setDocumentsMode = [this](int mode) {
@@ -321,6 +324,7 @@ ProjectParts::~ProjectParts()
     hooks.activeBreakpointList = nullptr;
     hooks.activeWatchList = nullptr;
     hooks.activeProcessor = nullptr;
+    hooks.activeExecutableDebugInfo = nullptr;
     app_.hooks().debug.setDocumentsMode = nullptr;
     hooks.closeAllProjects = nullptr;
     for (const auto &[slot, work] : BarCommands)

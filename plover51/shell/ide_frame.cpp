@@ -523,7 +523,28 @@ QLabel *ZIDEFrameWnd::pane(int id) const
 void ZIDEFrameWnd::toggleBar(int id)
 {
     DockingBar *dock = bar(id);
-    dock->setVisible(dock->isHidden());
+    if (!dock->isHidden()) {
+        dock->hide();
+        return;
+    }
+    // A bar of the bottom row takes its equal share of the row, as the
+    // layout gives it at start, not the sliver the dock layout leaves a bar
+    // it shows for the first time.
+    QList<QDockWidget *> row;
+    int rowWidth = 0;
+    for (const int other : {OutputBarId, MemoryBarId, SfrBarId}) {
+        DockingBar *shown = bar(other);
+        if (other != id && shown != nullptr && shown->isVisible() && !shown->isFloating() &&
+            dockWidgetArea(shown) == Qt::BottomDockWidgetArea) {
+            row.append(shown);
+            rowWidth += shown->width();
+        }
+    }
+    dock->show();
+    if (row.isEmpty() || dock->isFloating() || dockWidgetArea(dock) != Qt::BottomDockWidgetArea)
+        return;
+    row.append(dock);
+    resizeDocks(row, QList<int>(row.size(), rowWidth / static_cast<int>(row.size())), Qt::Horizontal);
 }
 
 // --- Messages ------------------------------------------------------------------

@@ -29,15 +29,16 @@ std::string GeneratedModuleHeader(int language, std::string_view moduleName, con
                   Months.at(static_cast<std::size_t>((created.tm_mon % 12 + 12) % 12)), created.tm_mday,
                   created.tm_year + 1900);
 
+    // A new source of this system gets LF line ends; the editor keeps them.
     std::string text;
     auto line = [&](std::string_view body, std::string_view value = {}) {
-        text.append(prefix).append(body).append(value).append("\r\n");
+        text.append(prefix).append(body).append(value).append("\n");
     };
     line("------------- PLOVER51 generated header -------------- ");
     line("module  : ", moduleName);
     line("created : ", time.data());
     line("----------------------------------------------------- ");
-    text.append("\r\n");
+    text.append("\n");
     return text;
 }
 

@@ -243,6 +243,8 @@ private:
     RecentList recentFiles_;
     RecentList recentWorkspaces_;
     std::string workspacePath_;
+    // The text the main window's title shows after the workspace's name.
+    QString mainTitleText_;
     std::string projectPath_;
     bool loadingWorkspace_ = false;
     bool defaultWorkspace_ = false;

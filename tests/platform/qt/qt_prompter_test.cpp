@@ -59,6 +59,26 @@ TEST(QtPrompter, MessageBoxShowsCaptionTextIconAndButtonsAndGivesThePressedOne)
     }
 }
 
+// A short message still shows its whole caption: the box leaves the window
+// system room for the caption in a bold face beside the title bar's icon
+// and buttons.
+TEST(QtPrompter, AShortMessageLeavesRoomForItsCaption)
+{
+    guitest::application();
+    QtPrompter prompter;
+    int width = 0;
+    int needed = 0;
+    guitest::onNextModal([&](QWidget *w) {
+        QFont bold = w->font();
+        bold.setBold(true);
+        needed = QFontMetrics(bold).horizontalAdvance(QStringLiteral("PLOVER Information")) + 100;
+        width = w->width();
+        qobject_cast<QDialog *>(w)->accept();
+    });
+    prompter.messageBox({"PLOVER Information", "1 error found", IconKind::Information, Buttons::Ok});
+    EXPECT_GE(width, needed);
+}
+
 TEST(QtPrompter, EscapeGivesTheCloseAnswer)
 {
     guitest::application();

@@ -23,12 +23,15 @@
 #include "hello_project.h"
 #include "interfaces/vantor/vantor.h"
 #include "interfaces/vireo8031/vireo8031.h"
+#include "platform/messages.h"
 #include "platform/qt/command_table.h"
 #include "program_fixture.h"
 #include "test_board.h"
 #include "value_list_helpers.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QTest>
 
 using namespace plover51;
 using namespace plover51::test;
@@ -234,12 +237,19 @@ TEST_F(SessionGuiTest, TheSfrBarOpenedDuringASessionShowsTheChip)
         EXPECT_EQ(stopAfter(cmd::StepInto), line);
     ASSERT_EQ(VIREO8031_GetSFR(0x81), 0x60) << "MOV SP,#60H done";
 
+    // The main window as it opens on a 1280 x 800 screen.
+    frame().resize(1152, 720);
+    pump();
     ASSERT_TRUE(frame().commands().execute(cmd::SfrWindow));
     pump();
     ZSfrManager &bar = *parts->debugger.sfrBar();
     ZSfrTree &sfrs = *bar.sfrTree();
     ASSERT_TRUE(sfrs.isVisible());
     ASSERT_GT(sfrs.topLevelItemCount(), 20);
+    // Its share of the row beside the Output bar: every column in sight.
+    const int columns = sfrs.header()->length();
+    EXPECT_GE(sfrs.viewport()->width(), columns) << "the list is " << sfrs.viewport()->width() << " wide";
+    EXPECT_GE(frame().bar(SfrBarId)->width() * 2 + 40, frame().bar(OutputBarId)->width());
     EXPECT_EQ(rowsNotShowingTheChip(sfrs), std::vector<std::string>{});
     for (MEMVAL *entry : sfrs.Entries()) {
         EXPECT_FALSE(entry->Changed()) << entry->name();
@@ -339,6 +349,85 @@ TEST_F(SessionGuiTest, ADebugSessionOnTheBoard)
 
     ASSERT_TRUE(frame().SetIdeMode(0));
     EXPECT_EQ(frame().DebugState(), NoSession);
+    EXPECT_TRUE(boxTexts().empty()) << boxTexts().front();
+}
+
+// A project built with debug information, debugged with no source open:
+// the tool chain pane says so, and what is typed into the simulator's
+// terminal reaches the program.
+TEST_F(SessionGuiTest, ACharacterTypedInTheTerminalReachesTheProgram)
+{
+    ASSERT_TRUE(start());
+    const std::string folder = scratch / "echo";
+    scratch.write("echo/echo.asm", "SCON\tDATA\t98H\n"
+                                   "SBUF\tDATA\t99H\n"
+                                   "RI\tBIT\t98H\n"
+                                   "\tCSEG\tAT\t0\n"
+                                   "\tMOV\tSCON,#50H\n"
+                                   "wait:\tJNB\tRI,wait\n"
+                                   "\tMOV\t30H,SBUF\n"
+                                   "done:\tSJMP\tdone\n"
+                                   "\tEND\n");
+    {
+        CExecutableProject project(parts->projects);
+        project.SetPathName(folder + "/echo.zpr", false);
+        project.AddModule(std::make_unique<CModule>("echo.asm", "", 0, 0, 0, 1, 0, nullptr));
+        project.SetDefaultAsmOptions();
+        project.SetDefaultAsmIncludeDirectory();
+        project.SetDefaultCOptions();
+        project.SetDefaultCIncludeDirectories();
+        ASSERT_TRUE(project.DoSave(project.path()));
+    }
+    CExecutableProject *opened = parts->projects.OpenProject(folder + "/echo.zpr");
+    ASSERT_NE(opened, nullptr);
+    // Debug information on, as a double-click on the project's node does.
+    opened->ToggleDebugInfo();
+    EXPECT_TRUE(eventually([this] { return frame().pane(ToolChainPaneId)->text() == QStringLiteral("V4-Debug"); }))
+        << frame().pane(ToolChainPaneId)->text().toStdString();
+
+    ASSERT_TRUE(frame().SetIdeMode(1)) << said();
+    ASSERT_TRUE(frame().commands().execute(cmd::RunSkipBreakpoints));
+    QTest::keyClick(parts->tty.ttyBar()->terminal(), Qt::Key_X);
+    EXPECT_TRUE(eventually([] { return VIREO8031_GetIDataMem(0x30) == 'x'; }))
+        << int(VIREO8031_GetIDataMem(0x30));
+    ASSERT_TRUE(frame().commands().execute(cmd::BreakExecution));
+    ASSERT_TRUE(eventually([this] { return frame().DebugState() == Paused; }));
+    ASSERT_TRUE(frame().SetIdeMode(0));
+    EXPECT_TRUE(boxTexts().empty()) << boxTexts().front();
+}
+
+// The SFR list in the debug layout reads the board as the session starts:
+// the lists refreshed one after the other, each from the board once, with
+// no read error while another list's read waits for its answer.
+TEST_F(SessionGuiTest, TheSfrBarInTheDebugLayoutReadsTheBoardWithoutAnError)
+{
+    testtools::TestBoard board;
+    keepSettings();
+    WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Target"), 1);
+    WriteProfileString(QStringLiteral("TTY Settings"), QStringLiteral("COM2 Device"), board.path());
+    installSfrFiles(install(""));
+    ASSERT_TRUE(start());
+    openProject();
+    ASSERT_TRUE(frame().SetIdeMode(1)) << said();
+    if (frame().bar(SfrBarId)->isHidden()) {
+        ASSERT_TRUE(frame().commands().execute(cmd::SfrWindow));
+    }
+    ASSERT_TRUE(frame().SetIdeMode(0));
+    pump();
+
+    // The debug layout now shows the SFR list with its watch tab.
+    ASSERT_TRUE(frame().SetIdeMode(1)) << said();
+    ZSfrManager &bar = *parts->debugger.sfrBar();
+    ZSfrTree &sfrs = *bar.sfrTree();
+    ASSERT_TRUE(eventually([&] { return sfrs.isVisible() && rowOf(sfrs, "SP") >= 0; }));
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        platform::pumpMessages();
+    }
+    EXPECT_NE(frame().pane(MessagePaneId)->text().toStdString(), "Cannot read memory page");
+    // The board's chip after its reset: SP 07H.
+    EXPECT_EQ(sfrs.topLevelItem(rowOf(sfrs, "SP"))->text(sfrs.valueColumn()).toStdString(), "0x07");
+    ASSERT_TRUE(frame().SetIdeMode(0));
     EXPECT_TRUE(boxTexts().empty()) << boxTexts().front();
 }
 

@@ -276,6 +276,28 @@ TEST_F(ViewTest, CaretPaneShowsLineAndColumn)
         << pane->text().toStdString();
 }
 
+TEST_F(ViewTest, TheCaretPaneFollowsTheActiveView)
+{
+    ZSourceView *one = viewOf(open(file("one.asm", Lines)));
+    ZSourceView *two = viewOf(open(file("two.asm", Lines)));
+    QLabel *pane = frame().pane(CaretPaneId);
+    const auto activate = [this](QWidget *view) {
+        frame().mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(view->parentWidget()));
+    };
+    const auto shows = [&](const char *text) {
+        return guitest::processEventsUntil([&] { return pane->text() == QLatin1String(text); });
+    };
+    activate(one);
+    one->setCursorPosition(4, 0);
+    EXPECT_TRUE(shows("Line 5 Col 1")) << pane->text().toStdString();
+    activate(two);
+    two->setCursorPosition(1, 0);
+    EXPECT_TRUE(shows("Line 2 Col 1")) << pane->text().toStdString();
+    // Back to the first window: its own caret, not the last one moved.
+    activate(one);
+    EXPECT_TRUE(shows("Line 5 Col 1")) << pane->text().toStdString();
+}
+
 TEST_F(ViewTest, TheOverwritePaneFollowsTheActiveViewAndTheLockPanesHideWhereTheyCannotBeRead)
 {
     ZSourceView *one = viewOf(open(file("one.asm", "\tnop\n")));

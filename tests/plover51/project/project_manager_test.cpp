@@ -634,3 +634,40 @@ TEST_F(ProjectManagerTest, CutTakesOnlyRealModulesAndPasteBringsThemIn)
     EXPECT_NE(bar().clipboard(), nullptr);
     EXPECT_TRUE(boxTexts().empty());
 }
+
+TEST_F(ProjectManagerTest, CreateModuleGoesIntoTheActiveProjectWhateverTabIsShown)
+{
+    startWithWorkspace();
+    CExecutableProject *active = open("hello", {{"main.asm", 0}});
+    CExecutableProject *shown = open("serial");
+    projects->SetActiveProject(active);
+    // A project made after the first one shows its tab but is not active.
+    bar().SelectTab(bar().IndexOf(shown));
+    settle();
+    whenDialog([](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>(QStringLiteral("1008"))->setText(QStringLiteral("send.asm"));
+        press(dialog, "1");
+    });
+    bar().OnCreateModule();
+    settle();
+
+    // The file, the module and its opened editor all belong to the active
+    // project, and the other project is untouched.
+    const std::string file = scratch / "Work/hello/send.asm";
+    // A new source of this system has LF line ends, header and all.
+    const std::optional<std::string> bytes = suite_test::fileBytes(file);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(bytes->substr(0, 58), "; ------------- PLOVER51 generated header -------------- \n");
+    EXPECT_EQ(bytes->find('\r'), std::string::npos);
+    EXPECT_NE(active->FindModule(file), nullptr);
+    EXPECT_NE(node(active, "send.asm"), nullptr);
+    EXPECT_TRUE(shown->modules().empty());
+    EXPECT_EQ(node(shown, "send.asm"), nullptr);
+    EXPECT_FALSE(fs::exists(scratch / "Work/serial/send.asm"));
+    bool opened = false;
+    for (platform::Document *d : app->documents().documents())
+        opened = opened || d->path().toStdString() == file;
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(bar().GetSelectedProject(), active);
+    EXPECT_TRUE(boxTexts().empty());
+}

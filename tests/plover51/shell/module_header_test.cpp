@@ -30,23 +30,23 @@ TEST(ModuleHeader, GoldensPerLanguage)
         const char *text;
     } cases[] = {
         {AssemblyFileKind,
-         "; ------------- PLOVER51 generated header -------------- \r\n"
-         "; module  : blink.asm\r\n"
-         "; created : 09:05:03, Monday, December 07, 2026\r\n"
-         "; ----------------------------------------------------- \r\n"
-         "\r\n"},
+         "; ------------- PLOVER51 generated header -------------- \n"
+         "; module  : blink.asm\n"
+         "; created : 09:05:03, Monday, December 07, 2026\n"
+         "; ----------------------------------------------------- \n"
+         "\n"},
         {CFileKind,
-         "// ------------- PLOVER51 generated header -------------- \r\n"
-         "// module  : blink.asm\r\n"
-         "// created : 09:05:03, Monday, December 07, 2026\r\n"
-         "// ----------------------------------------------------- \r\n"
-         "\r\n"},
+         "// ------------- PLOVER51 generated header -------------- \n"
+         "// module  : blink.asm\n"
+         "// created : 09:05:03, Monday, December 07, 2026\n"
+         "// ----------------------------------------------------- \n"
+         "\n"},
         {TextFileKind,
-         "------------- PLOVER51 generated header -------------- \r\n"
-         "module  : blink.asm\r\n"
-         "created : 09:05:03, Monday, December 07, 2026\r\n"
-         "----------------------------------------------------- \r\n"
-         "\r\n"},
+         "------------- PLOVER51 generated header -------------- \n"
+         "module  : blink.asm\n"
+         "created : 09:05:03, Monday, December 07, 2026\n"
+         "----------------------------------------------------- \n"
+         "\n"},
         {ObjectFileKind, ""},
         {OtherFileKind, ""},
         {9, ""},

@@ -59,7 +59,7 @@ QToolBar *BuildMenusAndToolBar(QMainWindow &window, platform::CommandTable &comm
                                       source::RunToCursor, Break, 0, source::ToggleBreakpoint,
                                       source::RemoveAllBreakpoints, 0, source::AddWatch, 0},
                                      &window);
-    simulator->addMenu(commands.menu("&Coverage", {ToggleCoverage, ClearCoverage, CoverageReport}, simulator));
+    simulator->addMenu(commands.menu("Co&verage", {ToggleCoverage, ClearCoverage, CoverageReport}, simulator));
     bar->addMenu(simulator);
     bar->addMenu(commands.menu("&Monitor", {Download, 0, MonitorStart, MonitorReset, MonitorStop}, &window));
     bar->addMenu(commands.menu("&Tools", {Defaults}, &window));

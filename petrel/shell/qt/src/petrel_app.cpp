@@ -20,7 +20,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStandardPaths>
+#include <QStyle>
 
+#include <algorithm>
 #include <cerrno>
 
 // The icons live in this static library: their resource is registered by
@@ -154,6 +156,10 @@ bool CPetrelApp::InitInstance(const QStringList &arguments)
     }
 
     OpenLastWorkspace();
+    // A source named on the command line came before the workspace: the
+    // title names the workspace now, whether or not its file was there.
+    if (!mainTitleText_.isEmpty())
+        SetMainTitle(mainTitleText_);
     const std::string data = GetDataDirectory();
     if (watches_ != nullptr)
         watches_->Load(data);
@@ -229,8 +235,23 @@ void CPetrelApp::OnViewCreated(platform::Document *document, QWidget *view, bool
                !key.isEmpty() && profile_.Contains("WindowPlacement", key.constData())) {
         rect = ParseChildPlacement(profile_.GetString("WindowPlacement", key.constData()).toStdString());
     }
-    if (rect && rect->width() > 0 && rect->height() > 0)
+    if (rect && rect->width() > 0 && rect->height() > 0) {
         frame->SetNormalRect(*rect);
+    } else if (kind == kind::Source) {
+        // A source window without a kept place is made to work in: three
+        // quarters of the client's size, cascaded below the windows already
+        // open and kept in sight. The views of the chip keep the size of
+        // their rows, where the area places them.
+        const QSize client = mainFrame_->MdiArea()->viewport()->size();
+        const QSize size(std::max(frame->width(), client.width() * 3 / 4),
+                         std::max(frame->height(), client.height() * 3 / 4));
+        const int room = std::min(client.width() - size.width(), client.height() - size.height());
+        const int step = std::max(frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame), 1);
+        const int places = std::max(room, 0) / step + 1;
+        const int others = static_cast<int>(mainFrame_->MdiArea()->subWindowList().size()) - 1;
+        const int offset = std::max(others, 0) % places * step;
+        frame->setGeometry(QRect(QPoint(offset, offset), size));
+    }
 
     if (!visible)
         return;
@@ -302,6 +323,7 @@ void CPetrelApp::OnSubWindowActivated()
 
 void CPetrelApp::SetMainTitle(const QString &text)
 {
+    mainTitleText_ = text;
     if (mainFrame_ != nullptr)
         mainFrame_->setWindowTitle(QString::fromStdString(CutExtension(CutDirectory(workspacePath_))) + " - " + text);
 }

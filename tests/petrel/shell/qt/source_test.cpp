@@ -60,7 +60,26 @@ TEST_F(Sources, AFileNamedOnTheCommandLineOpensBeforeTheWorkspace)
     ASSERT_EQ(frames().size(), 1);
     EXPECT_EQ(frames()[0]->Kind(), kind::Source);
     EXPECT_EQ(frames()[0]->windowTitle(), "blink.a51");
+    // The title names the workspace opened after the file.
+    EXPECT_EQ(app->MainFrame()->windowTitle().toStdString(), "DEFAULT - blink.a51");
     EXPECT_TRUE(prompter.asked().empty());
+    // Without a kept place, a window a user can work in: three quarters of
+    // the main window's client area, not the editor's bare minimum.
+    const QSize client = area().viewport()->size();
+    EXPECT_GE(frames()[0]->width(), client.width() * 3 / 4 - 1) << client.width();
+    EXPECT_GE(frames()[0]->height(), client.height() * 3 / 4 - 1) << client.height();
+    // More sources cascade: each in sight, none hiding the one before.
+    for (const char *name : {"two.a51", "three.a51"}) {
+        ScratchDir::writeFile(path(name), "  nop\r\n");
+        ASSERT_NE(app->OpenSourceFile(QString::fromStdString(path(name))), nullptr);
+    }
+    ASSERT_EQ(frames().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(QRect(QPoint(0, 0), client).contains(frames()[i]->geometry())) << i;
+        if (i > 0) {
+            EXPECT_GT(frames()[i]->y(), frames()[i - 1]->y()) << i;
+        }
+    }
 }
 
 TEST_F(Sources, NewOpensAnUntitledSourceThatSaveAllSourcesNamesOrLeavesOnCancel)

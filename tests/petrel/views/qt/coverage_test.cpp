@@ -30,8 +30,19 @@ QMenu *submenu(QMainWindow &window, const QString &menu, const QString &sub)
 TEST_F(Coverage, TheSimulatorMenuHoldsTheCoverageCommands)
 {
     startWithViews();
-    QMenu *coverage = submenu(*app->MainFrame(), "&Simulator", "&Coverage");
+    QMenu *coverage = submenu(*app->MainFrame(), "&Simulator", "Co&verage");
     ASSERT_NE(coverage, nullptr);
+    // Its key is its own on the Simulator menu: Alt+S, V opens it.
+    QMenu *simulator = nullptr;
+    for (QAction *top : app->MainFrame()->menuBar()->actions())
+        if (top->text() == "&Simulator")
+            simulator = top->menu();
+    ASSERT_NE(simulator, nullptr);
+    for (QAction *item : simulator->actions()) {
+        if (item->menu() != coverage) {
+            EXPECT_FALSE(item->text().contains(QStringLiteral("&V"), Qt::CaseInsensitive)) << item->text().toStdString();
+        }
+    }
     const QList<QAction *> items = coverage->actions();
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[0], app->Commands().action(command::ToggleCoverage));
