@@ -286,7 +286,12 @@ bool BuildDriver::LinkProject(CExecutableProject *project, int &errors, bool mak
     if (makeLibrary) {
         errors = Pask51MakeLibrary(target, objects) == 0 ? 1 : 0;
     } else {
-        Melk51GenerateDebugInfo(project->IsDebugInfoEnabled() ? 1 : 0);
+        const bool debug = project->IsDebugInfoEnabled();
+        // A link without debug information writes no map: one left by an
+        // earlier link would give the debugger lines of another program.
+        if (!debug)
+            ::unlink(ChangeExtension(target, file_kinds::kMap).c_str());
+        Melk51GenerateDebugInfo(debug ? 1 : 0);
         errors = Melk51Link(target, objects);
     }
     return true;

@@ -99,6 +99,19 @@ TEST(ProjectBuild, TouchedIncludeRebuildsOnlyItsModule)
     EXPECT_TRUE(contains(f.host.text, "Linking     m1.obj\n"));
 }
 
+// A link without debug information leaves no map of an earlier link for
+// the debugger to take.
+TEST(ProjectBuild, ALinkWithoutDebugInformationLeavesNoOlderMap)
+{
+    TwoModules f;
+    ASSERT_EQ(f.build(), 0) << f.host.text;
+    ASSERT_TRUE(std::filesystem::exists(f.scratch / "p.map"));
+    f.p->asmOptions() = "AsmIncludeDirectory   str \"" + f.projectHost.include + "\"\nGenerateDebugInfo     int 0\n";
+    ASSERT_EQ(f.build(), 0) << f.host.text;
+    EXPECT_TRUE(contains(f.host.text, "Linking     m1.obj\n")) << f.host.text;
+    EXPECT_FALSE(std::filesystem::exists(f.scratch / "p.map"));
+}
+
 // An output made with other options than today's is out of date: each
 // option the step runs with, and only those, makes it again.
 TEST(ProjectBuild, ChangedOptionsRebuildWhatTheyChange)
