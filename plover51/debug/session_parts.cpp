@@ -463,6 +463,8 @@ ZSourceDoc *sceneSession(CPLOVERApp &app)
     if (platform::saveFile(source, SceneProgram) != platform::FileError::None)
         return nullptr;
     _ModifyIntProperty(app.defaultOptions().asmOptions, "GenerateDebugInfo", 1);
+    // As the options dialog does: the tool chain pane shows the change.
+    platform::postMessage(app.mainFrame()->handle(), WM_TOOLCHAIN_CHANGED);
     auto *document = qobject_cast<ZSourceDoc *>(app.documents().openDocumentFile(QString::fromStdString(source)));
     if (document == nullptr)
         return nullptr;
