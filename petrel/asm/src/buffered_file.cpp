@@ -5,9 +5,37 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace petrel {
+namespace {
+
+// The first LF, CR or NUL in [p, stop), or stop: eight bytes a step, since
+// every source byte passes here twice (once a pass).
+const char *lineStop(const char *p, const char *stop)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    // High bit of each zero byte; bytes above the first zero may be marked
+    // wrongly, the lowest mark is exact.
+    const auto zeros = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    if constexpr (std::endian::native == std::endian::little) {
+        while (stop - p >= 8) {
+            std::uint64_t v;
+            std::memcpy(&v, p, sizeof v);
+            const std::uint64_t marks = zeros(v) | zeros(v ^ (kOnes * '\n')) | zeros(v ^ (kOnes * '\r'));
+            if (marks != 0)
+                return p + std::countr_zero(marks) / 8;
+            p += 8;
+        }
+    }
+    while (p < stop && *p != '\n' && *p != '\r' && *p != '\0')
+        ++p;
+    return p;
+}
+
+}  // namespace
 
 CBufferedFile::~CBufferedFile() { Close(); }
 
@@ -76,9 +104,7 @@ bool CBufferedFile::ReadLine(std::string &line)
             return true;  // the last line has no end
         const char *start = buffer_.get() + index_;
         const char *stop = buffer_.get() + count_;
-        const char *p = start;
-        while (p < stop && *p != '\n' && *p != '\r' && *p != '\0')
-            ++p;
+        const char *p = lineStop(start, stop);
         if (!cut) {
             const std::size_t taken = std::min(static_cast<std::size_t>(p - start), kMaxLineLength - line.size());
             line.append(start, taken);

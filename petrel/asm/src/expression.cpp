@@ -174,19 +174,23 @@ void Assembly::PrepareExpression(std::string_view operand)
 {
     // The operand up to its comma or the end of the statement, upper case
     // but for quoted characters.
+    // Both steps write into buffers sized for the longest operand, a
+    // character at a time without a check of the string's room.
     std::string &copy = operandCopy_;
-    copy.clear();
+    copy.resize(kOperandLength + 4);
+    char *out = copy.data();
+    std::size_t n = 0;
     std::size_t p = skipBlanks(operand, 0);
     if (p < operand.size() && operand[p] == '#')
         ++p;
-    while (p < operand.size() && copy.size() < kOperandLength) {
+    while (p < operand.size() && n < kOperandLength) {
         if (quotedCharAt(operand, p)) {
             // Its code, read in decimal whatever the radix.
             const auto code = static_cast<unsigned char>(operand[p + 1]);
-            copy += kQuotedChar;
-            copy += static_cast<char>('0' + code / 100);
-            copy += static_cast<char>('0' + code / 10 % 10);
-            copy += static_cast<char>('0' + code % 10);
+            out[n++] = kQuotedChar;
+            out[n++] = static_cast<char>('0' + code / 100);
+            out[n++] = static_cast<char>('0' + code / 10 % 10);
+            out[n++] = static_cast<char>('0' + code % 10);
             p += 3;
             continue;
         }
@@ -195,26 +199,30 @@ void Assembly::PrepareExpression(std::string_view operand)
         // Bytes outside ASCII belong to no notation; they could pass for
         // the marks of groups.
         const char c = operand[p++];
-        copy += static_cast<unsigned char>(c) < 0x80 ? toUpper(c) : '?';
+        out[n++] = static_cast<unsigned char>(c) < 0x80 ? toUpper(c) : '?';
     }
+    copy.resize(n);
 
     // Keyword operators, then the blanks go.
     std::string &text = expression_;
-    text.clear();
+    text.resize(copy.size());
+    char *kept = text.data();
+    std::size_t k = 0;
     for (std::size_t i = 0; i < copy.size();) {
-        if (const Keyword *k = keywordAt(copy, i)) {
-            text += k->op;
-            i += k->word.size();
+        if (const Keyword *keyword = keywordAt(copy, i)) {
+            kept[k++] = keyword->op;
+            i += keyword->word.size();
         } else if (i + 1 < copy.size() &&
                    ((copy[i] == '<' && copy[i + 1] == '>') || (copy[i] == '!' && copy[i + 1] == '='))) {
-            text += kNotEqual;
+            kept[k++] = kNotEqual;
             i += 2;
         } else {
             if (!isBlank(copy[i]))
-                text += copy[i];
+                kept[k++] = copy[i];
             ++i;
         }
     }
+    text.resize(k);
 
     // Innermost groups first: each becomes '@' and its index.
     subexpressions_.clear();

@@ -3,16 +3,23 @@
 #include <cstdio>
 
 namespace petrel {
+namespace {
 
-void padToSourceColumn(std::string &text)
+constexpr std::size_t kHeldBytes = 1 << 16;
+
+}  // namespace
+
+void padToSourceColumn(std::string &text, std::size_t start)
 {
-    if (text.size() < Listing::kSourceColumn - 1)
-        text.append(Listing::kSourceColumn - 1 - text.size(), ' ');
+    const std::size_t length = text.size() - start;
+    if (length < Listing::kSourceColumn - 1)
+        text.append(Listing::kSourceColumn - 1 - length, ' ');
 }
 
 void Listing::Reset()
 {
     file_ = nullptr;
+    held_.clear();
     pageLength_ = 66;
     topMargin_ = 5;
     bottomMargin_ = 4;
@@ -37,17 +44,16 @@ void Listing::Header()
     std::snprintf(line, sizeof line,
                   "%s Assembler           Version %d.%02d   %02d/%02d/%02d %02d:%02d:%02d    Page %d\r\n", "8051", 1, 0,
                   now.tm_mon + 1, now.tm_mday, now.tm_year % 100, now.tm_hour, now.tm_min, now.tm_sec, page_);
-    text_ = line;
-    text_ += mainPath_;
-    text_ += "\r\n";
-    text_ += title_;
-    text_ += "\r\n";
+    held_ += line;
+    held_ += mainPath_;
+    held_ += "\r\n";
+    held_ += title_;
+    held_ += "\r\n";
     if (page_ > 1)
-        text_ += subtitle_;
-    text_ += "\r\n";
+        held_ += subtitle_;
+    held_ += "\r\n";
     for (int i = 4; i < topMargin_; ++i)
-        text_ += "\r\n";
-    file_->write(text_);
+        held_ += "\r\n";
     lineOnPage_ = topMargin_ + 1;
 }
 
@@ -55,21 +61,39 @@ void Listing::NewPage()
 {
     if (file_ == nullptr)
         return;
-    file_->write("\f");
+    held_ += '\f';
     ++page_;
     Header();
 }
 
+void Listing::End()
+{
+    if (file_ != nullptr)
+        file_->write(held_);
+    held_.clear();
+    file_ = nullptr;
+}
+
 void Listing::Line(std::string_view text)
 {
-    if (file_ == nullptr)
-        return;
+    BuildLine([text](std::string &out) { out += text; });
+}
+
+void Listing::BeginLine()
+{
     // Every page takes at least one line, whatever the margins.
     if (lineOnPage_ > pageLength_ - bottomMargin_)
         NewPage();
-    file_->write(text);
-    file_->write("\r\n");
+}
+
+void Listing::EndLine()
+{
+    held_ += "\r\n";
     ++lineOnPage_;
+    if (held_.size() >= kHeldBytes) {
+        file_->write(held_);
+        held_.clear();
+    }
 }
 
 }  // namespace petrel

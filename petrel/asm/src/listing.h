@@ -19,11 +19,21 @@ public:
     void Reset();
     // Starts writing to an open file: the first page header.
     void Begin(platform::OutputFile &file, const std::string &mainPath, const ListingClock &clock);
-    void End() { file_ = nullptr; }
+    // Writes what is held and lets go of the file.
+    void End();
     bool IsOpen() const { return file_ != nullptr; }
 
     // One line (its CR LF added); a full page is ended first.
     void Line(std::string_view text);
+    // The same, with the line built in place: fill(text) appends it.
+    template <typename Fill> void BuildLine(Fill &&fill)
+    {
+        if (file_ == nullptr)
+            return;
+        BeginLine();
+        fill(held_);
+        EndLine();
+    }
     void NewPage();
 
     int PageLength() const { return pageLength_; }
@@ -37,6 +47,8 @@ public:
 
 private:
     void Header();
+    void BeginLine();
+    void EndLine();
 
     platform::OutputFile *file_ = nullptr;
     std::string mainPath_;
@@ -48,10 +60,13 @@ private:
     int page_ = 1;
     std::string title_;
     std::string subtitle_;
-    std::string text_;  // the line being written
+    // Written to the file in large blocks: one write a line costs more
+    // than making the line.
+    std::string held_;
 };
 
-// Blanks from the text's end up to the source column.
-void padToSourceColumn(std::string &text);
+// Blanks from the text's end up to the source column, for a line that
+// begins at text[start].
+void padToSourceColumn(std::string &text, std::size_t start = 0);
 
 }  // namespace petrel

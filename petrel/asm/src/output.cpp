@@ -92,19 +92,18 @@ void Assembly::ListStatement()
 {
     if (!listing_.IsOpen())
         return;
-    std::string &line = scratch_;
-    line.clear();
-    appendDecimal(line, current_.lineNumber + 1, 5);
-    line += ' ';
-    appendHex(line, static_cast<std::uint32_t>(statementAddress_), 4);
-    if (!statementBytes_.empty()) {
+    listing_.BuildLine([this](std::string &line) {
+        const std::size_t start = line.size();
+        appendDecimal(line, current_.lineNumber + 1, 5);
         line += ' ';
-        for (std::uint8_t byte : statementBytes_)
-            AppendHexByte(byte, false, line);
-    }
-    padToSourceColumn(line);
-    line += current_.line;
-    listing_.Line(line);
+        appendHex(line, static_cast<std::uint32_t>(statementAddress_), 4);
+        if (!statementBytes_.empty()) {
+            line += ' ';
+            appendHexBytes(line, statementBytes_, false);
+        }
+        padToSourceColumn(line, start);
+        line += current_.line;
+    });
     ListPendingMessages();
 }
 
@@ -115,21 +114,21 @@ void Assembly::ListDataLines(bool words)
     // Three bytes or one word a line; the first line carries the source.
     const std::size_t perLine = words ? 2 : 3;
     for (std::size_t i = 0; i == 0 || i < statementBytes_.size(); i += perLine) {
-        std::string &line = scratch_;
-        line.clear();
-        if (i == 0)
-            appendDecimal(line, current_.lineNumber + 1, 5);
-        else
-            line.append(5, ' ');
-        line += ' ';
-        appendHex(line, static_cast<std::uint32_t>(wrapAdd(statementAddress_, static_cast<std::int32_t>(i))), 4);
-        for (std::size_t k = i; k < i + perLine && k < statementBytes_.size(); ++k)
-            AppendHexByte(statementBytes_[k], true, line);
-        if (i == 0) {
-            padToSourceColumn(line);
-            line += current_.line;
-        }
-        listing_.Line(line);
+        listing_.BuildLine([&](std::string &line) {
+            const std::size_t start = line.size();
+            if (i == 0)
+                appendDecimal(line, current_.lineNumber + 1, 5);
+            else
+                line.append(5, ' ');
+            line += ' ';
+            appendHex(line, static_cast<std::uint32_t>(wrapAdd(statementAddress_, static_cast<std::int32_t>(i))), 4);
+            const std::size_t count = std::min(perLine, statementBytes_.size() - std::min(i, statementBytes_.size()));
+            appendHexBytes(line, std::span(statementBytes_).subspan(std::min(i, statementBytes_.size()), count), true);
+            if (i == 0) {
+                padToSourceColumn(line, start);
+                line += current_.line;
+            }
+        });
     }
     ListPendingMessages();
 }

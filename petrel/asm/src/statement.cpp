@@ -12,18 +12,32 @@ constexpr std::size_t kWordLength = 31;
 
 constexpr bool endsWord(char c) { return isBlank(c) || c == ',' || c == ':' || c == ';'; }
 
-// The word at text[start] upper-cased into word (at most 31 characters);
-// returns the position after it.
-std::size_t readWord(std::string_view text, std::size_t start, std::string &word)
-{
-    std::size_t i = start;
-    while (i < text.size() && i - start < kWordLength && !endsWord(text[i]))
-        ++i;
-    word.assign(text.substr(start, i - start));
-    for (char &c : word)
-        c = toUpper(c);
-    return i;
-}
+// A word of a statement, upper case, on the stack.
+class Word {
+public:
+    std::string_view view() const { return {chars_, size_}; }
+    operator std::string_view() const { return view(); }
+    bool empty() const { return size_ == 0; }
+
+    // The word at text[start] (at most 31 characters); returns the position
+    // after it.
+    std::size_t read(std::string_view text, std::size_t start)
+    {
+        std::size_t i = start;
+        while (i < text.size() && i - start < kWordLength && !endsWord(text[i])) {
+            chars_[i - start] = toUpper(text[i]);
+            ++i;
+        }
+        size_ = i - start;
+        return i;
+    }
+
+private:
+    char chars_[kWordLength];
+    std::size_t size_ = 0;
+};
+
+std::size_t readWord(std::string_view text, std::size_t start, Word &word) { return word.read(text, start); }
 
 }  // namespace
 
@@ -31,7 +45,7 @@ Assembly::LineAction Assembly::HandleLine()
 {
     const std::string_view line = current_.line;
     statementBytes_.clear();
-    std::string word;
+    Word word;
     std::size_t p = 0;
     for (;;) {
         p = skipBlanks(line, p);
@@ -77,7 +91,7 @@ Assembly::LineAction Assembly::HandleWord(std::string_view word, std::size_t sta
 void Assembly::HandleSymbolStatement(std::string_view name, std::size_t after, bool known)
 {
     const std::string_view line = current_.line;
-    std::string second;
+    Word second;
     const std::size_t end = readWord(line, skipBlanks(line, after), second);
     static constexpr std::pair<std::string_view, DefinitionKind> kDefinitions[] = {{"EQU", DefinitionKind::Equ},
                                                                                    {"SET", DefinitionKind::Set},
@@ -86,7 +100,7 @@ void Assembly::HandleSymbolStatement(std::string_view name, std::size_t after, b
                                                                                    {"DD", DefinitionKind::Dd}};
     const DefinitionKind *kind = nullptr;
     for (const auto &[word, k] : kDefinitions)
-        if (second == word)
+        if (second.view() == word)
             kind = &k;
     if (pass_ == 2) {
         if (known || kind != nullptr)
@@ -117,11 +131,11 @@ Assembly::LineAction Assembly::HandleSkippedLine()
         statementAddress_ = programCounter_;
         ListStatement();
     }
-    std::string word;
+    Word word;
     std::size_t end = readWord(line, skipBlanks(line, 0), word);
     if (end < line.size() && line[end] == ':')
         readWord(line, skipBlanks(line, end + 1), word);
-    if (word == "ELSE" || word == "ENDIF")
+    if (word.view() == "ELSE" || word.view() == "ENDIF")
         skipping_ = false;
     return LineAction::Next;
 }

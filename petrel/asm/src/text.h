@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -102,5 +103,7 @@ constexpr std::int32_t wrapMul(std::int32_t a, std::int32_t b)
 // upper-case hexadecimal with at least `digits` digits.
 void appendDecimal(std::string &out, long long value, int width = 0);
 void appendHex(std::string &out, unsigned long value, int digits);
+// Each byte as two hexadecimal digits, a blank before each when spaced.
+void appendHexBytes(std::string &out, std::span<const std::uint8_t> bytes, bool spaced);
 
 }  // namespace petrel
