@@ -76,6 +76,12 @@ function(suite_static_program target)
   if(NOT SUITE_SANITIZE)
     if(ARG_WITH_C_LIBRARY)
       target_link_options(${target} PRIVATE -static)
+      # The start-up code of every library in one place (.text.startup kept
+      # apart), so that running it touches a page or two, not one each; the
+      # system linker does so unasked.
+      if(SUITE_LINKER)
+        target_link_options(${target} PRIVATE LINKER:-z,keep-text-section-prefix)
+      endif()
     else()
       target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
     endif()
