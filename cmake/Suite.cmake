@@ -64,14 +64,27 @@ endfunction()
 # Programs that stand alone (the command-line drivers) link every library of
 # the suite statically, and the C++ runtime too: each shared library they
 # would load costs its mapping, its relocations and its pages at every start,
-# more than a whole small run. suite_static_program(<target>) marks one; a
+# more than a whole small run. suite_static_program(<target> [WITH_C_LIBRARY])
+# marks one; WITH_C_LIBRARY links the C library in as well, for a program
+# whose start-up is measured on its own (no dynamic loader runs at all). A
 # library names a shared library it needs through suite_library_link(<lib>
 # <out-var>), which picks the static twin for such a program.
 function(suite_static_program target)
+  cmake_parse_arguments(ARG "WITH_C_LIBRARY" "" "" ${ARGN})
   set_target_properties(${target} PROPERTIES SUITE_STATIC ON)
   # The sanitizers bring their own runtime, which wants the shared one.
   if(NOT SUITE_SANITIZE)
-    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+    if(ARG_WITH_C_LIBRARY)
+      target_link_options(${target} PRIVATE -static)
+      # The start-up code of every library in one place (.text.startup kept
+      # apart), so that running it touches a page or two, not one each; the
+      # system linker does so unasked.
+      if(SUITE_LINKER)
+        target_link_options(${target} PRIVATE LINKER:-z,keep-text-section-prefix)
+      endif()
+    else()
+      target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+    endif()
   endif()
 endfunction()
 

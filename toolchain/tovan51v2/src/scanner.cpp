@@ -5,8 +5,8 @@
 #include "terminals.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 
 namespace tovan51v2 {
 
@@ -72,7 +72,7 @@ void Scanner::fail(ScannerFatal fatal)
     if (fatal_ != ScannerFatal::None)
         return;
     fatal_ = fatal;
-    std::cerr << scannerFatalMessage(fatal) << '\n';
+    std::fprintf(stderr, "%s\n", scannerFatalMessage(fatal));
 }
 
 // The byte at offset from the token start, reading more input when needed;
