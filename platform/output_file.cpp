@@ -55,11 +55,18 @@ void OutputFile::write(std::string_view bytes)
         stream_.write(bytes);
         return;
     }
+    // A line at a time, not a byte at a time: the expanded sources are
+    // large and written through here whole.
     translated_.clear();
-    for (char c : bytes) {
-        if (c == '\n')
-            translated_.push_back('\r');
-        translated_.push_back(c);
+    for (std::size_t from = 0; from < bytes.size();) {
+        const std::size_t nl = bytes.find('\n', from);
+        if (nl == std::string_view::npos) {
+            translated_.append(bytes.substr(from));
+            break;
+        }
+        translated_.append(bytes.substr(from, nl - from));
+        translated_.append("\r\n", 2);
+        from = nl + 1;
     }
     stream_.write(translated_);
 }

@@ -105,12 +105,13 @@ TEST(RasmScanner, NulByteIsItsOwnTerminal)
 
 TEST(RasmScanner, CountsLinesOfEveryLineEnd)
 {
-    TextInput input("a\r\nb\rc\nd ; x\n\n e");
+    // Comments end at a CR LF, a lone CR or an LF alike.
+    TextInput input("a\r\nb\rc\nd ; x\n\n e ; y\rf ; z\r\ng");
     Scanner scanner(&input);
     std::vector<int> lines;
     while (scanner.ScanToken() != T_END)
         lines.push_back(scanner.value().line);
-    EXPECT_EQ(lines, (std::vector<int>{0, 1, 2, 3, 5}));
+    EXPECT_EQ(lines, (std::vector<int>{0, 1, 2, 3, 5, 6, 7}));
 }
 
 TEST(RasmScanner, KeywordTableHoldsEveryWord)

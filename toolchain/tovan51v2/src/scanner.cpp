@@ -50,6 +50,12 @@ constexpr int EndOfInput = -1;
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool isNameChar(char c) { return isLetter(c) || isDecimalDigit(c); }
+constexpr auto kNameChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= '0' && c <= '9');
+    return table;
+}();
 bool isBinaryDigit(char c) { return c == '0' || c == '1'; }
 bool isDigit(char c) { return isDecimalDigit(c); }
 bool isHex(char c) { return isHexDigit(c); }
@@ -133,6 +139,20 @@ int Scanner::finishNumber(std::size_t length, std::string_view digits, int base)
 int Scanner::scanWord(int c)
 {
     const char first = static_cast<char>(c);
+    // A name that ends inside the buffer is taken there at once, on the same
+    // terms as the name rule below.
+    if (isLetter(first) && first != 'x' && first != 'X' && fatal_ == ScannerFatal::None) {
+        const char *const at = buffer_.data() + start_;
+        const std::size_t held = end_ - start_;
+        std::size_t n = 1;
+        while (n < held && kNameChars[static_cast<unsigned char>(at[n])])
+            ++n;
+        if (n < held && at[n] != '.' && !((first == 'r' || first == 'R') && isDecimalDigit(at[1]))) {
+            consume(n);
+            value_.text.assign(lexeme().substr(0, MaxTextLength));
+            return LookupKeyword(value_.text);
+        }
+    }
     const bool mayBeRegister = (first == 'r' || first == 'R') && peek(1) >= '0' && peek(1) <= '9';
     const std::size_t nameLen = isLetter(first) ? 1 + run(1, [](char c) { return isNameChar(c); }) : 0;
     // Most words are names: a letter other than x (which may begin a
@@ -253,10 +273,13 @@ int Scanner::ScanToken()
         if (c == ';') {
             // To the line's end, a buffer at a time.
             while (fatal_ == ScannerFatal::None) {
-                const char *p = buffer_.data() + start_;
+                const char *const from = buffer_.data() + start_;
                 const char *const stop = buffer_.data() + end_;
-                while (p < stop && *p != '\n' && *p != '\r')
-                    ++p;
+                // The first CR or LF: a CR is looked for only before the LF.
+                const void *lf = std::memchr(from, '\n', static_cast<std::size_t>(stop - from));
+                const char *p = lf ? static_cast<const char *>(lf) : stop;
+                if (const void *cr = std::memchr(from, '\r', static_cast<std::size_t>(p - from)))
+                    p = static_cast<const char *>(cr);
                 start_ = static_cast<std::size_t>(p - buffer_.data());
                 if (p < stop || peek(0) == EndOfInput)
                     break;
@@ -287,7 +310,7 @@ int Scanner::ScanToken()
             }
         } else if (isNameChar(static_cast<char>(c))) {
             return scanWord(c);
-        } else {
+        } else if (c == '=' || c == '>' || c == '<' || c == '!' || c == '&' || c == '|') {
             static constexpr struct {
                 char a, b;
                 int terminal;
