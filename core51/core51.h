@@ -233,12 +233,30 @@ private:
     }
 
     std::uint8_t code(std::int32_t address) const { return memory_.code[address & 0xFFFF]; }
-    // One execution step, written once for ExecuteInstruction and Run.
+    // One execution step, written once for ExecuteInstruction and RunSteps.
     void Step();
+    // What follows an instruction: timers, register bank, pins sampled.
+    void EndInstruction(int cycles);
+    // Run's two loops: step by step, and the instructions alone.
+    int RunSteps(int maxSteps);
+    template <bool counting> int RunQuiet(int maxSteps);
+    // True while a step is its instruction alone: no timer runs, no byte
+    // is being sent, no interrupt is held back or would be entered, the pins
+    // stand as sampled and as the last instruction left them, the register
+    // bank is selected. Within a run only an SFR write, a RETI or a message
+    // to the host (touched_) can end that.
+    bool Quiet() const;
+    // What keeps most chips that are not quiet from it, at a glance.
+    bool Busy() const
+    {
+        return (s_.direct[TCON] & (tcon::TR0 | tcon::TR1)) || (s_.direct[T2CON] & t2con::TR2) || s_.transmitPending;
+    }
     void WrapProgramCounter();
     void AdvanceRunningTimers(int cycles);
     void SampleExternalInterrupts();
     void FinishTransmission();
+    // The source the chip would enter now (-1: none), and at which priority.
+    int PendingInterrupt(bool &highPriority) const;
     bool CheckInterrupts();
     void EnterInterrupt(int source, bool highPriority);
     void Push(std::uint8_t value);
@@ -247,6 +265,7 @@ private:
     CpuState s_;
     Memory memory_;
     Host &host_;
+    bool touched_ = false;
 };
 
 }  // namespace core51
