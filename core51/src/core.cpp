@@ -1,6 +1,7 @@
 // The execution step, register writes, reset and the stack check.
 #include "core51/core51.h"
 #include "handlers.h"
+#include "timer_modes.h"
 
 #include <cstdio>
 
@@ -285,6 +286,23 @@ bool Core::Quiet() const
     return !(d[IE] & ie::EA) || s_.highPriorityInService || PendingInterrupt(highPriority) < 0;
 }
 
+// An overflow that sets a flag in TCON ends the quiet loop: the next step
+// samples the requests again and may enter the timer's interrupt.
+__attribute__((always_inline)) inline bool Core::AdvanceQuietTimers(int cycles)
+{
+    std::uint8_t *const d = s_.direct.data();
+    const std::uint8_t t = d[TCON], m = d[TMOD];
+    if (!cycles)
+        return true;
+    std::uint8_t flags = 0;
+    if ((t & tcon::TR0) && countMode(m & tmod::MODE0, d[TL0], d[TH0], cycles))
+        flags |= tcon::TF0;
+    if ((t & tcon::TR1) && countMode((m & tmod::MODE1) >> 4, d[TL1], d[TH1], cycles))
+        flags |= tcon::TF1;
+    d[TCON] = t | flags;
+    return d[TCON] == t;
+}
+
 // While the chip is quiet a step is its instruction alone: every check
 // Step makes before and after it would find nothing to do. The first
 // instruction that may have changed that is ended the full way, and the
@@ -295,6 +313,7 @@ template <bool counting> int Core::RunQuiet(int maxSteps)
     touched_ = false;
     const std::uint8_t *const program = memory_.code;
     std::uint32_t *const counts = memory_.executionCounts;
+    const bool timing = s_.direct[TCON] & (tcon::TR0 | tcon::TR1);
     int n = 0;
     do {
         const std::int32_t pc = s_.pc;
@@ -307,6 +326,8 @@ template <bool counting> int Core::RunQuiet(int maxSteps)
             break;
         }
         s_.cycles += static_cast<std::uint32_t>(cycles);
+        if (timing && !AdvanceQuietTimers(cycles))
+            break;  // a flag was raised
         const auto next = static_cast<std::uint32_t>(s_.pc);
         if (next > 0xFFFF)
             break;  // the next step wraps it

@@ -133,7 +133,7 @@ TEST(Core51Run, ProgramsThatLeaveAndReenterTheQuietStateRunAsStepped)
     struct Program {
         const char *name;
         std::vector<std::pair<int, std::vector<std::uint8_t>>> pieces;  // address, bytes
-        std::uint8_t sent;                                              // the byte the program sends
+        std::uint8_t sent;                                              // the first byte sent
     };
     // clang-format off
     const Program programs[] = {
@@ -202,6 +202,23 @@ TEST(Core51Run, ProgramsThatLeaveAndReenterTheQuietStateRunAsStepped)
             EXPECT_EQ(run->host.transmitted.front(), program.sent);
         }
     }
+}
+
+// A monitor break call takes no cycles: a running timer does not count, not
+// even to drop the bits of TL0 above the five that mode 0 counts.
+TEST(Core51Run, MonitorBreakCallLeavesARunningTimerAsItStands)
+{
+    TestChip chip;
+    chip.host.monitorBreak = 0x1234;
+    chip.load(0, {0x00, 0x12, 0x12, 0x34, 0x80, 0xFE});  // NOP; LCALL 1234H; SJMP $
+    chip.cpu.WriteDirect(TCON, tcon::TR0);               // mode 0
+    EXPECT_EQ(chip.cpu.Run(1), 1);
+    chip.cpu.WriteDirect(TL0, 0xE5);  // as a user sets it in a view
+    EXPECT_EQ(chip.cpu.Run(1), 1);
+    EXPECT_EQ(chip.cpu.state().pc, 4);
+    EXPECT_EQ(chip.d(TL0), 0xE5);
+    chip.cpu.Run(1);  // SJMP $, two cycles
+    EXPECT_EQ(chip.d(TL0), 0x07);
 }
 
 }  // namespace
