@@ -233,12 +233,44 @@ private:
     }
 
     std::uint8_t code(std::int32_t address) const { return memory_.code[address & 0xFFFF]; }
-    // One execution step, written once for ExecuteInstruction and Run.
+    // One execution step, written once for ExecuteInstruction and RunSteps.
     void Step();
+    // What follows an instruction: timers, register bank, pins sampled.
+    void EndInstruction(int cycles);
+    // Run's two loops: step by step, and the instructions alone.
+    int RunSteps(int maxSteps);
+    template <bool counting> int RunQuiet(int maxSteps);
+    // True while a step is its instruction and the count of its cycles
+    // alone: no byte is being sent, timers 0 and 1 (if they run) count
+    // machine cycles ungated, timer 0 is not in mode 3 (where it lends
+    // its flag and high byte to timer 1), timer 2 stands, no interrupt is
+    // held back or would be entered, the pins stand as sampled and as the
+    // last instruction left them, the register bank is selected. Within a
+    // run only an SFR write, a RETI, a message to the host (touched_) or a
+    // timer overflow that raises its flag can end that.
+    bool Quiet() const;
+    // What keeps most chips that are not quiet from it, at a glance.
+    bool Busy() const
+    {
+        const std::uint8_t *d = s_.direct.data();
+        if (s_.transmitPending || (d[T2CON] & t2con::TR2))
+            return true;
+        const std::uint8_t running = d[TCON] & (tcon::TR0 | tcon::TR1);
+        if (!running)
+            return false;
+        const std::uint8_t m = d[TMOD];
+        return (m & tmod::MODE0) == tmod::MODE0 || ((running & tcon::TR0) && (m & (tmod::GATE0 | tmod::CT0))) ||
+            ((running & tcon::TR1) && (m & (tmod::GATE1 | tmod::CT1)));
+    }
+    // Timers 0 and 1 of a quiet chip by the cycles of an instruction; false
+    // when an overflow raised a flag that was clear.
+    bool AdvanceQuietTimers(int cycles);
     void WrapProgramCounter();
     void AdvanceRunningTimers(int cycles);
     void SampleExternalInterrupts();
     void FinishTransmission();
+    // The source the chip would enter now (-1: none), and at which priority.
+    int PendingInterrupt(bool &highPriority) const;
     bool CheckInterrupts();
     void EnterInterrupt(int source, bool highPriority);
     void Push(std::uint8_t value);
@@ -247,6 +279,7 @@ private:
     CpuState s_;
     Memory memory_;
     Host &host_;
+    bool touched_ = false;
 };
 
 }  // namespace core51

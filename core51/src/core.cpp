@@ -1,6 +1,7 @@
 // The execution step, register writes, reset and the stack check.
 #include "core51/core51.h"
-#include "opcode_table.h"
+#include "handlers.h"
+#include "timer_modes.h"
 
 #include <cstdio>
 
@@ -30,13 +31,19 @@ void Core::ResetCpu()
     SelectRegisterBank();
 }
 
-void Core::message(MessageKind kind, const std::string &text) { host_.ShowMessage(kind, text); }
+void Core::message(MessageKind kind, const std::string &text)
+{
+    touched_ = true;  // its host may change the chip
+    host_.ShowMessage(kind, text);
+}
 
 void Core::WriteDirect(int address, std::uint8_t value)
 {
     if (address < 0 || address > 0xFF)
         return;
     s_.direct[address] = value;
+    if (address >= 0x80)
+        touched_ = true;
     switch (address) {
     case SBUF:
         if (!s_.transmitPending)
@@ -159,7 +166,7 @@ constexpr Source kSources[] = {
 
 }  // namespace
 
-bool Core::CheckInterrupts()
+int Core::PendingInterrupt(bool &highPriority) const
 {
     const std::uint8_t t = s_.direct[TCON];
     const std::uint8_t requests = static_cast<std::uint8_t>(
@@ -168,19 +175,27 @@ bool Core::CheckInterrupts()
         ((s_.direct[T2CON] & (t2con::TF2 | t2con::EXF2)) ? ie::ET2 : 0));
     const std::uint8_t live = requests & s_.direct[IE];
     if (!live)
-        return false;
+        return -1;
     const std::uint8_t high = live & s_.direct[IP];
     const std::uint8_t low = s_.lowPriorityInService ? 0 : (live & ~s_.direct[IP]);
     const std::uint8_t pick = high ? high : low;
-    if (!pick)
-        return false;
     for (int i = 0; i < 6; ++i) {
         if (pick & kSources[i].bit) {
-            EnterInterrupt(i, high != 0);
-            return true;
+            highPriority = high != 0;
+            return i;
         }
     }
-    return false;
+    return -1;
+}
+
+bool Core::CheckInterrupts()
+{
+    bool highPriority = false;
+    const int source = PendingInterrupt(highPriority);
+    if (source < 0)
+        return false;
+    EnterInterrupt(source, highPriority);
+    return true;
 }
 
 void Core::EnterInterrupt(int source, bool highPriority)
@@ -216,7 +231,17 @@ __attribute__((noinline)) void Core::WrapProgramCounter()
     s_.pc &= 0xFFFF;
 }
 
-// Inlined into Run's loop, where the simulators spend their time.
+__attribute__((always_inline)) inline void Core::EndInstruction(int cycles)
+{
+    s_.cycles += static_cast<std::uint32_t>(cycles);
+    AdvanceTimers(cycles);
+    SelectRegisterBank();
+    // The pins the instruction drove raise their requests at once, as on the chip.
+    if (s_.direct[P3] != s_.sampledP3)
+        SampleExternalInterrupts();
+}
+
+// Inlined into ExecuteInstruction and the run loop of a chip that is not quiet.
 __attribute__((always_inline)) inline void Core::Step()
 {
     // Sampling changes nothing while the pins and TCON stand as last sampled.
@@ -235,18 +260,12 @@ __attribute__((always_inline)) inline void Core::Step()
     }
     if (memory_.executionCounts)
         ++memory_.executionCounts[s_.pc];
-    const int cycles = OpcodeTable[opcode](*this, opcode);
-    s_.cycles += static_cast<std::uint32_t>(cycles);
-    AdvanceTimers(cycles);
-    SelectRegisterBank();
-    // The pins the instruction drove raise their requests at once, as on the chip.
-    if (s_.direct[P3] != s_.sampledP3)
-        SampleExternalInterrupts();
+    EndInstruction(dispatch(*this, opcode));
 }
 
 void Core::ExecuteInstruction() { Step(); }
 
-int Core::ExecuteOpcode(std::uint8_t opcode) { return OpcodeTable[opcode](*this, opcode); }
+int Core::ExecuteOpcode(std::uint8_t opcode) { return kHandlers[opcode](*this, opcode); }
 
 void Core::StepInstruction()
 {
@@ -254,14 +273,94 @@ void Core::StepInstruction()
     ExecuteInstruction();
 }
 
+bool Core::Quiet() const
+{
+    const std::uint8_t *d = s_.direct.data();
+    if (Busy() || s_.interruptHold)
+        return false;
+    if (d[P3] != s_.sampledP3 || d[TCON] != s_.sampledTcon || d[P3] != s_.previousP3 || d[P1] != s_.previousP1)
+        return false;
+    if (s_.registerBankBase != (d[PSW] & psw::RS) || static_cast<std::uint32_t>(s_.pc) > 0xFFFF)
+        return false;
+    bool highPriority = false;
+    return !(d[IE] & ie::EA) || s_.highPriorityInService || PendingInterrupt(highPriority) < 0;
+}
+
+// An overflow that sets a flag in TCON ends the quiet loop: the next step
+// samples the requests again and may enter the timer's interrupt.
+__attribute__((always_inline)) inline bool Core::AdvanceQuietTimers(int cycles)
+{
+    std::uint8_t *const d = s_.direct.data();
+    const std::uint8_t t = d[TCON], m = d[TMOD];
+    if (!cycles)
+        return true;
+    std::uint8_t flags = 0;
+    if ((t & tcon::TR0) && countMode(m & tmod::MODE0, d[TL0], d[TH0], cycles))
+        flags |= tcon::TF0;
+    if ((t & tcon::TR1) && countMode((m & tmod::MODE1) >> 4, d[TL1], d[TH1], cycles))
+        flags |= tcon::TF1;
+    d[TCON] = t | flags;
+    return d[TCON] == t;
+}
+
+// While the chip is quiet a step is its instruction alone: every check
+// Step makes before and after it would find nothing to do. The first
+// instruction that may have changed that is ended the full way, and the
+// run goes on step by step until the chip is quiet again. Each loop takes
+// at least one step and stops after a step that reaches a breakpoint.
+template <bool counting> int Core::RunQuiet(int maxSteps)
+{
+    touched_ = false;
+    const std::uint8_t *const program = memory_.code;
+    std::uint32_t *const counts = memory_.executionCounts;
+    const bool timing = s_.direct[TCON] & (tcon::TR0 | tcon::TR1);
+    int n = 0;
+    do {
+        const std::int32_t pc = s_.pc;
+        if constexpr (counting)
+            ++counts[pc];
+        const int cycles = dispatch(*this, program[pc]);
+        ++n;
+        if (touched_) {
+            EndInstruction(cycles);
+            break;
+        }
+        s_.cycles += static_cast<std::uint32_t>(cycles);
+        if (timing && !AdvanceQuietTimers(cycles))
+            break;  // a flag was raised
+        const auto next = static_cast<std::uint32_t>(s_.pc);
+        if (next > 0xFFFF)
+            break;  // the next step wraps it
+        if (s_.breakpoints[next >> 3] & bitMask(static_cast<std::int32_t>(next)))
+            break;
+    } while (n < maxSteps);
+    return n;
+}
+
+int Core::RunSteps(int maxSteps)
+{
+    int n = 0;
+    do {
+        Step();
+        ++n;
+    } while (n < maxSteps && !IsBreakpoint(s_.pc) && (Busy() || !Quiet()));
+    return n;
+}
+
 int Core::Run(int maxSteps)
 {
-    for (int n = 1; n <= maxSteps; ++n) {
-        Step();
+    int n = 0;
+    while (n < maxSteps) {
+        if (!Quiet())
+            n += RunSteps(maxSteps - n);
+        else if (memory_.executionCounts)
+            n += RunQuiet<true>(maxSteps - n);
+        else
+            n += RunQuiet<false>(maxSteps - n);
         if (IsBreakpoint(s_.pc))
-            return n;
+            break;
     }
-    return maxSteps < 0 ? 0 : maxSteps;
+    return n;
 }
 
 }  // namespace core51

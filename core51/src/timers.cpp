@@ -1,45 +1,12 @@
 // Timers 0, 1 and 2, advanced after each instruction by its machine cycles.
 #include "core51/core51.h"
+#include "timer_modes.h"
 
 namespace core51 {
 
 namespace {
 
 bool fell(std::uint8_t before, std::uint8_t now, std::uint8_t pin) { return (before & pin) && !(now & pin); }
-
-// Modes 0-2 of timer 0 or 1 by count; true on overflow.
-bool countMode(int mode, std::uint8_t &tl, std::uint8_t &th, int count)
-{
-    switch (mode) {
-    case 0: {  // 13 bits: TL's low five bits carry into TH
-        int low = (tl & 0x1F) + count;
-        tl = static_cast<std::uint8_t>(low);
-        if (low < 32)
-            return false;
-        tl = static_cast<std::uint8_t>(low - 32);
-        th = static_cast<std::uint8_t>(th + 1);
-        return th == 0;
-    }
-    case 1: {
-        int value = ((th << 8) | tl) + count;
-        tl = static_cast<std::uint8_t>(value);
-        th = static_cast<std::uint8_t>(value >> 8);
-        return value > 0xFFFF;
-    }
-    case 2: {  // 8 bits, reloaded from TH
-        int value = tl + count;
-        if (value <= 0xFF) {
-            tl = static_cast<std::uint8_t>(value);
-            return false;
-        }
-        while (value > 0xFF)
-            value = value - 0x100 + th;
-        tl = static_cast<std::uint8_t>(value);
-        return true;
-    }
-    default: return false;
-    }
-}
 
 }  // namespace
 

@@ -1,10 +1,15 @@
-// The instruction handlers and OpcodeTable. A handler performs one
+#pragma once
+// The instruction handlers and their dispatch. A handler performs one
 // instruction at the program counter, moves the counter and returns its
-// machine cycles; lengths and cycles come from the instruction table.
-#include "opcode_table.h"
-
+// machine cycles; lengths and cycles come from the instruction table. Only
+// the execution step includes this: each handler is inlined into its case
+// of the step's switch, with its opcode (and so its length and cycles) a
+// constant there.
+#include "core51/core51.h"
 #include "isa51/isa51.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 
 namespace core51 {
@@ -34,38 +39,41 @@ enum class L { A, Imm, Dir, Ind, Reg };
 
 struct Handlers {
     // ---- small accessors -------------------------------------------------
-    static std::uint8_t *d(Core &c) { return c.s_.direct.data(); }
-    static std::uint8_t op1(Core &c) { return c.code(c.s_.pc + 1); }
-    static std::uint8_t op2(Core &c) { return c.code(c.s_.pc + 2); }
-    static int next(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static std::uint8_t *d(Core &c) { return c.s_.direct.data(); }
+    [[gnu::always_inline]] static std::uint8_t op1(Core &c) { return c.code(c.s_.pc + 1); }
+    [[gnu::always_inline]] static std::uint8_t op2(Core &c) { return c.code(c.s_.pc + 2); }
+    [[gnu::always_inline]] static int next(Core &c, std::uint8_t op)
     {
         c.s_.pc += kSizes.length[op];
         return kSizes.cycles[op];
     }
-    static int jumpIf(Core &c, std::uint8_t op, bool taken, int offsetPosition)
+    [[gnu::always_inline]] static int jumpIf(Core &c, std::uint8_t op, bool taken, int offsetPosition)
     {
         const int length = kSizes.length[op];
         c.s_.pc = taken ? c.RelativeTarget(c.s_.pc, offsetPosition, length) : c.s_.pc + length;
         return kSizes.cycles[op];
     }
-    static std::uint8_t a(Core &c) { return d(c)[ACC]; }
-    static void setA(Core &c, std::uint8_t v)
+    [[gnu::always_inline]] static std::uint8_t a(Core &c) { return d(c)[ACC]; }
+    [[gnu::always_inline]] static void setA(Core &c, std::uint8_t v)
     {
         d(c)[ACC] = v;
         c.UpdateParity();
     }
-    static bool carry(Core &c) { return d(c)[PSW] & CY; }
-    static void setFlags(Core &c, std::uint8_t mask, std::uint8_t flags)
+    [[gnu::always_inline]] static bool carry(Core &c) { return d(c)[PSW] & CY; }
+    [[gnu::always_inline]] static void setFlags(Core &c, std::uint8_t mask, std::uint8_t flags)
     {
         d(c)[PSW] = static_cast<std::uint8_t>((d(c)[PSW] & ~mask) | flags);
     }
-    static void setCarry(Core &c, bool on) { setFlags(c, CY, on ? CY : 0); }
-    static int dptr(Core &c) { return (d(c)[DPH] << 8) | d(c)[DPL]; }
-    static int regAddress(Core &c, std::uint8_t op) { return c.s_.registerBankBase + (op & 7); }
-    static int riValue(Core &c, std::uint8_t op) { return d(c)[c.s_.registerBankBase + (op & 1)]; }
+    [[gnu::always_inline]] static void setCarry(Core &c, bool on) { setFlags(c, CY, on ? CY : 0); }
+    [[gnu::always_inline]] static int dptr(Core &c) { return (d(c)[DPH] << 8) | d(c)[DPL]; }
+    [[gnu::always_inline]] static int regAddress(Core &c, std::uint8_t op) { return c.s_.registerBankBase + (op & 7); }
+    [[gnu::always_inline]] static int riValue(Core &c, std::uint8_t op)
+    {
+        return d(c)[c.s_.registerBankBase + (op & 1)];
+    }
 
     // Operand locations by kind: the address resolved once, then read/written.
-    template <L l> static int where(Core &c, std::uint8_t op)
+    template <L l> [[gnu::always_inline]] static int where(Core &c, std::uint8_t op)
     {
         if constexpr (l == L::Dir)
             return op1(c);
@@ -76,7 +84,7 @@ struct Handlers {
         else
             return 0;
     }
-    template <L l> static std::uint8_t get(Core &c, int at)
+    template <L l> [[gnu::always_inline]] static std::uint8_t get(Core &c, int at)
     {
         if constexpr (l == L::A)
             return a(c);
@@ -87,7 +95,7 @@ struct Handlers {
         else
             return d(c)[at];
     }
-    template <L l> static void put(Core &c, int at, std::uint8_t v)
+    template <L l> [[gnu::always_inline]] static void put(Core &c, int at, std::uint8_t v)
     {
         if constexpr (l == L::A)
             setA(c, v);
@@ -100,15 +108,18 @@ struct Handlers {
     }
 
     // ---- bits ------------------------------------------------------------
-    static bool readBit(Core &c, int bit) { return (d(c)[Core::BitToByteAddress(bit)] >> (bit & 7)) & 1; }
-    static void writeBit(Core &c, int bit, bool on)
+    [[gnu::always_inline]] static bool readBit(Core &c, int bit)
+    {
+        return (d(c)[Core::BitToByteAddress(bit)] >> (bit & 7)) & 1;
+    }
+    [[gnu::always_inline]] static void writeBit(Core &c, int bit, bool on)
     {
         const int at = Core::BitToByteAddress(bit);
         c.WriteDirect(at, Core::SetBitTo(d(c)[at], on, bit & 7));
     }
 
     // ---- arithmetic and logic on two bytes ----------------------------------
-    static std::uint8_t addWith(Core &c, std::uint8_t x, std::uint8_t y, int in)
+    [[gnu::always_inline]] static std::uint8_t addWith(Core &c, std::uint8_t x, std::uint8_t y, int in)
     {
         // The carries out of bits 7 and 3 from the sum's bits: a carry into
         // a bit shows as x ^ y ^ sum there; overflow is the carry into bit 7
@@ -121,9 +132,15 @@ struct Handlers {
         setFlags(c, CY | AC | OV, static_cast<std::uint8_t>((cy << 7) | (ac << 6) | (ov << 2)));
         return static_cast<std::uint8_t>(sum);
     }
-    static std::uint8_t add(Core &c, std::uint8_t x, std::uint8_t y) { return addWith(c, x, y, 0); }
-    static std::uint8_t addc(Core &c, std::uint8_t x, std::uint8_t y) { return addWith(c, x, y, carry(c)); }
-    static std::uint8_t subb(Core &c, std::uint8_t x, std::uint8_t y)
+    [[gnu::always_inline]] static std::uint8_t add(Core &c, std::uint8_t x, std::uint8_t y)
+    {
+        return addWith(c, x, y, 0);
+    }
+    [[gnu::always_inline]] static std::uint8_t addc(Core &c, std::uint8_t x, std::uint8_t y)
+    {
+        return addWith(c, x, y, carry(c));
+    }
+    [[gnu::always_inline]] static std::uint8_t subb(Core &c, std::uint8_t x, std::uint8_t y)
     {
         const int in = carry(c);
         const bool cy = x < y + in;
@@ -132,23 +149,23 @@ struct Handlers {
         setFlags(c, CY | AC | OV, (cy ? CY : 0) | (ac ? AC : 0) | (cy != b6 ? OV : 0));
         return static_cast<std::uint8_t>(x - y - in);
     }
-    static std::uint8_t orl(Core &, std::uint8_t x, std::uint8_t y) { return x | y; }
-    static std::uint8_t anl(Core &, std::uint8_t x, std::uint8_t y) { return x & y; }
-    static std::uint8_t xrl(Core &, std::uint8_t x, std::uint8_t y) { return x ^ y; }
+    [[gnu::always_inline]] static std::uint8_t orl(Core &, std::uint8_t x, std::uint8_t y) { return x | y; }
+    [[gnu::always_inline]] static std::uint8_t anl(Core &, std::uint8_t x, std::uint8_t y) { return x & y; }
+    [[gnu::always_inline]] static std::uint8_t xrl(Core &, std::uint8_t x, std::uint8_t y) { return x ^ y; }
     using Alu = std::uint8_t (*)(Core &, std::uint8_t, std::uint8_t);
 
-    template <Alu f, L src> static int aluA(Core &c, std::uint8_t op)
+    template <Alu f, L src> [[gnu::always_inline]] static int aluA(Core &c, std::uint8_t op)
     {
         setA(c, f(c, a(c), get<src>(c, where<src>(c, op))));
         return next(c, op);
     }
-    template <Alu f> static int aluDirA(Core &c, std::uint8_t op)
+    template <Alu f> [[gnu::always_inline]] static int aluDirA(Core &c, std::uint8_t op)
     {
         const int at = op1(c);
         c.WriteDirect(at, f(c, d(c)[at], a(c)));
         return next(c, op);
     }
-    template <Alu f> static int aluDirImm(Core &c, std::uint8_t op)
+    template <Alu f> [[gnu::always_inline]] static int aluDirImm(Core &c, std::uint8_t op)
     {
         const int at = op1(c);
         c.WriteDirect(at, f(c, d(c)[at], op2(c)));
@@ -156,76 +173,76 @@ struct Handlers {
     }
 
     // ---- moves -----------------------------------------------------------
-    template <L dst, L src> static int mov(Core &c, std::uint8_t op)
+    template <L dst, L src> [[gnu::always_inline]] static int mov(Core &c, std::uint8_t op)
     {
         const std::uint8_t v = get<src>(c, where<src>(c, op));
         put<dst>(c, where<dst>(c, op), v);
         return next(c, op);
     }
-    template <L dst> static int movImm(Core &c, std::uint8_t op)
+    template <L dst> [[gnu::always_inline]] static int movImm(Core &c, std::uint8_t op)
     {  // dst,#data
         put<dst>(c, where<dst>(c, op), op1(c));
         return next(c, op);
     }
-    static int movDirImm(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int movDirImm(Core &c, std::uint8_t op)
     {
         c.WriteDirect(op1(c), op2(c));
         return next(c, op);
     }
-    static int movDirDir(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int movDirDir(Core &c, std::uint8_t op)
     {  // 85 src dst
         c.WriteDirect(op2(c), d(c)[op1(c)]);
         return next(c, op);
     }
-    template <L dst> static int movFromDir(Core &c, std::uint8_t op)
+    template <L dst> [[gnu::always_inline]] static int movFromDir(Core &c, std::uint8_t op)
     {  // @Ri/Rn,direct
         put<dst>(c, where<dst>(c, op), d(c)[op1(c)]);
         return next(c, op);
     }
-    template <L src> static int movToDir(Core &c, std::uint8_t op)
+    template <L src> [[gnu::always_inline]] static int movToDir(Core &c, std::uint8_t op)
     {  // direct,@Ri/Rn
         c.WriteDirect(op1(c), get<src>(c, where<src>(c, op)));
         return next(c, op);
     }
-    static int movDptr(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int movDptr(Core &c, std::uint8_t op)
     {
         d(c)[DPH] = op1(c);
         d(c)[DPL] = op2(c);
         return next(c, op);
     }
-    static int movcDptr(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int movcDptr(Core &c, std::uint8_t op)
     {
         setA(c, c.code(dptr(c) + a(c)));
         return next(c, op);
     }
-    static int movcPc(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int movcPc(Core &c, std::uint8_t op)
     {
         setA(c, c.code(c.s_.pc + 1 + a(c)));
         return next(c, op);
     }
-    static int movxADptr(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int movxADptr(Core &c, std::uint8_t op)
     {
         setA(c, c.memory_.xram[dptr(c)]);
         return next(c, op);
     }
-    static int movxDptrA(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int movxDptrA(Core &c, std::uint8_t op)
     {
         c.memory_.xram[dptr(c)] = a(c);
         return next(c, op);
     }
     // @Ri reaches external RAM page P2, as the chip drives it.
-    static int xramRi(Core &c, std::uint8_t op) { return (d(c)[P2] << 8) | riValue(c, op); }
-    static int movxARi(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int xramRi(Core &c, std::uint8_t op) { return (d(c)[P2] << 8) | riValue(c, op); }
+    [[gnu::always_inline]] static int movxARi(Core &c, std::uint8_t op)
     {
         setA(c, c.memory_.xram[xramRi(c, op)]);
         return next(c, op);
     }
-    static int movxRiA(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int movxRiA(Core &c, std::uint8_t op)
     {
         c.memory_.xram[xramRi(c, op)] = a(c);
         return next(c, op);
     }
-    template <L l> static int xch(Core &c, std::uint8_t op)
+    template <L l> [[gnu::always_inline]] static int xch(Core &c, std::uint8_t op)
     {
         const int at = where<l>(c, op);
         const std::uint8_t v = get<l>(c, at);
@@ -233,7 +250,7 @@ struct Handlers {
         setA(c, v);
         return next(c, op);
     }
-    static int xchd(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int xchd(Core &c, std::uint8_t op)
     {
         const int at = riValue(c, op);
         const std::uint8_t m = c.ReadIndirect(at), x = a(c);
@@ -243,13 +260,13 @@ struct Handlers {
     }
 
     // ---- increments ------------------------------------------------------
-    template <L l, int by> static int step(Core &c, std::uint8_t op)
+    template <L l, int by> [[gnu::always_inline]] static int step(Core &c, std::uint8_t op)
     {
         const int at = where<l>(c, op);
         put<l>(c, at, static_cast<std::uint8_t>(get<l>(c, at) + by));
         return next(c, op);
     }
-    static int incDptr(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int incDptr(Core &c, std::uint8_t op)
     {
         const int v = dptr(c) + 1;
         d(c)[DPL] = static_cast<std::uint8_t>(v);
@@ -258,32 +275,32 @@ struct Handlers {
     }
 
     // ---- accumulator -----------------------------------------------------
-    static int clrA(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int clrA(Core &c, std::uint8_t op)
     {
         setA(c, 0);
         return next(c, op);
     }
-    static int cplA(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int cplA(Core &c, std::uint8_t op)
     {
         setA(c, static_cast<std::uint8_t>(~a(c)));
         return next(c, op);
     }
-    static int swapA(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int swapA(Core &c, std::uint8_t op)
     {
         setA(c, static_cast<std::uint8_t>((a(c) << 4) | (a(c) >> 4)));
         return next(c, op);
     }
-    static int rlA(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int rlA(Core &c, std::uint8_t op)
     {
         setA(c, static_cast<std::uint8_t>((a(c) << 1) | (a(c) >> 7)));
         return next(c, op);
     }
-    static int rrA(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int rrA(Core &c, std::uint8_t op)
     {
         setA(c, static_cast<std::uint8_t>((a(c) >> 1) | (a(c) << 7)));
         return next(c, op);
     }
-    static int rlcA(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int rlcA(Core &c, std::uint8_t op)
     {
         const std::uint8_t x = a(c);
         const bool in = carry(c);
@@ -291,7 +308,7 @@ struct Handlers {
         setA(c, static_cast<std::uint8_t>((x << 1) | in));
         return next(c, op);
     }
-    static int rrcA(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int rrcA(Core &c, std::uint8_t op)
     {
         const std::uint8_t x = a(c);
         const bool in = carry(c);
@@ -300,7 +317,7 @@ struct Handlers {
         return next(c, op);
     }
     // DA A never clears CY.
-    static int daA(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int daA(Core &c, std::uint8_t op)
     {
         int x = a(c);
         bool cy = carry(c);
@@ -317,7 +334,7 @@ struct Handlers {
         setA(c, static_cast<std::uint8_t>(x));
         return next(c, op);
     }
-    static int mul(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int mul(Core &c, std::uint8_t op)
     {
         const int product = a(c) * d(c)[B];
         setFlags(c, CY | OV, product > 0xFF ? OV : 0);
@@ -326,7 +343,7 @@ struct Handlers {
         return next(c, op);
     }
     // B = 0 sets OV and keeps A and B.
-    static int div(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int div(Core &c, std::uint8_t op)
     {
         const std::uint8_t x = a(c), y = d(c)[B];
         if (y == 0) {
@@ -340,67 +357,67 @@ struct Handlers {
     }
 
     // ---- carry and bits --------------------------------------------------
-    static int clrC(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int clrC(Core &c, std::uint8_t op)
     {
         setCarry(c, false);
         return next(c, op);
     }
-    static int setbC(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int setbC(Core &c, std::uint8_t op)
     {
         setCarry(c, true);
         return next(c, op);
     }
-    static int cplC(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int cplC(Core &c, std::uint8_t op)
     {
         setCarry(c, !carry(c));
         return next(c, op);
     }
-    static int clrBit(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int clrBit(Core &c, std::uint8_t op)
     {
         writeBit(c, op1(c), false);
         return next(c, op);
     }
-    static int setbBit(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int setbBit(Core &c, std::uint8_t op)
     {
         writeBit(c, op1(c), true);
         return next(c, op);
     }
-    static int cplBit(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int cplBit(Core &c, std::uint8_t op)
     {
         const int bit = op1(c), at = Core::BitToByteAddress(bit);
         c.WriteDirect(at, Core::ToggleBit(d(c)[at], bit & 7));
         return next(c, op);
     }
-    static int movCBit(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int movCBit(Core &c, std::uint8_t op)
     {
         setCarry(c, readBit(c, op1(c)));
         return next(c, op);
     }
-    static int movBitC(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int movBitC(Core &c, std::uint8_t op)
     {
         writeBit(c, op1(c), carry(c));
         return next(c, op);
     }
-    template <bool inverted> static int orlC(Core &c, std::uint8_t op)
+    template <bool inverted> [[gnu::always_inline]] static int orlC(Core &c, std::uint8_t op)
     {
         setCarry(c, carry(c) || (readBit(c, op1(c)) != inverted));
         return next(c, op);
     }
-    template <bool inverted> static int anlC(Core &c, std::uint8_t op)
+    template <bool inverted> [[gnu::always_inline]] static int anlC(Core &c, std::uint8_t op)
     {
         setCarry(c, carry(c) && (readBit(c, op1(c)) != inverted));
         return next(c, op);
     }
 
     // ---- jumps -----------------------------------------------------------
-    static int sjmp(Core &c, std::uint8_t op) { return jumpIf(c, op, true, 1); }
-    static int jc(Core &c, std::uint8_t op) { return jumpIf(c, op, carry(c), 1); }
-    static int jnc(Core &c, std::uint8_t op) { return jumpIf(c, op, !carry(c), 1); }
-    static int jz(Core &c, std::uint8_t op) { return jumpIf(c, op, a(c) == 0, 1); }
-    static int jnz(Core &c, std::uint8_t op) { return jumpIf(c, op, a(c) != 0, 1); }
-    static int jb(Core &c, std::uint8_t op) { return jumpIf(c, op, readBit(c, op1(c)), 2); }
-    static int jnb(Core &c, std::uint8_t op) { return jumpIf(c, op, !readBit(c, op1(c)), 2); }
-    static int jbc(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int sjmp(Core &c, std::uint8_t op) { return jumpIf(c, op, true, 1); }
+    [[gnu::always_inline]] static int jc(Core &c, std::uint8_t op) { return jumpIf(c, op, carry(c), 1); }
+    [[gnu::always_inline]] static int jnc(Core &c, std::uint8_t op) { return jumpIf(c, op, !carry(c), 1); }
+    [[gnu::always_inline]] static int jz(Core &c, std::uint8_t op) { return jumpIf(c, op, a(c) == 0, 1); }
+    [[gnu::always_inline]] static int jnz(Core &c, std::uint8_t op) { return jumpIf(c, op, a(c) != 0, 1); }
+    [[gnu::always_inline]] static int jb(Core &c, std::uint8_t op) { return jumpIf(c, op, readBit(c, op1(c)), 2); }
+    [[gnu::always_inline]] static int jnb(Core &c, std::uint8_t op) { return jumpIf(c, op, !readBit(c, op1(c)), 2); }
+    [[gnu::always_inline]] static int jbc(Core &c, std::uint8_t op)
     {
         const int bit = op1(c);
         const bool set = readBit(c, bit);
@@ -408,52 +425,52 @@ struct Handlers {
             writeBit(c, bit, false);
         return jumpIf(c, op, set, 2);
     }
-    static int djnzDir(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int djnzDir(Core &c, std::uint8_t op)
     {
         const int at = op1(c);
         const std::uint8_t v = static_cast<std::uint8_t>(d(c)[at] - 1);
         c.WriteDirect(at, v);
         return jumpIf(c, op, v != 0, 2);
     }
-    static int djnzReg(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int djnzReg(Core &c, std::uint8_t op)
     {
         std::uint8_t &r = d(c)[regAddress(c, op)];
         --r;
         return jumpIf(c, op, r != 0, 1);
     }
     // CJNE: CY = first < second, unsigned.
-    template <L first, L second> static int cjne(Core &c, std::uint8_t op)
+    template <L first, L second> [[gnu::always_inline]] static int cjne(Core &c, std::uint8_t op)
     {
         const std::uint8_t x = get<first>(c, where<first>(c, op));
         const std::uint8_t y = second == L::Dir ? d(c)[op1(c)] : op1(c);
         setCarry(c, x < y);
         return jumpIf(c, op, x != y, 2);
     }
-    static int ajmp(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int ajmp(Core &c, std::uint8_t op)
     {
         c.s_.pc = ((c.s_.pc + 2) & ~0x7FF) | ((op & 0xE0) << 3) | op1(c);
         return kSizes.cycles[op];
     }
-    static int ljmp(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int ljmp(Core &c, std::uint8_t op)
     {
         c.s_.pc = (op1(c) << 8) | op2(c);
         return kSizes.cycles[op];
     }
-    static int jmpADptr(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int jmpADptr(Core &c, std::uint8_t op)
     {
         c.s_.pc = dptr(c) + a(c);
         return kSizes.cycles[op];
     }
 
     // ---- calls and the stack ------------------------------------------------
-    static void pushReturn(Core &c, std::int32_t address)
+    [[gnu::always_inline]] static void pushReturn(Core &c, std::int32_t address)
     {
         c.CheckStackPush(2);
         c.Push(static_cast<std::uint8_t>(address));
         c.Push(static_cast<std::uint8_t>(address >> 8));
         ++c.s_.callDepth;
     }
-    static int acall(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int acall(Core &c, std::uint8_t op)
     {
         const std::int32_t back = c.s_.pc + 2;
         const int low = op1(c);
@@ -462,7 +479,7 @@ struct Handlers {
         return kSizes.cycles[op];
     }
     // A call of the monitor break address is skipped: no push, no cycles.
-    static int lcall(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int lcall(Core &c, std::uint8_t op)
     {
         const std::uint16_t target = static_cast<std::uint16_t>((op1(c) << 8) | op2(c));
         if (c.host_.IsMonitorBreakCall(target)) {
@@ -473,7 +490,7 @@ struct Handlers {
         c.s_.pc = target;
         return kSizes.cycles[op];
     }
-    static int popReturn(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int popReturn(Core &c, std::uint8_t op)
     {
         const std::uint8_t sp = d(c)[SP];
         const int high = c.ReadIndirect(sp), low = c.ReadIndirect(static_cast<std::uint8_t>(sp - 1));
@@ -482,9 +499,10 @@ struct Handlers {
         c.s_.pc = (high << 8) | low;
         return kSizes.cycles[op];
     }
-    static int ret(Core &c, std::uint8_t op) { return popReturn(c, op); }
-    static int reti(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int ret(Core &c, std::uint8_t op) { return popReturn(c, op); }
+    [[gnu::always_inline]] static int reti(Core &c, std::uint8_t op)
     {
+        c.touched_ = true;  // the interrupt logic changes
         if (c.s_.lowPriorityInService && c.s_.highPriorityInService)
             c.s_.highPriorityInService = 0;
         else
@@ -493,7 +511,7 @@ struct Handlers {
         return popReturn(c, op);
     }
     // SP moves first, so PUSH SP stores the new value.
-    static int push(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int push(Core &c, std::uint8_t op)
     {
         c.CheckStackPush(1);
         const std::uint8_t sp = static_cast<std::uint8_t>(d(c)[SP] + 1);
@@ -503,15 +521,15 @@ struct Handlers {
     }
     // The popped byte is written first; SP then drops from whatever that
     // write left in it (so POP SP leaves the popped value minus 1).
-    static int pop(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int pop(Core &c, std::uint8_t op)
     {
         c.WriteDirect(op1(c), c.ReadIndirect(d(c)[SP]));
         d(c)[SP] = static_cast<std::uint8_t>(d(c)[SP] - 1);
         return next(c, op);
     }
 
-    static int nop(Core &c, std::uint8_t op) { return next(c, op); }
-    static int undefined(Core &c, std::uint8_t op)
+    [[gnu::always_inline]] static int nop(Core &c, std::uint8_t op) { return next(c, op); }
+    [[gnu::always_inline]] static int undefined(Core &c, std::uint8_t op)
     {
         char text[64];
         std::snprintf(text, sizeof text, "Undefined instruction at address %d", static_cast<int>(c.s_.pc));
@@ -519,7 +537,7 @@ struct Handlers {
         return next(c, op);
     }
 
-    using Fn = OpcodeHandler;
+    using Fn = int (*)(Core &, std::uint8_t);
     static constexpr std::array<Fn, 256> buildTable();
 };
 
@@ -636,6 +654,34 @@ constexpr std::array<Handlers::Fn, 256> Handlers::buildTable()
     return t;
 }
 
-const std::array<Handlers::Fn, 256> OpcodeTable = Handlers::buildTable();
+inline constexpr std::array<Handlers::Fn, 256> kHandlers = Handlers::buildTable();
+
+template <int opcode> [[gnu::always_inline]] inline int execute(Core &c)
+{
+    constexpr Handlers::Fn handler = kHandlers[opcode];
+    return handler(c, opcode);
+}
+
+// The handler of an opcode, inlined in its own case.
+[[gnu::always_inline]] inline int dispatch(Core &c, std::uint8_t opcode)
+{
+    switch (opcode) {
+#define CORE51_CASE(n)                                                                                                 \
+    case n:                                                                                                            \
+        return execute<n>(c);
+#define CORE51_CASES4(n) CORE51_CASE(n) CORE51_CASE(n + 1) CORE51_CASE(n + 2) CORE51_CASE(n + 3)
+#define CORE51_CASES16(n) CORE51_CASES4(n) CORE51_CASES4(n + 4) CORE51_CASES4(n + 8) CORE51_CASES4(n + 12)
+#define CORE51_CASES64(n) CORE51_CASES16(n) CORE51_CASES16(n + 16) CORE51_CASES16(n + 32) CORE51_CASES16(n + 48)
+        CORE51_CASES64(0)
+        CORE51_CASES64(64)
+        CORE51_CASES64(128)
+        CORE51_CASES64(192)
+#undef CORE51_CASES64
+#undef CORE51_CASES16
+#undef CORE51_CASES4
+#undef CORE51_CASE
+    }
+    __builtin_unreachable();
+}
 
 }  // namespace core51
