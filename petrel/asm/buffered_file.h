@@ -49,6 +49,8 @@ public:
     bool LineTooLong() const { return tooLong_; }
     // Whether two open files are the same file on disk.
     bool SameFileAs(const CBufferedFile &other) const;
+    // The file's size in bytes when it was opened.
+    std::uint64_t Size() const { return size_; }
 
 private:
     bool Fill();
@@ -61,6 +63,7 @@ private:
     bool tooLong_ = false;
     std::uint64_t device_ = 0;
     std::uint64_t inode_ = 0;
+    std::uint64_t size_ = 0;
 };
 
 }  // namespace petrel

@@ -61,7 +61,8 @@ void Assembly::Start(const std::string &path, const OutputSwitches &switches)
     pass_ = 1;
     current_ = IncludeFrame{};
     current_.fileName = mainPath_;
-    OpenIncludeFile(mainPath_, false);
+    if (OpenIncludeFile(mainPath_, false))
+        symbols_.ReserveForSource(current_.reader->Size());
     radix_ = 10;
     session_.ResetCpu();
 
@@ -141,6 +142,7 @@ void Assembly::EndPass1()
     skipping_ = false;
     if (current_.reader)
         current_.reader->Rewind();
+    symbols_.RewindLabels();
     ReadLine();
     current_.lineNumber = 0;
     pass_ = 2;

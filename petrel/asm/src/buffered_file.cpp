@@ -48,9 +48,11 @@ bool CBufferedFile::Open(const std::string &path)
     // Read in blocks of our own.
     std::setvbuf(file_.get(), nullptr, _IONBF, 0);
     struct stat info {};
+    size_ = 0;
     if (::fstat(::fileno(file_.get()), &info) == 0) {
         device_ = static_cast<std::uint64_t>(info.st_dev);
         inode_ = static_cast<std::uint64_t>(info.st_ino);
+        size_ = static_cast<std::uint64_t>(info.st_size);
     }
     if (!buffer_)
         buffer_ = std::make_unique<char[]>(kBufferSize);
