@@ -51,6 +51,8 @@ public:
     bool SameFileAs(const CBufferedFile &other) const;
     // The file's size in bytes when it was opened.
     std::uint64_t Size() const { return size_; }
+    // How many bytes have been taken.
+    std::uint64_t Position() const { return before_ + index_; }
 
 private:
     bool Fill();
@@ -64,6 +66,7 @@ private:
     std::uint64_t device_ = 0;
     std::uint64_t inode_ = 0;
     std::uint64_t size_ = 0;
+    std::uint64_t before_ = 0;  // bytes read before the buffer's
 };
 
 }  // namespace petrel

@@ -57,6 +57,7 @@ bool CBufferedFile::Open(const std::string &path)
     if (!buffer_)
         buffer_ = std::make_unique<char[]>(kBufferSize);
     index_ = count_ = 0;
+    before_ = 0;
     ended_ = false;
     Fill();
     return true;
@@ -66,11 +67,13 @@ void CBufferedFile::Close()
 {
     file_.close();
     index_ = count_ = 0;
+    before_ = 0;
     ended_ = true;
 }
 
 bool CBufferedFile::Fill()
 {
+    before_ += count_;
     index_ = 0;
     count_ = file_ ? std::fread(buffer_.get(), 1, kBufferSize, file_.get()) : 0;
     ended_ = count_ == 0;
@@ -84,6 +87,7 @@ void CBufferedFile::Rewind()
     if (!file_)
         return;
     std::rewind(file_.get());
+    before_ = count_ = 0;
     Fill();
 }
 

@@ -34,6 +34,9 @@ void Listing::Begin(platform::OutputFile &file, const std::string &mainPath, con
     file_ = &file;
     mainPath_ = mainPath;
     clock_ = &clock;
+    // Room for a full block and a long line: a block that grows is copied,
+    // every page of it touched again.
+    held_.reserve(2 * kHeldBytes);
     Header();
 }
 

@@ -216,7 +216,7 @@ void Assembly::WriteSymLine(std::string_view name, std::int32_t value, bool labe
     line += "\r\n";
     if (line.size() > 127)
         line.resize(127);
-    symFile_.write(line);
+    WriteInBlocks(symFile_, line);
 }
 
 }  // namespace petrel

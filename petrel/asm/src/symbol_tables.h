@@ -36,6 +36,9 @@ public:
     const Label *FindLabel(std::string_view name) const;
     std::string_view LabelName(const Label &label) const { return {labelNames_.data() + label.nameAt, label.nameSize}; }
     void InsertSymbol(std::string_view name, std::int32_t value, std::int32_t type);
+    std::size_t LabelCount() const { return labels_.size(); }
+    // Room in the labels' index for this many, so that adding them moves none.
+    void ExpectLabels(std::size_t count) { labelIndex_.reserve(count); }
     // Inserts a new label; false when the name is a label or a symbol already.
     bool AddLabel(std::string_view name, std::int32_t value);
     // Pass 2 meets the labels in the order pass 1 added them: from the
