@@ -89,14 +89,19 @@ struct WatchAddressKind {
     bool operator==(const WatchAddressKind &) const = default;
 };
 
-// A zeroed array from calloc: a page of it is made only when first written,
-// so the 64 KB cell arrays cost nothing where no program lies.
+// Zeroed pages mapped from the system (bad_alloc when there are none): a
+// page is made only when first written. calloc would clear a block below
+// its mapping threshold at once, every page of it.
+void *mapZeroedPages(std::size_t bytes);
+void unmapZeroedPages(void *pages, std::size_t bytes);
+
+// A zeroed array in pages of its own, so the 64 KB cell arrays cost nothing
+// where no program lies.
 template <typename T> class ZeroedCells {
 public:
-    explicit ZeroedCells(std::size_t size) : cells_(static_cast<T *>(std::calloc(size, sizeof(T)))), size_(size)
+    explicit ZeroedCells(std::size_t size)
+        : cells_(static_cast<T *>(mapZeroedPages(size * sizeof(T))), Free{size * sizeof(T)}), size_(size)
     {
-        if (!cells_)
-            throw std::bad_alloc();
     }
     T *data() { return cells_.get(); }
     const T *data() const { return cells_.get(); }
@@ -108,7 +113,8 @@ public:
 
 private:
     struct Free {
-        void operator()(T *cells) const { std::free(cells); }
+        std::size_t bytes;
+        void operator()(T *cells) const { unmapZeroedPages(cells, bytes); }
     };
     std::unique_ptr<T[], Free> cells_;
     std::size_t size_;

@@ -2,9 +2,21 @@
 // messages.
 #include "petrel/sim/simulator.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 
 namespace petrel {
+
+void *mapZeroedPages(std::size_t bytes)
+{
+    void *pages = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        throw std::bad_alloc();
+    return pages;
+}
+
+void unmapZeroedPages(void *pages, std::size_t bytes) { ::munmap(pages, bytes); }
 
 namespace {
 
