@@ -4,6 +4,7 @@
 #pragma once
 
 #include "petrel/asm/assembler.h"
+#include "petrel/sim/zeroed_pages.h"
 #include "platform/name_index.h"
 
 #include "text.h"
@@ -85,12 +86,12 @@ private:
 
     Table symbols_;
     // Labels are many: each is three numbers, its name in one text of all.
-    std::vector<Label> labels_;
-    std::string labelNames_;
+    std::vector<Label, LargePageAllocator<Label>> labels_;
+    std::basic_string<char, std::char_traits<char>, LargePageAllocator<char>> labelNames_;
     platform::NameIndex labelIndex_;
     std::size_t nextLabel_ = 0;
     mutable std::string key_;  // the upper-case name looked up
-    mutable std::vector<Keyed> order_;
+    mutable std::vector<Keyed, LargePageAllocator<Keyed>> order_;
 };
 
 template <typename Name> void SymbolTables::sortNames(std::size_t count, Name &&name) const

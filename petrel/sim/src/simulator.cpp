@@ -2,21 +2,9 @@
 // messages.
 #include "petrel/sim/simulator.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 
 namespace petrel {
-
-void *mapZeroedPages(std::size_t bytes)
-{
-    void *pages = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (pages == MAP_FAILED)
-        throw std::bad_alloc();
-    return pages;
-}
-
-void unmapZeroedPages(void *pages, std::size_t bytes) { ::munmap(pages, bytes); }
 
 namespace {
 
@@ -32,11 +20,11 @@ bool equalsIgnoringCase(const std::string &a, const std::string &b)
 }  // namespace
 
 CSimulator::CSimulator()
-    : code_(kCodeSize),
-      lines_(kCodeSize),
-      files_(kCodeSize),
-      counts_(kCodeSize),
-      xram_(kCodeSize),
+    : code_(cellPages_.data(), kCodeSize),
+      lines_(cellPages_.data() + kCodeSize, kCodeSize),
+      files_(cellPages_.data() + 5 * kCodeSize, kCodeSize),
+      counts_(cellPages_.data() + 9 * kCodeSize, kCodeSize),
+      xram_(cellPages_.data() + 13 * kCodeSize, kCodeSize),
       core_({code_.data(), xram_.data(), counts_.data()}, host_)
 {
 }
