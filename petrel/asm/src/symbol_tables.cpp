@@ -8,7 +8,7 @@ void SymbolTables::Clear()
     symbols_.index.clear();
     labels_.clear();
     labelNames_.clear();
-    labelIndex_.clear();
+    labelBuckets_.clear();
     nextLabel_ = 0;
 }
 
@@ -42,7 +42,32 @@ SymbolNode *SymbolTables::find(const Table &table, std::uint64_t hash) const
 
 long SymbolTables::findLabel(std::uint64_t hash) const
 {
-    return labelIndex_.find(hash, [&](std::uint32_t i) { return LabelName(labels_[i]) == key_; });
+    if (labelBuckets_.empty())
+        return -1;
+    for (std::uint32_t i = labelBuckets_[bucketOf(hash)]; i != kNoLabel; i = labels_[i].next) {
+        if (LabelName(labels_[i]) == key_)
+            return i;
+    }
+    return -1;
+}
+
+void SymbolTables::placeLabel(std::uint32_t number, std::uint64_t hash)
+{
+    std::uint32_t &head = labelBuckets_[bucketOf(hash)];
+    labels_[number].next = head;
+    head = number;
+}
+
+void SymbolTables::ExpectLabels(std::size_t count)
+{
+    std::size_t size = 64;
+    while (size < count)
+        size *= 2;
+    if (size <= labelBuckets_.size())
+        return;
+    labelBuckets_.assign(size, kNoLabel);
+    for (std::uint32_t i = 0; i < labels_.size(); ++i)
+        placeLabel(i, platform::hashName(LabelName(labels_[i])));
 }
 
 const SymbolTables::Label *SymbolTables::FindLabel(std::string_view name) const
@@ -53,9 +78,13 @@ const SymbolTables::Label *SymbolTables::FindLabel(std::string_view name) const
 
 void SymbolTables::appendLabel(std::uint64_t hash, std::int32_t value)
 {
-    labelIndex_.add(hash, labels_.size());
-    labels_.push_back({static_cast<std::uint32_t>(labelNames_.size()), static_cast<std::uint32_t>(key_.size()), value});
+    if (labels_.size() >= labelBuckets_.size())
+        ExpectLabels(2 * labels_.size());
+    const auto number = static_cast<std::uint32_t>(labels_.size());
+    labels_.push_back(
+        {static_cast<std::uint32_t>(labelNames_.size()), static_cast<std::uint32_t>(key_.size()), value, kNoLabel});
     labelNames_ += key_;
+    placeLabel(number, hash);
 }
 
 void SymbolTables::InsertSymbol(std::string_view name, std::int32_t value, std::int32_t type)

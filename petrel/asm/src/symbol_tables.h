@@ -21,11 +21,13 @@ namespace petrel {
 
 class SymbolTables {
 public:
-    // A label: its upper-case name in the table's text (LabelName).
+    // A label: its upper-case name in the table's text (LabelName), and
+    // the label after it in its bucket.
     struct Label {
         std::uint32_t nameAt;
         std::uint32_t nameSize;
         std::int32_t value;
+        std::uint32_t next;
     };
 
     void Clear();
@@ -38,8 +40,8 @@ public:
     std::string_view LabelName(const Label &label) const { return {labelNames_.data() + label.nameAt, label.nameSize}; }
     void InsertSymbol(std::string_view name, std::int32_t value, std::int32_t type);
     std::size_t LabelCount() const { return labels_.size(); }
-    // Room in the labels' index for this many, so that adding them moves none.
-    void ExpectLabels(std::size_t count) { labelIndex_.reserve(count); }
+    // Buckets for this many labels, so that adding them moves none.
+    void ExpectLabels(std::size_t count);
     // Inserts a new label; false when the name is a label or a symbol already.
     bool AddLabel(std::string_view name, std::int32_t value);
     // Pass 2 meets the labels in the order pass 1 added them: from the
@@ -85,10 +87,15 @@ private:
     template <typename Name> void sortNames(std::size_t count, Name &&name) const;
 
     Table symbols_;
-    // Labels are many: each is three numbers, its name in one text of all.
+    // Labels are many: each is four numbers, its name in one text of all,
+    // found through chains from buckets chosen by the name's hash; all in
+    // large pages.
+    static constexpr std::uint32_t kNoLabel = 0xFFFFFFFF;
+    void placeLabel(std::uint32_t number, std::uint64_t hash);
+    std::size_t bucketOf(std::uint64_t hash) const { return (hash ^ (hash >> 32)) & (labelBuckets_.size() - 1); }
     std::vector<Label, LargePageAllocator<Label>> labels_;
     std::basic_string<char, std::char_traits<char>, LargePageAllocator<char>> labelNames_;
-    platform::NameIndex labelIndex_;
+    std::vector<std::uint32_t, LargePageAllocator<std::uint32_t>> labelBuckets_;
     std::size_t nextLabel_ = 0;
     mutable std::string key_;  // the upper-case name looked up
     mutable std::vector<Keyed, LargePageAllocator<Keyed>> order_;
