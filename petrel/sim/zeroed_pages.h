@@ -1,8 +1,10 @@
-// Zeroed memory mapped from the system (bad_alloc when there is none): a
-// page is made only when first written. A block of a large size is put in
-// 2 MB pages where the system offers them: one fault then makes 512 small
-// pages' worth, and faults cost more than the work of filling the pages.
-// Used for the simulator's code cells and the assembler's large tables.
+// Zeroed memory for large tables, never used before (bad_alloc when there is
+// none). Blocks are carved from 2 MB-aligned chunks that the system may back
+// with 2 MB pages: one fault then makes what would be 512 faults of small
+// pages, and here a fault costs more than filling its page. The simulator's
+// code cells and the assembler's label tables share the chunks, so that one
+// run touches few large pages. A chunk is given back once none of its blocks
+// is in use; a freed block is not used again before.
 #pragma once
 
 #include <cstddef>
@@ -10,28 +12,27 @@
 
 namespace petrel {
 
-// Blocks from this size on are mapped in 2 MB pages.
-inline constexpr std::size_t kLargePageBlock = std::size_t{128} << 10;
+void *takeZeroedBlock(std::size_t bytes);
+void giveBackZeroedBlock(void *block, std::size_t bytes);
 
-void *mapZeroedPages(std::size_t bytes);
-void unmapZeroedPages(void *pages, std::size_t bytes);
-
-// One mapping owned.
+// One block owned.
 class ZeroedPages {
 public:
-    explicit ZeroedPages(std::size_t bytes) : pages_(mapZeroedPages(bytes)), bytes_(bytes) {}
-    ~ZeroedPages() { unmapZeroedPages(pages_, bytes_); }
+    explicit ZeroedPages(std::size_t bytes) : block_(takeZeroedBlock(bytes)), bytes_(bytes) {}
+    ~ZeroedPages() { giveBackZeroedBlock(block_, bytes_); }
     ZeroedPages(const ZeroedPages &) = delete;
     ZeroedPages &operator=(const ZeroedPages &) = delete;
-    unsigned char *data() const { return static_cast<unsigned char *>(pages_); }
+    unsigned char *data() const { return static_cast<unsigned char *>(block_); }
 
 private:
-    void *pages_;
+    void *block_;
     std::size_t bytes_;
 };
 
-// For the standard containers: blocks of kLargePageBlock and more mapped as
-// above, smaller ones from the heap.
+// For the standard containers: blocks of kLargeTableBlock and more from the
+// chunks above, smaller ones from the heap.
+inline constexpr std::size_t kLargeTableBlock = std::size_t{64} << 10;
+
 template <typename T> struct LargePageAllocator {
     using value_type = T;
     LargePageAllocator() = default;
@@ -39,13 +40,13 @@ template <typename T> struct LargePageAllocator {
     T *allocate(std::size_t n)
     {
         const std::size_t bytes = n * sizeof(T);
-        return static_cast<T *>(bytes >= kLargePageBlock ? mapZeroedPages(bytes) : ::operator new(bytes));
+        return static_cast<T *>(bytes >= kLargeTableBlock ? takeZeroedBlock(bytes) : ::operator new(bytes));
     }
     void deallocate(T *p, std::size_t n)
     {
         const std::size_t bytes = n * sizeof(T);
-        if (bytes >= kLargePageBlock)
-            unmapZeroedPages(p, bytes);
+        if (bytes >= kLargeTableBlock)
+            giveBackZeroedBlock(p, bytes);
         else
             ::operator delete(p);
     }

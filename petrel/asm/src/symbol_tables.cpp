@@ -14,11 +14,11 @@ void SymbolTables::Clear()
 
 void SymbolTables::ReserveForSource(std::uint64_t bytes)
 {
-    // A label takes a line of at least a few characters; capacity never
-    // written costs no memory.
-    const std::uint64_t labels = std::min<std::uint64_t>(bytes / 8, std::uint64_t{1} << 24);
+    // A label and its statement take a line of a few dozen characters;
+    // a program with more labels has the table grow.
+    const std::uint64_t labels = std::min<std::uint64_t>(bytes / 24, std::uint64_t{1} << 24);
     labels_.reserve(static_cast<std::size_t>(labels));
-    labelNames_.reserve(static_cast<std::size_t>(labels * 4));
+    labelNames_.reserve(static_cast<std::size_t>(labels * 6));
 }
 
 std::uint64_t SymbolTables::fold(std::string_view name) const

@@ -3,33 +3,43 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 namespace petrel {
 namespace {
 
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
+constexpr std::size_t kChunk = 2 * kLargePage;
+constexpr std::size_t kAlign = 64;
 
 std::size_t roundUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
 
-// A large block takes whole 2 MB pages, at a 2 MB boundary.
-std::size_t mappedSize(std::size_t bytes)
+struct Chunk {
+    unsigned char *base;
+    std::size_t size;
+    std::size_t used;  // blocks are taken from here on
+    std::size_t live;  // blocks not given back
+};
+
+struct Chunks {
+    std::mutex mutex;
+    std::vector<Chunk> list;  // the last one takes new blocks
+};
+
+Chunks &chunks()
 {
-    return bytes >= kLargePageBlock ? roundUp(bytes, kLargePage) : roundUp(bytes == 0 ? 1 : bytes, 4096);
+    static Chunks *all = new Chunks;  // outlives every static owner of a block
+    return *all;
 }
 
-}  // namespace
-
-void *mapZeroedPages(std::size_t bytes)
+// A 2 MB-aligned mapping, offered to the system for large pages.
+unsigned char *mapChunk(std::size_t size)
 {
-    const std::size_t size = mappedSize(bytes);
-    const bool large = bytes >= kLargePageBlock;
-    const std::size_t reach = large ? size + kLargePage : size;
+    const std::size_t reach = size + kLargePage;
     void *mapped = ::mmap(nullptr, reach, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         throw std::bad_alloc();
-    if (!large)
-        return mapped;
-    // Keep the 2 MB-aligned part, give the rest back.
     const auto start = reinterpret_cast<std::uintptr_t>(mapped);
     const std::uintptr_t aligned = (start + kLargePage - 1) & ~(std::uintptr_t{kLargePage} - 1);
     if (aligned > start)
@@ -37,13 +47,44 @@ void *mapZeroedPages(std::size_t bytes)
     if (const std::uintptr_t end = start + reach; end > aligned + size)
         ::munmap(reinterpret_cast<void *>(aligned + size), end - (aligned + size));
     ::madvise(reinterpret_cast<void *>(aligned), size, MADV_HUGEPAGE);
-    return reinterpret_cast<void *>(aligned);
+    return reinterpret_cast<unsigned char *>(aligned);
 }
 
-void unmapZeroedPages(void *pages, std::size_t bytes)
+}  // namespace
+
+void *takeZeroedBlock(std::size_t bytes)
 {
-    if (pages != nullptr)
-        ::munmap(pages, mappedSize(bytes));
+    const std::size_t size = roundUp(bytes == 0 ? 1 : bytes, kAlign);
+    Chunks &all = chunks();
+    std::lock_guard lock(all.mutex);
+    if (all.list.empty() || all.list.back().size - all.list.back().used < size) {
+        const std::size_t chunk = roundUp(size, kChunk);
+        all.list.push_back({mapChunk(chunk), chunk, 0, 0});
+    }
+    Chunk &c = all.list.back();
+    unsigned char *block = c.base + c.used;
+    c.used += size;
+    ++c.live;
+    return block;
+}
+
+void giveBackZeroedBlock(void *block, std::size_t bytes)
+{
+    if (block == nullptr)
+        return;
+    (void)bytes;
+    Chunks &all = chunks();
+    std::lock_guard lock(all.mutex);
+    const auto *at = static_cast<unsigned char *>(block);
+    for (auto c = all.list.begin(); c != all.list.end(); ++c) {
+        if (at < c->base || at >= c->base + c->size)
+            continue;
+        if (--c->live == 0) {
+            ::munmap(c->base, c->size);
+            all.list.erase(c);
+        }
+        return;
+    }
 }
 
 }  // namespace petrel
