@@ -115,19 +115,27 @@ template <typename Name> void SymbolTables::sortNames(std::size_t count, Name &&
             prefix = (prefix << 8) | (c < text.size() ? static_cast<unsigned char>(toLower(text[c])) : 0u);
         order_.push_back({prefix, static_cast<std::uint32_t>(i)});
     }
-    std::sort(order_.begin(), order_.end(), [&name](const Keyed &a, const Keyed &b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        const std::string_view x = name(a.number);
-        const std::string_view y = name(b.number);
-        for (std::size_t i = 8; i < x.size() && i < y.size(); ++i) {
-            const auto cx = static_cast<unsigned char>(toLower(x[i]));
-            const auto cy = static_cast<unsigned char>(toLower(y[i]));
-            if (cx != cy)
-                return cx < cy;
+    std::sort(order_.begin(), order_.end(), [](const Keyed &a, const Keyed &b) { return a.prefix < b.prefix; });
+    // Then each run of one prefix by the rest of its names.
+    for (auto run = order_.begin(); run != order_.end();) {
+        auto end = run + 1;
+        while (end != order_.end() && end->prefix == run->prefix)
+            ++end;
+        if (end - run > 1) {
+            std::sort(run, end, [&name](const Keyed &a, const Keyed &b) {
+                const std::string_view x = name(a.number);
+                const std::string_view y = name(b.number);
+                for (std::size_t i = 8; i < x.size() && i < y.size(); ++i) {
+                    const auto cx = static_cast<unsigned char>(toLower(x[i]));
+                    const auto cy = static_cast<unsigned char>(toLower(y[i]));
+                    if (cx != cy)
+                        return cx < cy;
+                }
+                return x.size() < y.size();
+            });
         }
-        return x.size() < y.size();
-    });
+        run = end;
+    }
 }
 
 }  // namespace petrel
