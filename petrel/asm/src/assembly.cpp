@@ -258,15 +258,25 @@ void Assembly::PutInPlace(platform::OutputFile &file)
     }
 }
 
-void Assembly::WriteInBlocks(platform::OutputFile &file, std::string_view text)
+std::string &Assembly::BlockText()
 {
     if (block_.capacity() < 2 * kBlockBytes)
         block_.reserve(2 * kBlockBytes);
-    block_ += text;
+    return block_;
+}
+
+void Assembly::BlockAppended(platform::OutputFile &file)
+{
     if (block_.size() >= kBlockBytes) {
         file.write(block_);
         block_.clear();
     }
+}
+
+void Assembly::WriteInBlocks(platform::OutputFile &file, std::string_view text)
+{
+    BlockText() += text;
+    BlockAppended(file);
 }
 
 void Assembly::EndBlocks(platform::OutputFile &file)

@@ -105,6 +105,9 @@ private:
     // EndBlocks writes the rest before the file is put in place.
     static constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
     void WriteInBlocks(platform::OutputFile &file, std::string_view text);
+    // The block to append to in place, then BlockAppended.
+    std::string &BlockText();
+    void BlockAppended(platform::OutputFile &file);
     void EndBlocks(platform::OutputFile &file);
 
     // statement.cpp: one line.
@@ -246,8 +249,6 @@ private:
     HexRecords hex_;
     HexRecords::Sink hexSink_;
     Listing listing_;
-    std::string scratch_;  // a listing line being built
-    std::string symLine_;  // a symbol file line being built
     std::string block_;    // of the symbol or the hex file
 };
 

@@ -182,16 +182,14 @@ void Assembly::ListSymbolTables()
 {
     const auto row = [this](std::string_view name, std::int32_t value) {
         // "  %-40s  %06lX  %ld"
-        std::string &line = scratch_;
-        line.assign("  ");
-        line += name;
-        if (name.size() < 40)
-            line.append(40 - name.size(), ' ');
-        line += "  ";
-        appendHex(line, static_cast<std::uint32_t>(value), 6);
-        line += "  ";
-        appendDecimal(line, value);
-        listing_.Line(line);
+        listing_.BuildLine([&](std::string &line) {
+            line.append(2, ' ');
+            line += name;
+            line.append(name.size() < 40 ? 42 - name.size() : 2, ' ');
+            appendHex(line, static_cast<std::uint32_t>(value), 6);
+            line.append(2, ' ');
+            appendDecimal(line, value);
+        });
     };
     listing_.Line("");
     listing_.Line("Defined Symbols:");
@@ -206,17 +204,20 @@ void Assembly::WriteSymLine(std::string_view name, std::int32_t value, bool labe
     if (!symFile_.isOpen())
         return;
     // "%s %ld\r\n" for a label, "%-10s %5ld\r\n" for a symbol, in the
-    // 127 characters of the old line buffer.
-    std::string &line = symLine_;
-    line.assign(name);
-    if (!label && line.size() < 10)
-        line.append(10 - line.size(), ' ');
+    // 127 characters of the old line buffer; built in the file's block.
+    constexpr std::size_t kLineBuffer = 127;
+    std::string &line = BlockText();
+    const std::size_t start = line.size();
+    line += name;
+    if (!label && name.size() < 10)
+        line.append(10 - name.size(), ' ');
     line += ' ';
     appendDecimal(line, value, label ? 0 : 5);
-    line += "\r\n";
-    if (line.size() > 127)
-        line.resize(127);
-    WriteInBlocks(symFile_, line);
+    line += '\r';
+    line += '\n';
+    if (line.size() - start > kLineBuffer)
+        line.resize(start + kLineBuffer);
+    BlockAppended(symFile_);
 }
 
 }  // namespace petrel
