@@ -49,6 +49,10 @@ public:
     bool LineTooLong() const { return tooLong_; }
     // Whether two open files are the same file on disk.
     bool SameFileAs(const CBufferedFile &other) const;
+    // The file's size in bytes when it was opened.
+    std::uint64_t Size() const { return size_; }
+    // How many bytes have been taken.
+    std::uint64_t Position() const { return before_ + index_; }
 
 private:
     bool Fill();
@@ -61,6 +65,8 @@ private:
     bool tooLong_ = false;
     std::uint64_t device_ = 0;
     std::uint64_t inode_ = 0;
+    std::uint64_t size_ = 0;
+    std::uint64_t before_ = 0;  // bytes read before the buffer's
 };
 
 }  // namespace petrel

@@ -23,6 +23,7 @@
 #include "petrel/sim/operand_evaluator.h"
 #include "petrel/sim/radix_code.h"
 #include "petrel/sim/watch_item.h"
+#include "petrel/sim/zeroed_pages.h"
 
 #include <array>
 #include <cstdint>
@@ -89,17 +90,12 @@ struct WatchAddressKind {
     bool operator==(const WatchAddressKind &) const = default;
 };
 
-// A zeroed array from calloc: a page of it is made only when first written,
-// so the 64 KB cell arrays cost nothing where no program lies.
+// An array of cells in zeroed pages (ZeroedPages, which the owner keeps).
 template <typename T> class ZeroedCells {
 public:
-    explicit ZeroedCells(std::size_t size) : cells_(static_cast<T *>(std::calloc(size, sizeof(T)))), size_(size)
-    {
-        if (!cells_)
-            throw std::bad_alloc();
-    }
-    T *data() { return cells_.get(); }
-    const T *data() const { return cells_.get(); }
+    ZeroedCells(unsigned char *pages, std::size_t size) : cells_(reinterpret_cast<T *>(pages)), size_(size) {}
+    T *data() { return cells_; }
+    const T *data() const { return cells_; }
     T &operator[](std::size_t i) { return cells_[i]; }
     const T &operator[](std::size_t i) const { return cells_[i]; }
     T *begin() { return data(); }
@@ -107,10 +103,7 @@ public:
     std::size_t size() const { return size_; }
 
 private:
-    struct Free {
-        void operator()(T *cells) const { std::free(cells); }
-    };
-    std::unique_ptr<T[], Free> cells_;
+    T *cells_;
     std::size_t size_;
 };
 
@@ -328,6 +321,9 @@ private:
     // ClearCode makes -1, so that untouched (zero) memory reads as no
     // source; ClearCode zeroes again only what was written since the last
     // clear, and the counts only after a run.
+    // All five in one mapping: together they fill part of one large page.
+    static constexpr std::size_t kCellBytes = kCodeSize * (2 * sizeof(std::uint8_t) + 3 * sizeof(std::int32_t));
+    ZeroedPages cellPages_{kCellBytes};
     ZeroedCells<std::uint8_t> code_;
     ZeroedCells<std::int32_t> lines_;
     ZeroedCells<std::int32_t> files_;

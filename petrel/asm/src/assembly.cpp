@@ -23,7 +23,10 @@ Assembly::Assembly(CSimulator &session, AssemblerOutput &output)
     : session_(session),
       output_(output),
       clock_(localNow),
-      hexSink_([this](std::string_view record) { hexFile_.write(record); })
+      hexSink_([this](std::string_view record) {
+          if (hexFile_.isOpen())
+              WriteInBlocks(hexFile_, record);
+      })
 {
 }
 
@@ -44,9 +47,11 @@ void Assembly::Start(const std::string &path, const OutputSwitches &switches)
     hex_.Reset();
     session_.ClearCode();
     symbols_.Clear();
+    labelsExpected_ = kLabelsBeforeEstimate;
     errors_ = warnings_ = 0;
     outsideMemoryReported_ = false;
     listing_.Reset();
+    block_.clear();
     output_.Clear();
     reported_.clear();
     listed_.clear();
@@ -61,7 +66,8 @@ void Assembly::Start(const std::string &path, const OutputSwitches &switches)
     pass_ = 1;
     current_ = IncludeFrame{};
     current_.fileName = mainPath_;
-    OpenIncludeFile(mainPath_, false);
+    if (OpenIncludeFile(mainPath_, false))
+        symbols_.ReserveForSource(current_.reader->Size());
     radix_ = 10;
     session_.ResetCpu();
 
@@ -125,6 +131,7 @@ bool Assembly::RunPassLoop(int limit)
 void Assembly::EndPass1()
 {
     output_.AddLine("Pass 1 complete");
+    EndBlocks(symFile_);
     PutInPlace(symFile_);
     if (switches_.hexFile)
         OpenOutput(hexFile_, ".HEX");
@@ -141,6 +148,7 @@ void Assembly::EndPass1()
     skipping_ = false;
     if (current_.reader)
         current_.reader->Rewind();
+    symbols_.RewindLabels();
     ReadLine();
     current_.lineNumber = 0;
     pass_ = 2;
@@ -153,6 +161,7 @@ void Assembly::Finish()
     if (hexFile_.isOpen()) {
         FlushHex();
         hex_.End(hexSink_);
+        EndBlocks(hexFile_);
         PutInPlace(hexFile_);
     }
     if (listing_.IsOpen()) {
@@ -161,6 +170,7 @@ void Assembly::Finish()
         listing_.End();
     }
     PutInPlace(listFile_);
+    EndBlocks(symFile_);
     PutInPlace(symFile_);
     PutInPlace(linkFile_);
     output_.AddLine("");
@@ -246,6 +256,33 @@ void Assembly::PutInPlace(platform::OutputFile &file)
         output_.AddLine("Error: " + file.failure());
         ++errors_;
     }
+}
+
+std::string &Assembly::BlockText()
+{
+    if (block_.capacity() < 2 * kBlockBytes)
+        block_.reserve(2 * kBlockBytes);
+    return block_;
+}
+
+void Assembly::BlockAppended(platform::OutputFile &file)
+{
+    if (block_.size() >= kBlockBytes) {
+        file.write(block_);
+        block_.clear();
+    }
+}
+
+void Assembly::WriteInBlocks(platform::OutputFile &file, std::string_view text)
+{
+    BlockText() += text;
+    BlockAppended(file);
+}
+
+void Assembly::EndBlocks(platform::OutputFile &file)
+{
+    file.write(block_);
+    block_.clear();
 }
 
 std::string Assembly::OutputPath(const char *extension) const

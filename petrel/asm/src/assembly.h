@@ -99,6 +99,16 @@ private:
     // the run, said in the output list; the run goes on without it.
     void OpenOutput(platform::OutputFile &file, const char *extension);
     void PutInPlace(platform::OutputFile &file);
+    // The symbol file (pass 1) and the hex file (pass 2) take their lines
+    // through one block, written when it holds kBlockBytes: the file would
+    // gather smaller writes again in a buffer that grows step by step.
+    // EndBlocks writes the rest before the file is put in place.
+    static constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
+    void WriteInBlocks(platform::OutputFile &file, std::string_view text);
+    // The block to append to in place, then BlockAppended.
+    std::string &BlockText();
+    void BlockAppended(platform::OutputFile &file);
+    void EndBlocks(platform::OutputFile &file);
 
     // statement.cpp: one line.
     LineAction HandleLine();
@@ -123,6 +133,9 @@ private:
     // The current line as a message quotes it.
     std::string QuotedLine() const;
     void DefineLabel(std::string_view name);
+    // Labels of pass 1 before their number is estimated from the source.
+    static constexpr std::size_t kLabelsBeforeEstimate = 1024;
+    void ExpectMoreLabels();
     void DefineSymbol(std::string_view name, DefinitionKind kind, std::string_view expression);
     int FindBitName(std::string_view name, bool symbolsAllowed);
     std::int32_t BitAddress(std::int32_t byte, std::int32_t bit);
@@ -215,6 +228,7 @@ private:
 
     // Symbols and the BREAK call.
     SymbolTables symbols_;
+    std::size_t labelsExpected_ = 0;  // pass 1 sizes the index again at this count
     bool breakUsed_ = false;
     std::int32_t breakTarget_ = 0;
 
@@ -235,8 +249,7 @@ private:
     HexRecords hex_;
     HexRecords::Sink hexSink_;
     Listing listing_;
-    std::string scratch_;  // a listing line being built
-    std::string symLine_;  // a symbol file line being built
+    std::string block_;    // of the symbol or the hex file
 };
 
 }  // namespace petrel

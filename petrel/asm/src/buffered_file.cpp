@@ -48,13 +48,16 @@ bool CBufferedFile::Open(const std::string &path)
     // Read in blocks of our own.
     std::setvbuf(file_.get(), nullptr, _IONBF, 0);
     struct stat info {};
+    size_ = 0;
     if (::fstat(::fileno(file_.get()), &info) == 0) {
         device_ = static_cast<std::uint64_t>(info.st_dev);
         inode_ = static_cast<std::uint64_t>(info.st_ino);
+        size_ = static_cast<std::uint64_t>(info.st_size);
     }
     if (!buffer_)
         buffer_ = std::make_unique<char[]>(kBufferSize);
     index_ = count_ = 0;
+    before_ = 0;
     ended_ = false;
     Fill();
     return true;
@@ -64,11 +67,13 @@ void CBufferedFile::Close()
 {
     file_.close();
     index_ = count_ = 0;
+    before_ = 0;
     ended_ = true;
 }
 
 bool CBufferedFile::Fill()
 {
+    before_ += count_;
     index_ = 0;
     count_ = file_ ? std::fread(buffer_.get(), 1, kBufferSize, file_.get()) : 0;
     ended_ = count_ == 0;
@@ -82,6 +87,7 @@ void CBufferedFile::Rewind()
     if (!file_)
         return;
     std::rewind(file_.get());
+    before_ = count_ = 0;
     Fill();
 }
 

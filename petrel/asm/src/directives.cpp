@@ -215,7 +215,7 @@ void Assembly::Radix(std::string_view operand)
 void Assembly::Break()
 {
     if (pass_ == 2) {
-        const SymbolNode *label = symbols_.FindLabel("BREAK");
+        const SymbolTables::Label *label = symbols_.FindLabel("BREAK");
         if (label == nullptr)
             ReportAsmError(" Monitor source code not present.");
         breakTarget_ = label ? label->value : 0;

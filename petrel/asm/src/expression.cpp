@@ -350,7 +350,7 @@ std::int32_t Assembly::SymbolValue(std::string_view text)
     if (!name.empty()) {
         if (const SymbolNode *symbol = symbols_.FindSymbol(name))
             return symbol->value;
-        if (const SymbolNode *label = symbols_.FindLabel(name))
+        if (const SymbolTables::Label *label = symbols_.FindLabel(name))
             return label->value;
         if (std::optional<int> sfr = FindPredefinedSfr(name))
             return *sfr;

@@ -1,6 +1,6 @@
 #include "listing.h"
 
-#include <cstdio>
+#include "text.h"
 
 namespace petrel {
 namespace {
@@ -34,17 +34,33 @@ void Listing::Begin(platform::OutputFile &file, const std::string &mainPath, con
     file_ = &file;
     mainPath_ = mainPath;
     clock_ = &clock;
+    // Room for a full block and a long line: a block that grows is copied,
+    // every page of it touched again.
+    held_.reserve(2 * kHeldBytes);
     Header();
 }
 
 void Listing::Header()
 {
+    // "8051 Assembler           Version 1.00   %02d/%02d/%02d %02d:%02d:%02d
+    // Page %d", without printf: a long listing has a header every page.
     const std::tm now = (*clock_)();
-    char line[128];
-    std::snprintf(line, sizeof line,
-                  "%s Assembler           Version %d.%02d   %02d/%02d/%02d %02d:%02d:%02d    Page %d\r\n", "8051", 1, 0,
-                  now.tm_mon + 1, now.tm_mday, now.tm_year % 100, now.tm_hour, now.tm_min, now.tm_sec, page_);
-    held_ += line;
+    const auto twoDigits = [this](int value, char after) {
+        if (value >= 0 && value < 10)
+            held_ += '0';
+        appendDecimal(held_, value);
+        held_ += after;
+    };
+    held_ += "8051 Assembler           Version 1.00   ";
+    twoDigits(now.tm_mon + 1, '/');
+    twoDigits(now.tm_mday, '/');
+    twoDigits(now.tm_year % 100, ' ');
+    twoDigits(now.tm_hour, ':');
+    twoDigits(now.tm_min, ':');
+    twoDigits(now.tm_sec, ' ');
+    held_ += "   Page ";
+    appendDecimal(held_, page_);
+    held_ += "\r\n";
     held_ += mainPath_;
     held_ += "\r\n";
     held_ += title_;

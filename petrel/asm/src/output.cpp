@@ -75,16 +75,22 @@ void Assembly::WriteLinkRecord(std::string_view operand)
     std::string_view name = c.word();
     if (!name.empty() && name.front() == '#')
         name.remove_prefix(1);
-    const SymbolNode *node = symbols_.FindSymbol(name);
-    if (node == nullptr)
-        node = symbols_.FindLabel(name);
-    if (node == nullptr)
+    std::string_view found;
+    std::int32_t value = 0;
+    if (const SymbolNode *node = symbols_.FindSymbol(name)) {
+        found = node->name;
+        value = node->value;
+    } else if (const SymbolTables::Label *label = symbols_.FindLabel(name)) {
+        found = symbols_.LabelName(*label);
+        value = label->value;
+    } else {
         return;
+    }
     char record[kLinkRecordSize] = {};
     putLittleEndian(record + 0, 0);
-    putLittleEndian(record + 4, node->value);
+    putLittleEndian(record + 4, value);
     putLittleEndian(record + 8, programCounter_);
-    std::memcpy(record + 12, node->name.data(), std::min(node->name.size(), kLinkNameLength));
+    std::memcpy(record + 12, found.data(), std::min(found.size(), kLinkNameLength));
     linkFile_.write(std::string_view(record, sizeof record));
 }
 
@@ -174,25 +180,23 @@ void Assembly::ListLineMessages()
 
 void Assembly::ListSymbolTables()
 {
-    auto list = [this](const char *heading, const std::vector<const SymbolNode *> &nodes) {
-        listing_.Line("");
-        listing_.Line(heading);
-        for (const SymbolNode *node : nodes) {
-            // "  %-40s  %06lX  %ld"
-            std::string &line = scratch_;
-            line.assign("  ");
-            line += node->name;
-            if (node->name.size() < 40)
-                line.append(40 - node->name.size(), ' ');
-            line += "  ";
-            appendHex(line, static_cast<std::uint32_t>(node->value), 6);
-            line += "  ";
-            appendDecimal(line, node->value);
-            listing_.Line(line);
-        }
+    const auto row = [this](std::string_view name, std::int32_t value) {
+        // "  %-40s  %06lX  %ld"
+        listing_.BuildLine([&](std::string &line) {
+            line.append(2, ' ');
+            line += name;
+            line.append(name.size() < 40 ? 42 - name.size() : 2, ' ');
+            appendHex(line, static_cast<std::uint32_t>(value), 6);
+            line.append(2, ' ');
+            appendDecimal(line, value);
+        });
     };
-    list("Defined Symbols:", symbols_.SortedSymbols());
-    list("Defined Labels:", symbols_.SortedLabels());
+    listing_.Line("");
+    listing_.Line("Defined Symbols:");
+    symbols_.VisitSortedSymbols(row);
+    listing_.Line("");
+    listing_.Line("Defined Labels:");
+    symbols_.VisitSortedLabels(row);
 }
 
 void Assembly::WriteSymLine(std::string_view name, std::int32_t value, bool label)
@@ -200,17 +204,20 @@ void Assembly::WriteSymLine(std::string_view name, std::int32_t value, bool labe
     if (!symFile_.isOpen())
         return;
     // "%s %ld\r\n" for a label, "%-10s %5ld\r\n" for a symbol, in the
-    // 127 characters of the old line buffer.
-    std::string &line = symLine_;
-    line.assign(name);
-    if (!label && line.size() < 10)
-        line.append(10 - line.size(), ' ');
+    // 127 characters of the old line buffer; built in the file's block.
+    constexpr std::size_t kLineBuffer = 127;
+    std::string &line = BlockText();
+    const std::size_t start = line.size();
+    line += name;
+    if (!label && name.size() < 10)
+        line.append(10 - name.size(), ' ');
     line += ' ';
     appendDecimal(line, value, label ? 0 : 5);
-    line += "\r\n";
-    if (line.size() > 127)
-        line.resize(127);
-    symFile_.write(line);
+    line += '\r';
+    line += '\n';
+    if (line.size() - start > kLineBuffer)
+        line.resize(start + kLineBuffer);
+    BlockAppended(symFile_);
 }
 
 }  // namespace petrel

@@ -5,6 +5,7 @@
 
 #include "petrel/asm/predefined_names.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace petrel {
@@ -26,11 +27,32 @@ void Assembly::DefineLabel(std::string_view name)
         symbols_.SetLabel(name, programCounter_);
         return;
     }
+    if (symbols_.LabelCount() >= labelsExpected_)
+        ExpectMoreLabels();
     if (!symbols_.AddLabel(name, programCounter_)) {
         ReportAsmError(" Label/Symbol: " + std::string(name) + " has already been declared.");
         return;
     }
     WriteSymLine(name, programCounter_, true);
+}
+
+void Assembly::ExpectMoreLabels()
+{
+    // The index is sized from the share of the source read so far, not
+    // doubled time after time: each doubling fills a larger new block.
+    const std::size_t count = symbols_.LabelCount();
+    std::size_t expected = 2 * count;
+    if (includes_.empty() && current_.reader && current_.reader->Position() > 0) {
+        const double bytes = static_cast<double>(current_.reader->Size());
+        const double share = static_cast<double>(current_.reader->Position()) / bytes;
+        // A label takes at least "a:" and a line end.
+        const double most = bytes / 3;
+        const double estimate = std::min(most, static_cast<double>(count) / share * 1.125);
+        if (estimate > static_cast<double>(expected))
+            expected = static_cast<std::size_t>(estimate);
+    }
+    symbols_.ExpectLabels(expected);
+    labelsExpected_ = expected;
 }
 
 void Assembly::DefineSymbol(std::string_view name, DefinitionKind kind, std::string_view expression)

@@ -20,11 +20,11 @@ bool equalsIgnoringCase(const std::string &a, const std::string &b)
 }  // namespace
 
 CSimulator::CSimulator()
-    : code_(kCodeSize),
-      lines_(kCodeSize),
-      files_(kCodeSize),
-      counts_(kCodeSize),
-      xram_(kCodeSize),
+    : code_(cellPages_.data(), kCodeSize),
+      lines_(cellPages_.data() + kCodeSize, kCodeSize),
+      files_(cellPages_.data() + 5 * kCodeSize, kCodeSize),
+      counts_(cellPages_.data() + 9 * kCodeSize, kCodeSize),
+      xram_(cellPages_.data() + 13 * kCodeSize, kCodeSize),
       core_({code_.data(), xram_.data(), counts_.data()}, host_)
 {
 }
