@@ -55,18 +55,20 @@ void OutputFile::write(std::string_view bytes)
         stream_.write(bytes);
         return;
     }
-    // A line at a time, not a byte at a time, straight into the stream's
-    // buffer: the expanded sources are large and written through here whole.
+    // A line at a time, not a byte at a time: the expanded sources are
+    // large and written through here whole, in pieces.
+    translated_.clear();
     for (std::size_t from = 0; from < bytes.size();) {
         const std::size_t nl = bytes.find('\n', from);
         if (nl == std::string_view::npos) {
-            stream_.write(bytes.substr(from));
+            translated_.append(bytes.substr(from));
             break;
         }
-        stream_.write(bytes.substr(from, nl - from));
-        stream_.write("\r\n");
+        translated_.append(bytes.substr(from, nl - from));
+        translated_.append("\r\n", 2);
         from = nl + 1;
     }
+    stream_.write(translated_);
 }
 
 bool OutputFile::close()

@@ -58,6 +58,7 @@ private:
     SaveStream stream_;
     std::string path_;
     std::string failure_;
+    std::string translated_;
     LineEnds ends_ = LineEnds::AsWritten;
 };
 
