@@ -46,13 +46,9 @@ public:
     // Every name of the list is present here.
     bool AllDefined(const SymbolTable &names) const;
     void Clear();
-    // Room for this many records without moving them, and an index that
-    // need not grow for them.
-    void Reserve(std::size_t records)
-    {
-        records_.reserve(records);
-        index_.reserve(records);
-    }
+    // Room for this many records without moving them. The index grows as
+    // names come: slots for names that never come would be cache misses.
+    void Reserve(std::size_t records) { records_.reserve(records); }
 
     bool empty() const { return records_.empty(); }
     std::size_t size() const { return records_.size(); }
