@@ -1,5 +1,7 @@
 #include "code_runs.h"
 
+#include <algorithm>
+
 namespace tovan51v2 {
 
 namespace {
@@ -48,8 +50,9 @@ int MarkOverlappingCode(LineList &lines)
         if (size == 0)
             continue;
         const std::size_t first = static_cast<std::size_t>(r.address);
+        // Grown for the whole code space at once, not a record at a time.
         if (placed.size() < first + size)
-            placed.resize(first + size, false);
+            placed.resize(std::max<std::size_t>(first + size, std::size_t{1} << 16), false);
         bool overlaps = false;
         for (std::size_t a = first; a < first + size; ++a) {
             overlaps = overlaps || placed[a];
