@@ -8,34 +8,48 @@ namespace {
 
 bool inRun(const CodeRun &run, int address) { return address >= run.start && address < run.end(); }
 
+// One code-space record of the segment whose runs these are.
+void addToRuns(std::vector<CodeRun> &runs, const LineRecord &r, std::size_t maxBytes)
+{
+    if (r.isRelocation()) {
+        for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+            if (inRun(*run, r.address)) {
+                run->relocations.push_back(&r);
+                break;
+            }
+        }
+        return;
+    }
+    if (r.kind > KIND_SYNTAX)
+        return;
+    const std::span<const std::uint8_t> bytes = r.codeSpan();
+    if (bytes.empty())
+        return;
+    if (runs.empty() || runs.back().end() != r.address || runs.back().bytes.size() + bytes.size() > maxBytes) {
+        runs.emplace_back();
+        runs.back().start = r.address;
+    }
+    runs.back().bytes.insert(runs.back().bytes.end(), bytes.begin(), bytes.end());
+}
+
 }  // namespace
 
 std::vector<CodeRun> CollectCodeRuns(const LineList &lines, int segmentIndex, std::size_t maxBytes)
 {
     std::vector<CodeRun> runs;
-    for (const LineRecord &r : lines) {
-        if (!r.inCodeSpace() || r.segmentIndex != segmentIndex)
-            continue;
-        if (r.isRelocation()) {
-            for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-                if (inRun(*run, r.address)) {
-                    run->relocations.push_back(&r);
-                    break;
-                }
-            }
-            continue;
-        }
-        if (r.kind > KIND_SYNTAX)
-            continue;
-        const std::span<const std::uint8_t> bytes = r.codeSpan();
-        if (bytes.empty())
-            continue;
-        if (runs.empty() || runs.back().end() != r.address || runs.back().bytes.size() + bytes.size() > maxBytes) {
-            runs.emplace_back();
-            runs.back().start = r.address;
-        }
-        runs.back().bytes.insert(runs.back().bytes.end(), bytes.begin(), bytes.end());
-    }
+    for (const LineRecord &r : lines)
+        if (r.inCodeSpace() && r.segmentIndex == segmentIndex)
+            addToRuns(runs, r, maxBytes);
+    return runs;
+}
+
+std::vector<std::vector<CodeRun>> CollectCodeRunsOfSegments(const LineList &lines, std::size_t segments,
+                                                            std::size_t maxBytes)
+{
+    std::vector<std::vector<CodeRun>> runs(segments);
+    for (const LineRecord &r : lines)
+        if (r.inCodeSpace() && r.segmentIndex < segments)
+            addToRuns(runs[r.segmentIndex], r, maxBytes);
     return runs;
 }
 
