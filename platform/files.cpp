@@ -388,6 +388,9 @@ FileError SaveStream::create(const std::string &path)
     target_ = std::move(target);
     failed_ = false;
     inPlace_ = false;
+    // Room for a whole chunk at once: grown by doubling, the buffer would
+    // touch twice its pages.
+    pending_.reserve(kSaveChunk);
     if (!replacing)
         return FileError::None;  // created like any new file (the umask applies)
     // A file with other names, or one whose owner a new file cannot take
@@ -422,13 +425,18 @@ void SaveStream::write(std::string_view bytes)
 {
     if (fd_ < 0 || failed_)
         return;
-    if (pending_.size() + bytes.size() < kSaveChunk) {
-        pending_.append(bytes);
-        return;
+    // Small pieces gather in the buffer, each written once it is full; a
+    // large one goes out as it stands.
+    if (pending_.size() + bytes.size() >= kSaveChunk) {
+        const bool flushed = flush(pending_);
+        pending_.clear();
+        if (bytes.size() >= kSaveChunk) {
+            if (flushed)
+                flush(bytes);
+            return;
+        }
     }
-    if (flush(pending_))
-        flush(bytes);
-    pending_.clear();
+    pending_.append(bytes);
 }
 
 FileError SaveStream::commit(SaveSync sync)

@@ -10,6 +10,8 @@
 //   index.add(hashName(name), entries.size()); entries.push_back(...);
 //   long i = index.find(hashName(name), [&](std::uint32_t k) { return entries[k].name == name; });
 
+#include "platform/large_blocks.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -90,7 +92,7 @@ private:
 
     void grow(std::size_t size)
     {
-        std::vector<std::uint64_t> old;
+        std::vector<std::uint64_t, LargeBlockAllocator<std::uint64_t>> old;
         old.swap(slots_);
         slots_.assign(size, 0);
         mask_ = slots_.size() - 1;
@@ -100,7 +102,7 @@ private:
         }
     }
 
-    std::vector<std::uint64_t> slots_;
+    std::vector<std::uint64_t, LargeBlockAllocator<std::uint64_t>> slots_;
     std::size_t mask_ = 0;
     std::size_t count_ = 0;
 };

@@ -56,7 +56,7 @@ void OutputFile::write(std::string_view bytes)
         return;
     }
     // A line at a time, not a byte at a time: the expanded sources are
-    // large and written through here whole.
+    // large and written through here whole, in pieces.
     translated_.clear();
     for (std::size_t from = 0; from < bytes.size();) {
         const std::size_t nl = bytes.find('\n', from);

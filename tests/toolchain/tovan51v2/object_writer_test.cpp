@@ -254,3 +254,27 @@ TEST(RasmCodeRuns, RunsBreakAtGapsAndAtTheSizeLimit)
     EXPECT_EQ(runs[2].start, 0x10);
     EXPECT_EQ(runs[2].bytes, (std::vector<std::uint8_t>{1, 2}));
 }
+
+// Segments taken in turn: the runs collected for all at once are those of
+// each one alone, relocations included.
+TEST(RasmCodeRuns, EverySegmentAtOnceAsEachAlone)
+{
+    Assembled a = assembleText("A1 SEGMENT CODE\nB1 SEGMENT CODE\nEXTRN CODE(E)\n"
+                               "RSEG A1\nX: LJMP E\nRSEG B1\nY: SJMP Y\nLCALL X\n"
+                               "CSEG AT 20h\nNOP\nRSEG A1\nAJMP X\nDB 1,2\nRSEG B1\nLJMP Y\nEND\n");
+    const auto all = CollectCodeRunsOfSegments(a.lines(), 3, 5);
+    ASSERT_EQ(all.size(), 3u);
+    std::size_t relocations = 0;
+    for (int segment = 0; segment < 3; ++segment) {
+        const auto alone = CollectCodeRuns(a.lines(), segment, 5);
+        ASSERT_EQ(all[segment].size(), alone.size()) << segment;
+        ASSERT_FALSE(alone.empty()) << segment;
+        for (std::size_t r = 0; r < alone.size(); ++r) {
+            EXPECT_EQ(all[segment][r].start, alone[r].start);
+            EXPECT_EQ(all[segment][r].bytes, alone[r].bytes);
+            EXPECT_EQ(all[segment][r].relocations, alone[r].relocations);
+            relocations += alone[r].relocations.size();
+        }
+    }
+    EXPECT_GE(relocations, 3u);
+}

@@ -43,7 +43,7 @@ public:
     const std::vector<std::string> &failures() const { return failures_; }
 
 private:
-    static constexpr std::size_t kPiece = 1 << 16;
+    static constexpr std::size_t kPiece = 1 << 14;
     void flush(bool always);
 
     // Written out in large pieces: the expanded source and its pairs grow a

@@ -25,6 +25,10 @@ struct CodeRun {
 // relocation goes to the run that holds the byte it patches, the latest
 // such run when code was placed twice.
 std::vector<CodeRun> CollectCodeRuns(const LineList &lines, int segmentIndex, std::size_t maxBytes);
+// The same for the segments 0 to segments - 1 at once, in one pass over the
+// list: a module with hundreds of segments would pass over it for each.
+std::vector<std::vector<CodeRun>> CollectCodeRunsOfSegments(const LineList &lines, std::size_t segments,
+                                                            std::size_t maxBytes);
 
 // Marks every code-space record of the absolute code whose bytes land on
 // bytes placed by an earlier record with the overlap error (counting one

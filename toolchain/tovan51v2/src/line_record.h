@@ -5,6 +5,8 @@
 
 #include "value_types.h"
 
+#include "platform/large_blocks.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -118,7 +120,7 @@ struct LineRecord {
     int operandType() const { return (bytes[3] << 8) | bytes[4]; }
 };
 
-using LineList = std::vector<LineRecord>;
+using LineList = std::vector<LineRecord, platform::LargeBlockAllocator<LineRecord>>;
 
 // The messages of the set bits, in bit order, joined by ", ".
 std::string errorMessages(std::uint32_t mask);

@@ -68,9 +68,8 @@ std::vector<omf51::SegmentDefinition> segmentEntries(const SegmentTable &segment
     return out;
 }
 
-bool appendCode(Bytes &out, const LineList &lines, int segmentIndex, bool ascending)
+bool appendCode(Bytes &out, std::vector<CodeRun> runs, int segmentIndex, bool ascending)
 {
-    std::vector<CodeRun> runs = CollectCodeRuns(lines, segmentIndex, omf51::MaxContentBytes);
     if (ascending)
         std::stable_sort(runs.begin(), runs.end(),
                          [](const CodeRun &a, const CodeRun &b) { return a.start < b.start; });
@@ -168,10 +167,16 @@ std::optional<Bytes> BuildObjectModule(const Assembly &assembly, const std::stri
         if (!appendSpread(out, externals, 0, externalSize, omf51::appendExternalDefinitions))
             return std::nullopt;
     }
-    if (!appendCode(out, assembly.lines, 0, true))
+    std::size_t segments = 1;
+    for (const SegmentRecord &s : assembly.segments.slots())
+        segments = std::max(segments, static_cast<std::size_t>(s.index) + 1);
+    std::vector<std::vector<CodeRun>> runs =
+        CollectCodeRunsOfSegments(assembly.lines, segments, omf51::MaxContentBytes);
+    if (!appendCode(out, std::move(runs[0]), 0, true))
         return std::nullopt;
     for (const SegmentRecord &s : assembly.segments.slots())
-        if (s.space == SegmentType::Code && !appendCode(out, assembly.lines, s.index, true))
+        if (s.space == SegmentType::Code &&
+            !appendCode(out, std::move(runs[static_cast<std::size_t>(s.index)]), s.index, true))
             return std::nullopt;
     if (lineInfo && !WriteDebugRecords(assembly.lines, out, *lineInfo))
         return std::nullopt;
@@ -183,7 +188,8 @@ std::optional<Bytes> BuildObjectModule(const Assembly &assembly, const std::stri
 std::optional<Bytes> BuildAbsoluteObject(const LineList &lines, const std::string &name, LineInfo *lineInfo)
 {
     Bytes out;
-    if (!omf51::appendModuleHeader(out, name, 0) || !appendCode(out, lines, 0, false))
+    if (!omf51::appendModuleHeader(out, name, 0) ||
+        !appendCode(out, CollectCodeRuns(lines, 0, omf51::MaxContentBytes), 0, false))
         return std::nullopt;
     if (lineInfo && !WriteDebugRecords(lines, out, *lineInfo))
         return std::nullopt;
@@ -213,8 +219,7 @@ ObjectWrite writeModule(const std::string &path, bool debug, std::string &failur
 
 ObjectWrite WriteObjectModule(const Assembly &assembly, const std::string &path, bool debug, std::string &failure)
 {
-    return writeModule(path, debug, failure,
-                       [&](LineInfo *info) { return BuildObjectModule(assembly, path, info); });
+    return writeModule(path, debug, failure, [&](LineInfo *info) { return BuildObjectModule(assembly, path, info); });
 }
 
 ObjectWrite WriteAbsoluteObject(const LineList &lines, const std::string &path, bool debug, std::string &failure)

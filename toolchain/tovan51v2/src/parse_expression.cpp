@@ -13,26 +13,6 @@ Parser::StackGuard::StackGuard(Parser &parser, int n) : parser_(parser), n_(n)
     }
 }
 
-int Parser::la()
-{
-    if (failed_)
-        return Abandoned;
-    if (la_ < 0)
-        la_ = scanner_.ScanToken();
-    return la_;
-}
-
-const TokenValue &Parser::shift()
-{
-    la();
-    la_ = -1;
-    if (errStatus_ > 0)
-        --errStatus_;
-    ++shiftedInStatement_;
-    lastShiftedLine_ = scanner_.value().line;
-    return scanner_.value();
-}
-
 bool Parser::accept(int terminal)
 {
     if (la() != terminal)

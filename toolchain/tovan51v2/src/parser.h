@@ -55,10 +55,27 @@ private:
         int n_;
     };
 
-    int la();
+    // Inline: the parser asks for the look-ahead at every turn.
+    int la()
+    {
+        if (failed_)
+            return Abandoned;
+        if (la_ < 0)
+            la_ = scanner_.ScanToken();
+        return la_;
+    }
     // The value stays the scanner's until the next look-ahead: keep a copy
     // of what must outlive it.
-    const TokenValue &shift();
+    const TokenValue &shift()
+    {
+        la();
+        la_ = -1;
+        if (errStatus_ > 0)
+            --errStatus_;
+        ++shiftedInStatement_;
+        lastShiftedLine_ = scanner_.value().line;
+        return scanner_.value();
+    }
     bool accept(int terminal);
     // Shifts the terminal, or marks a syntax error: false.
     bool expect(int terminal);

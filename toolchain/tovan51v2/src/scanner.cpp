@@ -153,6 +153,23 @@ int Scanner::scanWord(int c)
             return LookupKeyword(value_.text);
         }
     }
+    // So is a number: decimal digits alone, or hex digits and an H, with no
+    // bit selector after it. No other rule matches as much of it.
+    if (isDecimalDigit(first) && fatal_ == ScannerFatal::None) {
+        const char *const at = buffer_.data() + start_;
+        const std::size_t held = end_ - start_;
+        std::size_t dec = 1;
+        while (dec < held && isDecimalDigit(at[dec]))
+            ++dec;
+        std::size_t hex = dec;
+        while (hex < held && isHexDigit(at[hex]))
+            ++hex;
+        if (hex + 1 < held && (at[hex] == 'h' || at[hex] == 'H') && at[hex + 1] != '.')
+            return finishNumber(hex + 1, std::string_view(at, hex), 16);
+        if (hex == dec && dec < held && at[dec] != 'h' && at[dec] != 'H' && at[dec] != '.' && at[dec] != 'x' &&
+            at[dec] != 'X')
+            return finishNumber(dec, std::string_view(at, dec), 10);
+    }
     const bool mayBeRegister = (first == 'r' || first == 'R') && peek(1) >= '0' && peek(1) <= '9';
     const std::size_t nameLen = isLetter(first) ? 1 + run(1, [](char c) { return isNameChar(c); }) : 0;
     // Most words are names: a letter other than x (which may begin a

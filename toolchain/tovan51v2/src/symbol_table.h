@@ -3,6 +3,7 @@
 // enumerated in the order the names were first inserted, so that external
 // numbers, object records and reports come out the same on every run.
 
+#include "platform/large_blocks.h"
 #include "platform/name_index.h"
 
 #include <cstdint>
@@ -20,6 +21,8 @@ struct SymbolRecord {
 
     bool operator==(const SymbolRecord &) const = default;
 };
+
+using SymbolList = std::vector<SymbolRecord, platform::LargeBlockAllocator<SymbolRecord>>;
 
 class SymbolTable {
 public:
@@ -43,13 +46,14 @@ public:
     // Every name of the list is present here.
     bool AllDefined(const SymbolTable &names) const;
     void Clear();
-    // Room for this many records without moving them.
+    // Room for this many records without moving them. The index grows as
+    // names come: slots for names that never come would be cache misses.
     void Reserve(std::size_t records) { records_.reserve(records); }
 
     bool empty() const { return records_.empty(); }
     std::size_t size() const { return records_.size(); }
     // Enumeration order.
-    const std::vector<SymbolRecord> &records() const { return records_; }
+    const SymbolList &records() const { return records_; }
 
     static std::string key(std::string_view name);
 
@@ -59,7 +63,7 @@ private:
     static std::uint64_t foldedHash(std::string_view name);
     long find(std::string_view name) const;
 
-    std::vector<SymbolRecord> records_;
+    SymbolList records_;
     platform::NameIndex index_;
 };
 
