@@ -1,5 +1,7 @@
 #include "petrel/sim/zeroed_pages.h"
 
+#include "platform/large_blocks.h"
+
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -9,7 +11,7 @@
 namespace petrel {
 namespace {
 
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
+constexpr std::size_t kLargePage = platform::large_blocks::kLargePage;
 constexpr std::size_t kChunk = 2 * kLargePage;
 constexpr std::size_t kAlign = 64;
 
@@ -33,23 +35,6 @@ Chunks &chunks()
     return *all;
 }
 
-// A 2 MB-aligned mapping, offered to the system for large pages.
-unsigned char *mapChunk(std::size_t size)
-{
-    const std::size_t reach = size + kLargePage;
-    void *mapped = ::mmap(nullptr, reach, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        throw std::bad_alloc();
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + kLargePage - 1) & ~(std::uintptr_t{kLargePage} - 1);
-    if (aligned > start)
-        ::munmap(mapped, aligned - start);
-    if (const std::uintptr_t end = start + reach; end > aligned + size)
-        ::munmap(reinterpret_cast<void *>(aligned + size), end - (aligned + size));
-    ::madvise(reinterpret_cast<void *>(aligned), size, MADV_HUGEPAGE);
-    return reinterpret_cast<unsigned char *>(aligned);
-}
-
 }  // namespace
 
 void *takeZeroedBlock(std::size_t bytes)
@@ -59,7 +44,7 @@ void *takeZeroedBlock(std::size_t bytes)
     std::lock_guard lock(all.mutex);
     if (all.list.empty() || all.list.back().size - all.list.back().used < size) {
         const std::size_t chunk = roundUp(size, kChunk);
-        all.list.push_back({mapChunk(chunk), chunk, 0, 0});
+        all.list.push_back({static_cast<unsigned char *>(platform::large_blocks::mapLarge(chunk)), chunk, 0, 0});
     }
     Chunk &c = all.list.back();
     unsigned char *block = c.base + c.used;
