@@ -1,5 +1,7 @@
 #include "plover51/output/output_parts.h"
 
+#include "platform/files.h"
+#include "platform/prompter.h"
 #include "platform/qt/command_table.h"
 #include "plover51/editor/line_markers.h"
 #include "plover51/editor/source_view.h"
@@ -19,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include <filesystem>
 
@@ -188,20 +191,43 @@ void OutputParts::OnFindGotoLine()
 
 void RegisterOutputScenes()
 {
-    // The Build pane after a build with an error, the error line marked.
+    // A lone source built for real with two errors; the first error's line
+    // double-clicked in the Build pane, so its source line is marked.
     RegisterScene(QStringLiteral("build-output"), [](CPLOVERApp &app) {
         ZIDEFrameWnd *frame = app.mainFrame();
+        const std::string source = app.settings().workDirectory + "/timer.asm";
+        const std::string text = "#include <sfr52.inc>\n\n; Starts timer 0 and waits for it.\n"
+                                 "\tCSEG\tAT 0\nstart:\tMOV\tTMOD,#01H\n\tMOV\tTH3,#0FCH\n\tSETB\tTR0\n"
+                                 "wait:\tJNB\tTF0,wait\n\tSJMP\tstart\n\tEND\n";
+        if (platform::saveFile(source, text) != platform::FileError::None)
+            return;
+        app.documents().openDocumentFile(QString::fromStdString(source));
+        {
+            // The box that counts the errors, answered as the user would.
+            platform::ScriptedPrompter ok;
+            platform::ScopedPrompter answering(ok);
+            frame->commands().execute(cmd::Build);
+            QCoreApplication::processEvents();
+        }
         auto *manager = frame->bar(OutputBarId)->findChild<ZOutputManager *>();
         if (manager == nullptr)
             return;
-        frame->bar(OutputBarId)->show();
-        manager->ActivatePane(BuildTab);
-        manager->buildPane()->AppendText("Building project timer.zpr\n"
-                                         "Assembling timer.asm\n"
-                                         "\"timer.asm\" 10 undefined symbol: TH3\n"
-                                         "\"timer.asm\" 14 operand out of range\n"
-                                         "2 errors, 0 warnings\n");
         frame->resizeDocks({frame->bar(OutputBarId)}, {200}, Qt::Vertical);
+        QCoreApplication::processEvents();
+        BuildWnd *pane = manager->buildPane();
+        for (int line = 0; line < pane->lines(); ++line) {
+            if (!ParseBuildPaneLine(pane->text(line).toStdString()))
+                continue;
+            const long position = pane->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line);
+            const QPoint at(static_cast<int>(pane->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0, position)) + 4,
+                            static_cast<int>(pane->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0, position)) +
+                                pane->textHeight(line) / 2);
+            QMouseEvent click(QEvent::MouseButtonDblClick, at, pane->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(pane->viewport(), &click);
+            break;
+        }
+        QCoreApplication::processEvents();
     });
     // The Find in Files dialog over the main window, as the user fills it.
     RegisterScene(QStringLiteral("find-in-files"), [](CPLOVERApp &app) {
