@@ -58,7 +58,8 @@ constexpr int CheckFilesMs = 3000;
 constexpr int ComboWidth = 200;
 constexpr int ComboMinimumWidth = 70;
 constexpr int ComboListHeight = 150;
-constexpr int DockHeight = 130;
+// Room for eight rows of the SFR list or a memory page beside the output.
+constexpr int DockHeight = 200;
 constexpr int ProjectManagerWidth = 220;
 
 const QString FindSection = QStringLiteral("Settings/Find");
