@@ -719,10 +719,20 @@ bool CExecutableProject::OnOpenDocument(const std::string &path)
     if (!CProject::OnOpenDocument(path))
         return false;
     const std::uint32_t flags = CheckIncludeDirectories();
-    if (flags & (WorkspaceMissing | KeyMissing)) {
+    if (flags & KeyMissing) {
         SetDefaultCOptions();
         SetDefaultCIncludeDirectories();
         SetDefaultAsmOptions();
+        SetDefaultAsmIncludeDirectory();
+    } else if (flags & WorkspaceMissing) {
+        // A first start (or a project from another machine) takes this
+        // installation's include folders; the project's other options are
+        // the user's work and stay.
+        if (flags & CStringEmpty)
+            SetDefaultCOptions();
+        if (flags & AsmStringEmpty)
+            SetDefaultAsmOptions();
+        SetDefaultCIncludeDirectories();
         SetDefaultAsmIncludeDirectory();
     } else if (flags & (CStringEmpty | AsmStringEmpty)) {
         if (flags & CStringEmpty) {

@@ -314,17 +314,42 @@ TEST(ProjectFile, TheIncludeQuestionChangesOnlyTheIncludeKeysOnYes)
     }
 }
 
-TEST(ProjectFile, WithoutAWorkspaceBothStringsGoBackToTheDefaults)
+// Started without a workspace (a first start, a project brought from
+// another machine): only the include folders become this installation's;
+// the project's own options, such as debug information, stay.
+TEST(ProjectFile, WithoutAWorkspaceOnlyTheIncludeFoldersChange)
 {
-    ProjectFixture f;
-    f.host.noWorkspace = true;
-    const std::string path = f.scratch.write("p/golden.zpr", asText(Golden));
-    CExecutableProject project(f.host);
-    ASSERT_TRUE(project.OnOpenDocument(path));
-    // Processor 2 is lost to the default 0.
-    EXPECT_EQ(key(project.asmOptions(), "AsmIncludeDirectory"), "/opt/plover/Include");
-    EXPECT_NE(project.asmOptions().find("Processor             int 0"), std::string::npos);
-    EXPECT_EQ(readProjectFile(fileOf(path), true, nullptr).asmOptions, project.asmOptions());
+    const std::string elsewhere = "AsmIncludeDirectory  str \"/elsewhere\"\n";
+    const struct {
+        const char *what;
+        std::string asmOptions, cOptions;
+    } cases[] = {
+        {"include folders of another installation",
+         elsewhere + "Processor            int 2\nGenerateDebugInfo    int 1\n",
+         elsewhere + "CIncludeDirectory    str \"/elsewhere\"\n"},
+        {"empty strings take the defaults", "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectFixture f;
+        f.host.noWorkspace = true;
+        const std::string path =
+            f.scratch.write("p/p.zpr", asText(concat({GoldenRecords, str(c.asmOptions), str(c.cOptions)})));
+        CExecutableProject project(f.host);
+        ASSERT_TRUE(project.OnOpenDocument(path));
+        EXPECT_TRUE(f.prompter.asked().empty());
+        EXPECT_EQ(key(project.asmOptions(), "AsmIncludeDirectory"), "/opt/plover/Include");
+        EXPECT_EQ(key(project.cOptions(), "CIncludeDirectory"), "/opt/plover/Include");
+        EXPECT_EQ(key(project.cOptions(), "AsmIncludeDirectory"), "/opt/plover/Include");
+        if (!c.asmOptions.empty()) {
+            EXPECT_EQ(project.asmOptions(), "AsmIncludeDirectory  str \"/opt/plover/Include\"\n"
+                                            "Processor            int 2\nGenerateDebugInfo    int 1\n");
+            EXPECT_TRUE(project.IsDebugInfoEnabled());
+        } else {
+            EXPECT_NE(project.asmOptions().find("Processor             int 0"), std::string::npos);
+        }
+        EXPECT_EQ(readProjectFile(fileOf(path), true, nullptr).asmOptions, project.asmOptions());
+    }
 }
 
 TEST(ProjectFile, OpeningAndClosingWriteTheFileOnlyWhenItsContentChanges)
@@ -338,7 +363,9 @@ TEST(ProjectFile, OpeningAndClosingWriteTheFileOnlyWhenItsContentChanges)
     } cases[] = {
         {"a complete project", Golden, false, false},
         {"empty option strings, filled at open", concat({GoldenRecords, str(""), str("")}), false, true},
-        {"without a workspace: the defaults replace other options", Golden, true, true},
+        {"without a workspace, its include folders already this installation's", Golden, true, false},
+        {"without a workspace, include folders of another installation",
+         concat({GoldenRecords, str("AsmIncludeDirectory  str \"/elsewhere\"\n"), str(COptions)}), true, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
