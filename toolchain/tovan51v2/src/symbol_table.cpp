@@ -10,14 +10,6 @@ char folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 
 
 }  // namespace
 
-std::string SymbolTable::key(std::string_view name)
-{
-    std::string k(name);
-    for (char &c : k)
-        c = folded(c);
-    return k;
-}
-
 std::uint64_t SymbolTable::foldedHash(std::string_view name)
 {
     std::uint64_t h = 14695981039346656037ull;  // FNV-1a

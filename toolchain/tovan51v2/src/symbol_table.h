@@ -55,8 +55,6 @@ public:
     // Enumeration order.
     const SymbolList &records() const { return records_; }
 
-    static std::string key(std::string_view name);
-
 private:
     // Names are found without regard to case: the index hashes the folded
     // name and compares folded, without making a key of it.
