@@ -1,5 +1,7 @@
 #include "platform/output_file.h"
 
+#include "platform/textfile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -55,19 +57,8 @@ void OutputFile::write(std::string_view bytes)
         stream_.write(bytes);
         return;
     }
-    // A line at a time, not a byte at a time: the expanded sources are
-    // large and written through here whole, in pieces.
     translated_.clear();
-    for (std::size_t from = 0; from < bytes.size();) {
-        const std::size_t nl = bytes.find('\n', from);
-        if (nl == std::string_view::npos) {
-            translated_.append(bytes.substr(from));
-            break;
-        }
-        translated_.append(bytes.substr(from, nl - from));
-        translated_.append("\r\n", 2);
-        from = nl + 1;
-    }
+    appendWithCrLf(translated_, bytes);
     stream_.write(translated_);
 }
 

@@ -34,15 +34,27 @@ std::vector<std::string> splitLines(std::string_view text)
     return lines;
 }
 
+void appendWithCrLf(std::string &out, std::string_view text)
+{
+    // A line at a time, not a byte at a time: tools write large outputs
+    // through here.
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t nl = text.find('\n', from);
+        if (nl == std::string_view::npos) {
+            out.append(text.substr(from));
+            break;
+        }
+        out.append(text.substr(from, nl - from));
+        out.append("\r\n", 2);
+        from = nl + 1;
+    }
+}
+
 std::string withCrLf(std::string_view text)
 {
     std::string bytes;
     bytes.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n')
-            bytes.push_back('\r');
-        bytes.push_back(c);
-    }
+    appendWithCrLf(bytes, text);
     return bytes;
 }
 

@@ -37,6 +37,8 @@ PLATFORM_API std::vector<std::string> splitLines(std::string_view text);
 
 // The text with every '\n' as CR LF.
 PLATFORM_API std::string withCrLf(std::string_view text);
+// The same, appended to out (for a writer that reuses its buffer).
+PLATFORM_API void appendWithCrLf(std::string &out, std::string_view text);
 
 // The text with every '\n' written as CR LF, saved as saveFile saves.
 [[nodiscard]] PLATFORM_API FileError saveTextFile(const std::string &path, std::string_view text,
