@@ -97,6 +97,18 @@ std::vector<std::string> preprocessorFailures()
     return failures;
 }
 
+// Writes the error file: the lines' errors, then the run's failures, to
+// which one that cannot be written is added. Whether it was written.
+bool writeErrorFile(const LineList &lines, const std::string &argument, int errorCount,
+                    std::vector<std::string> &failures)
+{
+    std::string failure = WriteAsmErrorFile(lines, argument, errorCount, failures);
+    if (failure.empty())
+        return true;
+    failures.push_back(std::move(failure));
+    return false;
+}
+
 }  // namespace
 
 int Assembler::PreprocessAndAssemble(const std::string &source, const std::string &includeDirectory, int keep)
@@ -133,13 +145,8 @@ int Assembler::PreprocessAndAssemble(const std::string &source, const std::strin
     // Without the preprocessor's error file, the failures are the source's
     // error file.
     bool errorFileWritten = errorFileMoved;
-    if (!failures.empty() && !errorFileMoved) {
-        const std::vector<std::string> written = failures;
-        std::string failure = WriteAsmErrorFile({}, source, static_cast<int>(written.size()), written);
-        errorFileWritten = failure.empty();
-        if (!errorFileWritten)
-            failures.push_back(std::move(failure));
-    }
+    if (!failures.empty() && !errorFileMoved)
+        errorFileWritten = writeErrorFile({}, source, static_cast<int>(failures.size()), failures);
     const int failed = static_cast<int>(failures.size());
     if (preprocessed != 0) {
         progress += preprocessorOutcome(preprocessed);
@@ -232,13 +239,8 @@ int Assembler::Assemble(const std::string &argument)
     if (std::string failure = WriteListing(*assembly, argument, fileFlags, currentSource); !failure.empty())
         failures.push_back(std::move(failure));
     if (errors != 0) {
-        std::string failure =
-            WriteAsmErrorFile(lines, argument, errors + static_cast<int>(failures.size()), failures);
-        const bool written = failure.empty();
-        if (!written)
-            failures.push_back(std::move(failure));
-        statusText.set(failureText(failures) + (written ? "Generating error file..." : ""));
-        return errors + static_cast<int>(failures.size());
+        const bool written = writeErrorFile(lines, argument, errors + static_cast<int>(failures.size()), failures);
+        return errors + fail(failures, written);
     }
 
     DeleteFileByName(errorFile);
@@ -264,10 +266,7 @@ int Assembler::Assemble(const std::string &argument)
         }
     }
     if (!runErrors.empty()) {
-        std::string failure = WriteAsmErrorFile(lines, argument, static_cast<int>(runErrors.size()), runErrors);
-        const bool written = failure.empty();
-        if (!written)
-            runErrors.push_back(std::move(failure));
+        const bool written = writeErrorFile(lines, argument, static_cast<int>(runErrors.size()), runErrors);
         return fail(runErrors, written);
     }
     statusText.set(relocatable ? "Assembly successful. Generating OBJ file..."
