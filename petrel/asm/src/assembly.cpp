@@ -25,7 +25,7 @@ Assembly::Assembly(CSimulator &session, AssemblerOutput &output)
       clock_(localNow),
       hexSink_([this](std::string_view record) {
           if (hexFile_.isOpen())
-              WriteInBlocks(hexFile_, record);
+              block_.Write(hexFile_, record);
       })
 {
 }
@@ -51,7 +51,7 @@ void Assembly::Start(const std::string &path, const OutputSwitches &switches)
     errors_ = warnings_ = 0;
     outsideMemoryReported_ = false;
     listing_.Reset();
-    block_.clear();
+    block_.Clear();
     output_.Clear();
     reported_.clear();
     listed_.clear();
@@ -131,7 +131,7 @@ bool Assembly::RunPassLoop(int limit)
 void Assembly::EndPass1()
 {
     output_.AddLine("Pass 1 complete");
-    EndBlocks(symFile_);
+    block_.End(symFile_);
     PutInPlace(symFile_);
     if (switches_.hexFile)
         OpenOutput(hexFile_, ".HEX");
@@ -161,7 +161,7 @@ void Assembly::Finish()
     if (hexFile_.isOpen()) {
         FlushHex();
         hex_.End(hexSink_);
-        EndBlocks(hexFile_);
+        block_.End(hexFile_);
         PutInPlace(hexFile_);
     }
     if (listing_.IsOpen()) {
@@ -170,7 +170,7 @@ void Assembly::Finish()
         listing_.End();
     }
     PutInPlace(listFile_);
-    EndBlocks(symFile_);
+    block_.End(symFile_);
     PutInPlace(symFile_);
     PutInPlace(linkFile_);
     output_.AddLine("");
@@ -256,33 +256,6 @@ void Assembly::PutInPlace(platform::OutputFile &file)
         output_.AddLine("Error: " + file.failure());
         ++errors_;
     }
-}
-
-std::string &Assembly::BlockText()
-{
-    if (block_.capacity() < 2 * kBlockBytes)
-        block_.reserve(2 * kBlockBytes);
-    return block_;
-}
-
-void Assembly::BlockAppended(platform::OutputFile &file)
-{
-    if (block_.size() >= kBlockBytes) {
-        file.write(block_);
-        block_.clear();
-    }
-}
-
-void Assembly::WriteInBlocks(platform::OutputFile &file, std::string_view text)
-{
-    BlockText() += text;
-    BlockAppended(file);
-}
-
-void Assembly::EndBlocks(platform::OutputFile &file)
-{
-    file.write(block_);
-    block_.clear();
 }
 
 std::string Assembly::OutputPath(const char *extension) const

@@ -99,16 +99,6 @@ private:
     // the run, said in the output list; the run goes on without it.
     void OpenOutput(platform::OutputFile &file, const char *extension);
     void PutInPlace(platform::OutputFile &file);
-    // The symbol file (pass 1) and the hex file (pass 2) take their lines
-    // through one block, written when it holds kBlockBytes: the file would
-    // gather smaller writes again in a buffer that grows step by step.
-    // EndBlocks writes the rest before the file is put in place.
-    static constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
-    void WriteInBlocks(platform::OutputFile &file, std::string_view text);
-    // The block to append to in place, then BlockAppended.
-    std::string &BlockText();
-    void BlockAppended(platform::OutputFile &file);
-    void EndBlocks(platform::OutputFile &file);
 
     // statement.cpp: one line.
     LineAction HandleLine();
@@ -249,7 +239,7 @@ private:
     HexRecords hex_;
     HexRecords::Sink hexSink_;
     Listing listing_;
-    std::string block_;    // of the symbol or the hex file
+    OutputBlock block_;    // the symbol file's in pass 1, the hex file's in pass 2
 };
 
 }  // namespace petrel

@@ -3,11 +3,6 @@
 #include "text.h"
 
 namespace petrel {
-namespace {
-
-constexpr std::size_t kHeldBytes = 1 << 16;
-
-}  // namespace
 
 void padToSourceColumn(std::string &text, std::size_t start)
 {
@@ -19,7 +14,7 @@ void padToSourceColumn(std::string &text, std::size_t start)
 void Listing::Reset()
 {
     file_ = nullptr;
-    held_.clear();
+    held_.Clear();
     pageLength_ = 66;
     topMargin_ = 5;
     bottomMargin_ = 4;
@@ -34,9 +29,6 @@ void Listing::Begin(platform::OutputFile &file, const std::string &mainPath, con
     file_ = &file;
     mainPath_ = mainPath;
     clock_ = &clock;
-    // Room for a full block and a long line: a block that grows is copied,
-    // every page of it touched again.
-    held_.reserve(2 * kHeldBytes);
     Header();
 }
 
@@ -45,31 +37,32 @@ void Listing::Header()
     // "8051 Assembler           Version 1.00   %02d/%02d/%02d %02d:%02d:%02d
     // Page %d", without printf: a long listing has a header every page.
     const std::tm now = (*clock_)();
-    const auto twoDigits = [this](int value, char after) {
+    std::string &held = held_.Text();
+    const auto twoDigits = [&held](int value, char after) {
         if (value >= 0 && value < 10)
-            held_ += '0';
-        appendDecimal(held_, value);
-        held_ += after;
+            held += '0';
+        appendDecimal(held, value);
+        held += after;
     };
-    held_ += "8051 Assembler           Version 1.00   ";
+    held += "8051 Assembler           Version 1.00   ";
     twoDigits(now.tm_mon + 1, '/');
     twoDigits(now.tm_mday, '/');
     twoDigits(now.tm_year % 100, ' ');
     twoDigits(now.tm_hour, ':');
     twoDigits(now.tm_min, ':');
     twoDigits(now.tm_sec, ' ');
-    held_ += "   Page ";
-    appendDecimal(held_, page_);
-    held_ += "\r\n";
-    held_ += mainPath_;
-    held_ += "\r\n";
-    held_ += title_;
-    held_ += "\r\n";
+    held += "   Page ";
+    appendDecimal(held, page_);
+    held += "\r\n";
+    held += mainPath_;
+    held += "\r\n";
+    held += title_;
+    held += "\r\n";
     if (page_ > 1)
-        held_ += subtitle_;
-    held_ += "\r\n";
+        held += subtitle_;
+    held += "\r\n";
     for (int i = 4; i < topMargin_; ++i)
-        held_ += "\r\n";
+        held += "\r\n";
     lineOnPage_ = topMargin_ + 1;
 }
 
@@ -77,7 +70,7 @@ void Listing::NewPage()
 {
     if (file_ == nullptr)
         return;
-    held_ += '\f';
+    held_.Text() += '\f';
     ++page_;
     Header();
 }
@@ -85,8 +78,8 @@ void Listing::NewPage()
 void Listing::End()
 {
     if (file_ != nullptr)
-        file_->write(held_);
-    held_.clear();
+        held_.End(*file_);
+    held_.Clear();
     file_ = nullptr;
 }
 
@@ -104,12 +97,9 @@ void Listing::BeginLine()
 
 void Listing::EndLine()
 {
-    held_ += "\r\n";
+    held_.Text() += "\r\n";
     ++lineOnPage_;
-    if (held_.size() >= kHeldBytes) {
-        file_->write(held_);
-        held_.clear();
-    }
+    held_.Appended(*file_);
 }
 
 }  // namespace petrel

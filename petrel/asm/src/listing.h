@@ -10,6 +10,46 @@
 
 namespace petrel {
 
+// Text for an output file, written to it in blocks: the file would gather
+// smaller writes again in a buffer that grows step by step. Room is kept
+// for a full block and a long line, since a block that grows is copied,
+// every page of it touched again.
+class OutputBlock {
+public:
+    static constexpr std::size_t kBytes = std::size_t{1} << 16;
+
+    // The text to append to in place, then Appended.
+    std::string &Text()
+    {
+        if (text_.capacity() < 2 * kBytes)
+            text_.reserve(2 * kBytes);
+        return text_;
+    }
+    // Writes a full block.
+    void Appended(platform::OutputFile &file)
+    {
+        if (text_.size() >= kBytes) {
+            file.write(text_);
+            text_.clear();
+        }
+    }
+    void Write(platform::OutputFile &file, std::string_view text)
+    {
+        Text() += text;
+        Appended(file);
+    }
+    // Writes the rest, before the file is put in place.
+    void End(platform::OutputFile &file)
+    {
+        file.write(text_);
+        text_.clear();
+    }
+    void Clear() { text_.clear(); }
+
+private:
+    std::string text_;
+};
+
 class Listing {
 public:
     static constexpr int kSourceColumn = 25;  // where the source text starts
@@ -31,7 +71,7 @@ public:
         if (file_ == nullptr)
             return;
         BeginLine();
-        fill(held_);
+        fill(held_.Text());
         EndLine();
     }
     void NewPage();
@@ -60,9 +100,8 @@ private:
     int page_ = 1;
     std::string title_;
     std::string subtitle_;
-    // Written to the file in large blocks: one write a line costs more
-    // than making the line.
-    std::string held_;
+    // One write a line would cost more than making the line.
+    OutputBlock held_;
 };
 
 // Blanks from the text's end up to the source column, for a line that

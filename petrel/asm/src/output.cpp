@@ -206,7 +206,7 @@ void Assembly::WriteSymLine(std::string_view name, std::int32_t value, bool labe
     // "%s %ld\r\n" for a label, "%-10s %5ld\r\n" for a symbol, in the
     // 127 characters of the old line buffer; built in the file's block.
     constexpr std::size_t kLineBuffer = 127;
-    std::string &line = BlockText();
+    std::string &line = block_.Text();
     const std::size_t start = line.size();
     line += name;
     if (!label && name.size() < 10)
@@ -217,7 +217,7 @@ void Assembly::WriteSymLine(std::string_view name, std::int32_t value, bool labe
     line += '\n';
     if (line.size() - start > kLineBuffer)
         line.resize(start + kLineBuffer);
-    BlockAppended(symFile_);
+    block_.Appended(symFile_);
 }
 
 }  // namespace petrel
