@@ -92,28 +92,26 @@ void TtyParts::onFrameCreated(ZIDEFrameWnd &frame)
     FrameDispatcher &dispatcher = frame.dispatcher();
     dispatcher.setHandler(WM_SIM_IO, [this](const platform::Message &m) -> std::intptr_t {
         // A batch is taken whatever the target, so that the chip posts the
-        // next one.
+        // next one. A single notice is shown as a batch of one.
         vireo8031::IoBatch::Content batch;
-        if (m.wParam == VIREO8031_IO_BATCH)
+        if (m.wParam == VIREO8031_IO_BATCH) {
             if (auto *taken = dynamic_cast<vireo8031::IoBatch *>(m.payload.get()))
                 batch = taken->Take();
+        } else if (m.wParam == VIREO8031_IO_SERIAL) {
+            batch.serial.push_back(static_cast<char>(m.lParam));
+        } else if (m.wParam >= VIREO8031_IO_PORT0 && m.wParam < VIREO8031_IO_PORT0 + 4) {
+            batch.ports[m.wParam - VIREO8031_IO_PORT0] = static_cast<int>(m.lParam & 0xFF);
+        }
         ZTTYWindow *bar = ttyBar();
         if (bar == nullptr || app_.settings().target != 0)
             return 0;
-        if (m.wParam == VIREO8031_IO_BATCH) {
-            // What the program did since the last one: its bytes in one
-            // piece, the last value of each port it wrote.
-            if (!batch.serial.empty() || batch.droppedBytes > 0)
-                bar->terminal()->AppendReceived(batch.serial, batch.droppedBytes);
-            for (int port = 0; port < 4; ++port)
-                if (const int value = batch.ports[static_cast<std::size_t>(port)]; value >= 0)
-                    bar->SetPortValue(port, value);
-        } else if (m.wParam == VIREO8031_IO_SERIAL) {
-            const char ch = static_cast<char>(m.lParam);
-            bar->terminal()->AppendReceived(std::string_view(&ch, 1));
-        } else if (m.wParam >= VIREO8031_IO_PORT0 && m.wParam < VIREO8031_IO_PORT0 + 4) {
-            bar->SetPortValue(static_cast<int>(m.wParam - VIREO8031_IO_PORT0), static_cast<int>(m.lParam & 0xFF));
-        }
+        // What the program did since the last one: its bytes in one piece,
+        // the last value of each port it wrote.
+        if (!batch.serial.empty() || batch.droppedBytes > 0)
+            bar->terminal()->AppendReceived(batch.serial, batch.droppedBytes);
+        for (int port = 0; port < 4; ++port)
+            if (const int value = batch.ports[static_cast<std::size_t>(port)]; value >= 0)
+                bar->SetPortValue(port, value);
         return 0;
     });
     dispatcher.setHandler(WM_SIM_TTY_CHAR, [this](const platform::Message &m) -> std::intptr_t {

@@ -322,10 +322,10 @@ void DebugSessionControl::Restart()
 void DebugSessionControl::ShowNextStatement()
 {
     DebugSession &session = host_.session();
+    std::string paused;
     if (simulator()) {
-        const auto address = static_cast<std::uint16_t>(session.stopPc);
-        host_.setStatus(platform::formatText("Paused at PC=0x%04X [%s]", static_cast<unsigned>(address),
-                                             Disassemble(address).c_str()));
+        paused = pausedAtText(static_cast<std::uint16_t>(session.stopPc));
+        host_.setStatus(paused);
     }
     if (!session.stopFile.empty()) {
         host_.showExecutionLine(session.stopFile, session.stopLine);
@@ -336,12 +336,13 @@ void DebugSessionControl::ShowNextStatement()
     host_.clearExecutionLine();
     if (!MapHasLineInformation(session.mapPath))
         if (const std::string note = noteNoLineInformation(); !note.empty())
-            host_.setStatus(simulator() ? platform::formatText("Paused at PC=0x%04X [%s] - %s",
-                                                               static_cast<unsigned>(session.stopPc & 0xFFFF),
-                                                               Disassemble(static_cast<std::uint16_t>(session.stopPc))
-                                                                   .c_str(),
-                                                               note.c_str())
-                                        : "No source line: " + note);
+            host_.setStatus(simulator() ? paused + " - " + note : "No source line: " + note);
+}
+
+std::string DebugSessionControl::pausedAtText(std::uint16_t address)
+{
+    return platform::formatText("Paused at PC=0x%04X [%s]", static_cast<unsigned>(address),
+                                Disassemble(address).c_str());
 }
 
 std::string DebugSessionControl::noteNoLineInformation()
@@ -414,8 +415,7 @@ void DebugSessionControl::OnTargetStopped(std::uintptr_t wParam)
             host_.postStepInto(0);
         return;
     } else {
-        text = platform::formatText("Paused at PC=0x%04X [%s]", static_cast<unsigned>(address),
-                                    Disassemble(address).c_str());
+        text = pausedAtText(address);
         if (!lineInformation)
             if (const std::string note = noteNoLineInformation(); !note.empty())
                 text += " - " + note;

@@ -138,6 +138,8 @@ private:
     // the output pane says why and how to mend it. The text to add to the
     // status then; empty otherwise.
     std::string noteNoLineInformation();
+    // "Paused at PC=0x%04X [instruction]", for a stop with no source line.
+    std::string pausedAtText(std::uint16_t address);
 
     SessionHost &host_;
     TargetLink &link_;
