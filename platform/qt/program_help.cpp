@@ -97,15 +97,6 @@ bool ProgramHelp::showKeyword(const QString &word)
     return true;
 }
 
-bool ProgramHelp::showIndex(const QString &word)
-{
-    HelpWindow *window = open();
-    if (window == nullptr)
-        return false;
-    window->showIndex(word);
-    return true;
-}
-
 QString ProgramHelp::topicOf(const QWidget *widget) const
 {
     for (const QWidget *w = widget; w != nullptr; w = w->parentWidget()) {

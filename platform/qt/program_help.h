@@ -60,7 +60,6 @@ public:
     // ... at the entry of a keyword; a word without one opens the index
     // at the word ...
     bool showKeyword(const QString &word);
-    bool showIndex(const QString &word);
     // ... at the page of the window the widget belongs to, else the contents.
     bool showTopicOf(QWidget *widget);
 
