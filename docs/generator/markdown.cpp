@@ -150,23 +150,6 @@ bool startsBlock(std::string_view line)
     return isFence(line) || headingLevel(line) || isQuote(line) || listMarker(line);
 }
 
-// A link target as the HTML names it: page.md becomes page.html.
-std::string htmlTarget(std::string_view target)
-{
-    const std::size_t hash = target.find('#');
-    std::string_view file = target.substr(0, hash);
-    std::string out;
-    if (file.ends_with(".md")) {
-        out.append(file.substr(0, file.size() - 3));
-        out += ".html";
-    } else {
-        out.append(file);
-    }
-    if (hash != std::string_view::npos)
-        out.append(target.substr(hash));
-    return out;
-}
-
 struct Inline {
     std::string html;
     std::string plain;
@@ -520,6 +503,22 @@ std::string upperCase(std::string_view text)
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return out;
+}
+
+std::string htmlTarget(std::string_view target)
+{
+    const std::size_t hash = target.find('#');
+    std::string_view file = target.substr(0, hash);
+    std::string out;
+    if (file.ends_with(".md")) {
+        out.append(file.substr(0, file.size() - 3));
+        out += ".html";
+    } else {
+        out.append(file);
+    }
+    if (hash != std::string_view::npos)
+        out.append(target.substr(hash));
     return out;
 }
 
