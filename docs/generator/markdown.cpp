@@ -145,6 +145,12 @@ bool isTableSeparator(std::string_view line)
     return true;
 }
 
+// A table starts at a row followed by its separator row.
+bool startsTable(const std::vector<Line> &lines, std::size_t i, std::size_t to)
+{
+    return trim(lines[i].text).starts_with('|') && i + 1 < to && isTableSeparator(lines[i + 1].text);
+}
+
 bool startsBlock(std::string_view line)
 {
     return isFence(line) || headingLevel(line) || isQuote(line) || listMarker(line);
@@ -336,8 +342,7 @@ std::size_t Converter::paragraph(const std::vector<Line> &lines, std::size_t i, 
     std::string text;
     while (i < to && !isBlank(lines[i].text)) {
         if (!text.empty()) {
-            if (startsBlock(lines[i].text) || (trim(lines[i].text).starts_with('|') && i + 1 < to &&
-                                               isTableSeparator(lines[i + 1].text)))
+            if (startsBlock(lines[i].text) || startsTable(lines, i, to))
                 break;
             text += ' ';
         }
@@ -449,7 +454,7 @@ void Converter::blocks(const std::vector<Line> &lines, std::size_t from, std::si
         } else if (const std::optional<int> level = headingLevel(text)) {
             heading(*level, trim(text).substr(static_cast<std::size_t>(*level)), out);
             ++i;
-        } else if (trim(text).starts_with('|') && i + 1 < to && isTableSeparator(lines[i + 1].text)) {
+        } else if (startsTable(lines, i, to)) {
             i = table(lines, i, to, out);
         } else if (isQuote(text)) {
             std::vector<Line> quoted;
