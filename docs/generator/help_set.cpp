@@ -14,11 +14,6 @@ namespace {
 
 constexpr std::string_view kKeywordAnchor = "kw-";
 
-std::string htmlName(std::string_view markdownFile)
-{
-    return std::string(markdownFile.substr(0, markdownFile.size() - 3)) + ".html";
-}
-
 std::string target(const std::string &page, const Section &section)
 {
     return section.level == 1 ? page : page + "#" + section.id;
@@ -32,7 +27,7 @@ HelpSet buildHelpSet(const std::vector<SourcePage> &pages)
     std::map<std::string, ConvertedPage> converted;  // by HTML name
     std::vector<std::string> order;
     for (const SourcePage &source : pages) {
-        const std::string name = htmlName(source.file);
+        const std::string name = htmlTarget(source.file);
         ConvertedPage page = convertMarkdown(source.markdown);
         for (const std::string &problem : page.problems)
             set.problems.push_back(source.file + " " + problem);

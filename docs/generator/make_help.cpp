@@ -6,35 +6,26 @@
 #include "help_set.h"
 #include "reference.h"
 
+#include "platform/files.h"
+#include "platform/output_file.h"
+
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <set>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool readText(const fs::path &path, std::string &text)
+// Writes only what changed, so that an unchanged page keeps its time; the
+// empty text, or the failure report.
+std::string writeText(const fs::path &path, const std::string &text)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    text = bytes.str();
-    return static_cast<bool>(in);
-}
-
-// Writes only what changed, so that an unchanged page keeps its time.
-bool writeText(const fs::path &path, const std::string &text)
-{
-    std::string old;
-    if (fs::exists(path) && readText(path, old) && old == text)
-        return true;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out.flush());
+    const platform::FileRead old = platform::readWholeFile(path.string(), platform::kMaxTextFileBytes);
+    if (old.ok() && old.bytes == text)
+        return {};
+    return platform::writeOutputFile(path.string(), text);
 }
 
 bool isImage(const fs::path &path) { return path.extension() == ".png" || path.extension() == ".svg"; }
@@ -53,12 +44,13 @@ int main(int argc, char **argv)
     std::error_code error;
     for (const fs::directory_entry &entry : fs::directory_iterator(source, error)) {
         if (entry.path().extension() == ".md") {
-            std::string text;
-            if (!readText(entry.path(), text)) {
-                std::cerr << "make-help: cannot read " << entry.path().string() << "\n";
+            const platform::FileRead read = platform::readWholeFile(entry.path().string(), platform::kMaxTextFileBytes);
+            if (!read.ok()) {
+                std::cerr << "make-help: cannot read " << entry.path().string() << ": "
+                          << platform::readFailureText(read) << "\n";
                 return 1;
             }
-            pages.push_back({entry.path().filename().string(), text});
+            pages.push_back({entry.path().filename().string(), read.bytes});
         } else if (isImage(entry.path())) {
             images.push_back(entry.path());
         }
@@ -81,8 +73,8 @@ int main(int argc, char **argv)
     fs::create_directories(output, error);
     std::set<fs::path> written;
     for (const auto &[name, html] : set.files) {
-        if (!writeText(output / name, html)) {
-            std::cerr << "make-help: cannot write " << (output / name).string() << "\n";
+        if (const std::string failure = writeText(output / name, html); !failure.empty()) {
+            std::cerr << "make-help: " << failure << "\n";
             return 1;
         }
         written.insert(output / name);
@@ -101,8 +93,10 @@ int main(int argc, char **argv)
         if ((path.extension() == ".html" || isImage(path)) && !written.count(path))
             fs::remove(path, error);
     }
-    if (!writeText(output / std::string(platform::HelpCatalogFileName), set.catalog.serialize())) {
-        std::cerr << "make-help: cannot write the catalog\n";
+    if (const std::string failure =
+            writeText(output / std::string(platform::HelpCatalogFileName), set.catalog.serialize());
+        !failure.empty()) {
+        std::cerr << "make-help: " << failure << "\n";
         return 1;
     }
     return 0;

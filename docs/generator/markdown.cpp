@@ -145,26 +145,15 @@ bool isTableSeparator(std::string_view line)
     return true;
 }
 
+// A table starts at a row followed by its separator row.
+bool startsTable(const std::vector<Line> &lines, std::size_t i, std::size_t to)
+{
+    return trim(lines[i].text).starts_with('|') && i + 1 < to && isTableSeparator(lines[i + 1].text);
+}
+
 bool startsBlock(std::string_view line)
 {
     return isFence(line) || headingLevel(line) || isQuote(line) || listMarker(line);
-}
-
-// A link target as the HTML names it: page.md becomes page.html.
-std::string htmlTarget(std::string_view target)
-{
-    const std::size_t hash = target.find('#');
-    std::string_view file = target.substr(0, hash);
-    std::string out;
-    if (file.ends_with(".md")) {
-        out.append(file.substr(0, file.size() - 3));
-        out += ".html";
-    } else {
-        out.append(file);
-    }
-    if (hash != std::string_view::npos)
-        out.append(target.substr(hash));
-    return out;
 }
 
 struct Inline {
@@ -353,8 +342,7 @@ std::size_t Converter::paragraph(const std::vector<Line> &lines, std::size_t i, 
     std::string text;
     while (i < to && !isBlank(lines[i].text)) {
         if (!text.empty()) {
-            if (startsBlock(lines[i].text) || (trim(lines[i].text).starts_with('|') && i + 1 < to &&
-                                               isTableSeparator(lines[i + 1].text)))
+            if (startsBlock(lines[i].text) || startsTable(lines, i, to))
                 break;
             text += ' ';
         }
@@ -466,7 +454,7 @@ void Converter::blocks(const std::vector<Line> &lines, std::size_t from, std::si
         } else if (const std::optional<int> level = headingLevel(text)) {
             heading(*level, trim(text).substr(static_cast<std::size_t>(*level)), out);
             ++i;
-        } else if (trim(text).starts_with('|') && i + 1 < to && isTableSeparator(lines[i + 1].text)) {
+        } else if (startsTable(lines, i, to)) {
             i = table(lines, i, to, out);
         } else if (isQuote(text)) {
             std::vector<Line> quoted;
@@ -520,6 +508,22 @@ std::string upperCase(std::string_view text)
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return out;
+}
+
+std::string htmlTarget(std::string_view target)
+{
+    const std::size_t hash = target.find('#');
+    std::string_view file = target.substr(0, hash);
+    std::string out;
+    if (file.ends_with(".md")) {
+        out.append(file.substr(0, file.size() - 3));
+        out += ".html";
+    } else {
+        out.append(file);
+    }
+    if (hash != std::string_view::npos)
+        out.append(target.substr(hash));
     return out;
 }
 

@@ -37,6 +37,9 @@ ConvertedPage convertMarkdown(std::string_view markdown);
 // blanks to '-', everything else dropped. Markup is taken off first.
 std::string headingId(std::string_view title);
 
+// A link target as the HTML names it: page.md becomes page.html.
+std::string htmlTarget(std::string_view target);
+
 // The whole HTML file of a page.
 std::string htmlDocument(const ConvertedPage &page);
 
